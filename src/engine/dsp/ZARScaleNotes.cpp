@@ -1,12 +1,14 @@
 #include "engine/dsp/ZARScaleNotes.h"
 
-#include "engine/dsp/ZARScalePatternTable.h"
+#include "constants/ZARNameTables.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+constexpr int ZARNumScales = (int) ZARScalePatterns.size();
+
     using DegreeMap = std::array<int32_t, 12>;
 
     // Degree 0..6 of each semitone above the root; a semitone outside the

@@ -114,6 +114,11 @@ struct FrameRateCase
     double expectedRate;
 };
 
+void PrintTo (const FrameRateCase& c, std::ostream* os)
+{
+    *os << "FRAME_RATE_INDEX \"" << c.storedIndex << "\"";
+}
+
 class ZARGlobalInfoFrameRate : public ZARGlobalInfoTest,
                                public ::testing::WithParamInterface<FrameRateCase>
 {

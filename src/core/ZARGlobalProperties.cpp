@@ -52,6 +52,8 @@ void ZARGlobalProperties::valueTreeRedirected (juce::ValueTree&)
 void ZARGlobalProperties::updateMirrors()
 {
     oversamplingMirror = juce::jlimit (0, maxOversamplingFactor, (int) tree.getProperty (ZAROversamplingFactorId));
-    // A preset's block-size index is stored as it came; the audio thread must still index inside its table.
-    blockSizeMirror = juce::jlimit (0, maxInternalBlockSizeIndex, (int) tree.getProperty (ZARInternalBlockSizeId, maxInternalBlockSizeIndex));
+    // A preset's block-size index is stored as it came; the audio thread must still index inside its
+    // table, and an index outside it means the largest size, not the nearest.
+    const auto blockSizeIndex = (int) tree.getProperty (ZARInternalBlockSizeId, maxInternalBlockSizeIndex);
+    blockSizeMirror = juce::isPositiveAndNotGreaterThan (blockSizeIndex, maxInternalBlockSizeIndex) ? blockSizeIndex : maxInternalBlockSizeIndex;
 }

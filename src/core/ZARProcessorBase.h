@@ -2,7 +2,18 @@
 
 #include "core/ZARProcessorManagers.h"
 
-// Builds the graph and drives it from the host's audio callback.
+#include <atomic>
+#include <memory>
+
+class ZARFunctionalFadeOut;
+class ZARPrepareLog;
+class ZARProcessingContext;
+class ZARProcessorBusNames;
+class ZARProcessorNodeBase;
+class ZARProcessorTestAudio;
+
+// Builds the graph and puts the block-processing frame around it: oversampling, the graph's internal
+// block size, latency, bypass, host tempo and transport, MIDI timing, clipping and the output fade.
 class ZARProcessorBase : public ZARProcessorManagers
 {
 public:
@@ -13,6 +24,9 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    void setNonRealtime (bool isNonRealtime) noexcept override;
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -26,8 +40,41 @@ public:
     void setOutputClipping (bool enabled) override { outputClippingEnabled = enabled; }
     void setMidiOutputEnabled (bool enabled) override { midiOutputEnabled = enabled; }
 
+    // Graph chunk length for an "InternalBlockSize" index: the table's size at 44.1 kHz scaled up to the
+    // oversampled rate, never above the oversampled block. An index outside the table uses 256.
+    static int computeInternalBlockSize (int index, double oversampledSampleRate, int oversampledBlockSize) noexcept;
+
+    const ZARProcessingContext& getProcessingContext() const noexcept { return *context; }
+
 private:
     void assembleGraph();
+
+    // The whole prepare sequence; the host's call may allocate, the one a settings change asks for from
+    // the audio thread reuses what the host's call allocated.
+    void prepareFrame (double sampleRate, int maximumBlockSize, bool fromHost);
+    void prepareGraph();
+    void reportLatency();
+    void resetBypassRing() noexcept;
+
+    void copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void followTempoScalar();
+    void followPlayPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);
+    void followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void moveMidiIntoGraphTime (const juce::MidiBuffer& hostMidi, int oversampledLength);
+    void moveMidiIntoHostTime (juce::MidiBuffer& hostMidi, int numSamples);
+    void reportAudibleOutput (const juce::AudioBuffer<float>& buffer, int numSamples);
+    void applyOutputFade (juce::AudioBuffer<float>& buffer, int numSamples);
+    void delayBypassedChannel (float* channel, int ringChannel, int numSamples) noexcept;
+
+    template <typename Function>
+    void forEachPreparedNode (Function&& function);
+
+    juce::WaitableEvent fadeOutFinishedEvent;
+    std::unique_ptr<ZARProcessorTestAudio> testAudio;
+    std::unique_ptr<ZARFunctionalFadeOut> fade;
+    std::unique_ptr<ZARProcessingContext> context;
+    std::unique_ptr<ZARProcessorBusNames> busNames;
+    std::unique_ptr<ZARPrepareLog> prepareLog;
 
     std::atomic<bool> outputClippingEnabled { false };
     std::atomic<bool> midiOutputEnabled { false };
@@ -35,4 +82,10 @@ private:
     std::atomic<float> hostBpm { 120.0f };
     juce::int64 lastBlockEndPosition = 0;
     std::atomic<bool> playPositionJumped { false };
+
+    juce::AudioBuffer<float> bypassDelayBuffer { 2, 0 };
+    int bypassDelaySamples = 0;
+    int bypassWriteIndex = 0;
+    int bypassBufferLength = 0;
+    bool processedSinceBypass = false;
 };

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P (Presets, ZARGlobalPropertiesPresets,
                                              PresetCase { -1, 5, 0, 5, false, false, 5 },
                                              PresetCase { 1, 3, 1, 3, true, true, 3 },
                                              PresetCase { 0, 9, 0, 9, false, true, 5 },
-                                             PresetCase { 0, -3, 0, -3, false, true, 0 }));
+                                             PresetCase { 0, -3, 0, -3, false, true, 5 }));
 
 TEST_F (ZARGlobalPropertiesTest, MirrorsFollowTheTreeWhateverWritesIt)
 {

@@ -55,3 +55,7 @@ float ZARParameter::getValueForText (const juce::String& text) const
     const auto plain = mapping.textToValue ? mapping.textToValue (text) : text.getDoubleValue();
     return (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (mapping.range.snapToLegalValue (plain)));
 }
+
+void ZARParameter::sendLockStateChangedMessage()
+{
+}

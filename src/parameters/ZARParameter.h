@@ -31,6 +31,7 @@ public:
     int getCurrentMappingIndex() const { return currentMapping.load(); }
     int getNumMappings() const { return (int) info.mappings.size(); }
     float getPlainValue() const { return plainValue.load(); }
+    void sendLockStateChangedMessage();
 
 private:
     const ZARParameterInfo info;

@@ -10,14 +10,16 @@ ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)
     ZARParameterInfo info;
     info.parameterID = ZARVeloxenParameterIDs[index];
     info.propertyName = info.parameterID.fromFirstOccurrenceOf ("ZARVeloxenNode_Main_", false, false);
-    info.hostName = info.propertyName.toString();
-    info.nodeParameterIndex = index;
-    info.isModulatable = index != 3 && index != 16;
+    info.name = info.hostName = info.propertyName;
+    info.nodeId = 3;
+    info.parameterIndex = index;
+    info.versionHint = 5;
+    info.modulatable = index != 3 && index != 16;
 
     ZARParameterMapping mapping;
     mapping.typeName = "Normalised";
     mapping.range = juce::NormalisableRange<double> (0.0, 1.0);
     mapping.defaultValue = 0.5;
-    info.mappings.push_back (mapping);
+    info.mappings.add (mapping);
     return info;
 }

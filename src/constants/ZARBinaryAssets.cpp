@@ -11,8 +11,8 @@ ZARBinaryAsset asset (const char* data, int size)
 } // namespace
 
 #define ZAR_BINARY_ASSET(function, resource)                                           \
-    ZARBinaryAsset ZARBinaryAssets::function()                                          \
-    {                                                                                   \
+    ZARBinaryAsset ZARBinaryAssets::function()                                         \
+    {                                                                                  \
         return asset (VeloxenBinaryData::resource, VeloxenBinaryData::resource##Size); \
     }
 

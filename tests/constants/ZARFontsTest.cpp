@@ -14,8 +14,10 @@ bool fontMapsCharacter (const ZARBinaryAsset& font, juce::uint32 character)
 {
     const auto* bytes = reinterpret_cast<const juce::uint8*> (font.data);
     const auto size = font.size;
-    auto u16 = [&] (size_t at) { return at + 2 <= size ? (juce::uint32) (bytes[at] << 8 | bytes[at + 1]) : 0u; };
-    auto u32 = [&] (size_t at) { return (u16 (at) << 16) | u16 (at + 2); };
+    auto u16 = [&] (size_t at)
+    { return at + 2 <= size ? (juce::uint32) (bytes[at] << 8 | bytes[at + 1]) : 0u; };
+    auto u32 = [&] (size_t at)
+    { return (u16 (at) << 16) | u16 (at + 2); };
 
     size_t cmap = 0;
 
@@ -70,7 +72,7 @@ bool hasGlyph (juce::Typeface& typeface, const juce::String& character)
 
     juce::Path outline;
     typeface.getOutlineForGlyph (glyphs[0], outline);
-    return ! outline.isEmpty();
+    return !outline.isEmpty();
 }
 } // namespace
 
@@ -95,9 +97,13 @@ TEST (ZARFonts, TypefacesAreMadeOnce)
 
 TEST (ZARFonts, PointHeights)
 {
-    const std::pair<juce::Font, float> fonts[] {
-        { ZARFonts::uiFont8(), 8.0f },   { ZARFonts::uiFont10(), 10.0f }, { ZARFonts::uiFont12(), 12.0f },
-        { ZARFonts::uiFont14(), 14.0f }, { ZARFonts::uiFont40(), 40.0f }, { ZARFonts::monoFont12(), 12.0f },
+    const std::pair<juce::Font, float> fonts[]{
+        { ZARFonts::uiFont8(), 8.0f },
+        { ZARFonts::uiFont10(), 10.0f },
+        { ZARFonts::uiFont12(), 12.0f },
+        { ZARFonts::uiFont14(), 14.0f },
+        { ZARFonts::uiFont40(), 40.0f },
+        { ZARFonts::monoFont12(), 12.0f },
     };
 
     for (const auto& [font, points] : fonts)

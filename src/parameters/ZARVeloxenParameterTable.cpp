@@ -112,7 +112,7 @@ ZARParameterMapping buildMapping (const MappingRow& row)
     mapping.rangeShape = row.shape;
     mapping.defaultValue = row.defaultValue;
 
-    if (mapping.typeName.toString() == "Hz")
+    if (mapping.typeName == ZARConverterTypeIds::Hz)
     {
         // The curve only lends its two functions; the range keeps interval 0 and skew 1.
         const ZARParameterCustomCurve_Hz curve (row.shape);

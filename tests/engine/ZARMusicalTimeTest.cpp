@@ -5,6 +5,7 @@
 
 #include "constants/ZARConstants.h"
 #include "engine/ZARMusicalTime.h"
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -163,6 +164,24 @@ TEST (MusicalTime, DivisionDurationScalesToSamples)
         EXPECT_EQ (ZARMusicalTime::getDivisionDuration (44100.0, index, 120.0, false), -1.0) << index;
         EXPECT_EQ (ZARMusicalTime::getDivisionDuration (44100.0, index, 120.0, true), -1.0) << index;
     }
+}
+
+// The engine looks durations up on the audio thread.
+TEST (MusicalTime, LookupsAllocateNothing)
+{
+    const auto& typeName = ids::SyncRateInverted.toString();
+    double sum = 0.0;
+    ScopedAllocationCounter counter;
+
+    for (int i = 0; i < 31; ++i)
+    {
+        sum += ZARMusicalTime::getDivisionDuration (48000.0, i, 128.0, true);
+        sum += ZARMusicalTime::convert (i, ids::SyncRateZeroStart, 128.0);
+        sum += ZARMusicalTime::findNearestDivision ((float) i * 0.1f, typeName, 128.0f);
+    }
+
+    EXPECT_EQ (counter.count(), 0);
+    EXPECT_GT (sum, 0.0);
 }
 
 TEST (MusicalTime, MixedDivisionsGrowWithTheirNames)

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P (Generic, ValueToText, testing::Values (
     TextCase { semitones, 12.0f, true, "+12" },
     TextCase { semitones, -12.0f, true, "-12" },
     TextCase { semitones, 0.0f, true, "0" },
+    TextCase { semitones, -2.5f, true, "-3" }, // half away from zero
     TextCase { signedFine, 0.5f, true, "+0.50" },
     TextCase { signedFine, -0.25f, false, "-0.25" }));
 
@@ -163,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P (NoteName, ValueToText, testing::Values (
     TextCase { noteName, 128.0f, true, "" },
     TextCase { noteName, -1.0f, true, "" },
     TextCase { noteName, 69.4f, true, "A3" },
+    TextCase { noteName, 60.5f, true, "C♯3" }, // half away from zero
     TextCase { pitchClass, 10.0f, true, "A♯-2" }));
 
 INSTANTIATE_TEST_SUITE_P (ScaleDegrees, ValueToText, testing::Values (
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P (ScaleDegrees, ValueToText, testing::Values (
     TextCase { scaleDegrees, 30.0f, true, "+30" },
     TextCase { scaleDegrees, -0.5f, true, "Root" }, // halves round toward plus infinity
     TextCase { scaleDegrees, 1.5f, true, "+3rd" },
+    TextCase { scaleDegrees, -1.5f, true, "-2nd" },
     TextCase { scaleDegreesUp, 4.0f, true, "5th" })); // no sign on a range that starts at 0
 
 INSTANTIATE_TEST_SUITE_P (Shapes, ValueToText, testing::Values (
@@ -189,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P (TempoDivisions, ValueToText, testing::Values (
     TextCase { noteRate, 0.0f, true, "Free" },
     TextCase { noteRate, 1.0f, true, "1/128" },
     TextCase { noteRate, 16.0f, true, "1/4" },
+    TextCase { noteRate, 15.5f, true, "1/4" }, // half away from zero
     TextCase { noteRate, 20.0f, true, "1 Bar T" },
     TextCase { noteRate, 20.0f, false, "1 " },
     TextCase { noteRate, 22.0f, true, "1 Bar" },
@@ -200,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P (TempoDivisions, ValueToText, testing::Values (
     TextCase { lfoRate, 7.0f, true, "2 Bar" },
     TextCase { lfoRate, 8.0f, false, "1.5 " },
     TextCase { lfoRate, 15.0f, true, "1/4" },
+    TextCase { lfoRate, 14.5f, true, "1/4" },
     TextCase { lfoRate, 27.0f, true, "1/64" },
     TextCase { lfoRate, 35.0f, true, "1/128" },
     TextCase { lfoRate, -2.0f, true, "32 Bar" }));

@@ -7,8 +7,8 @@ ZARParameter::ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorI
       ZARProcessorAccess (processorInterface),
       info (parameterInfo)
 {
-    jassert (! info.mappings.empty());
-    currentMapping = juce::jlimit (0, (int) info.mappings.size() - 1, info.defaultMapping);
+    jassert (! info.mappings.isEmpty());
+    currentMapping = juce::jlimit (0, info.mappings.size() - 1, info.defaultMapping);
     const auto& mapping = getCurrentMapping();
     plainValue = (float) mapping.range.snapToLegalValue (mapping.defaultValue);
     normalisedValue = (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (plainValue.load()));
@@ -46,7 +46,7 @@ juce::String ZARParameter::getText (float normalised, int) const
 {
     const auto& mapping = getCurrentMapping();
     const auto plain = mapping.range.snapToLegalValue (mapping.range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) normalised)));
-    return mapping.valueToText ? mapping.valueToText (plain, true) : juce::String (plain, 2);
+    return mapping.valueToText ? mapping.valueToText ((float) plain, true) : juce::String (plain, 2);
 }
 
 float ZARParameter::getValueForText (const juce::String& text) const

@@ -25,11 +25,11 @@ public:
     juce::String getText (float normalised, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
-    int getNodeParameterIndex() const { return info.nodeParameterIndex; }
+    int getNodeParameterIndex() const { return info.parameterIndex; }
     const ZARParameterInfo& getInfo() const { return info; }
-    const ZARParameterMapping& getCurrentMapping() const { return info.mappings[(size_t) currentMapping.load()]; }
+    const ZARParameterMapping& getCurrentMapping() const { return info.mappings.getReference (currentMapping.load()); }
     int getCurrentMappingIndex() const { return currentMapping.load(); }
-    int getNumMappings() const { return (int) info.mappings.size(); }
+    int getNumMappings() const { return info.mappings.size(); }
     float getPlainValue() const { return plainValue.load(); }
     void sendLockStateChangedMessage();
 

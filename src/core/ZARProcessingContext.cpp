@@ -86,3 +86,12 @@ void ZARProcessingContext::select (int numStages, double sampleRate, int maximum
     midiInOffset = midiInOffsets[stages];
     midiOutOffset = midiOutOffsets[stages];
 }
+
+float ZARProcessingContext::getMaximumOversamplerLatency() const noexcept
+{
+    float latency = 0.0f;
+    for (const auto& built : oversamplers)
+        if (built != nullptr)
+            latency = juce::jmax (latency, built->getLatencyInSamples());
+    return latency;
+}

@@ -25,6 +25,9 @@ public:
     // earlier ones, and reserves the MIDI buffers. Allocates: not for the audio thread.
     void allocate (int maximumBlockSize);
 
+    // The largest latency, in host samples, of the three oversamplers.
+    float getMaximumOversamplerLatency() const noexcept;
+
     bool isAllocatedFor (int maximumBlockSize) const noexcept { return allocatedBlockSize == maximumBlockSize && maximumBlockSize > 0; }
 
     // Makes the oversampler with this many 2x stages (clamped to 0..2) current and resets it, and sets

@@ -156,8 +156,9 @@ void ZARProcessorBase::prepareFrame (double sampleRate, int maximumBlockSize, bo
     {
         // Room for the ring at any factor, so a factor switch on the audio thread need not grow it.
         const auto graphLatency = juce::jmax (0, getGraph()->getLatencySamples());
+        const auto oversamplerLatency = (int) std::ceil (context->getMaximumOversamplerLatency());
         busNames->workBuffer.clear();
-        bypassDelayBuffer.setSize (workChannels, graphLatency + getLatencySamples() + 64, false, false, true);
+        bypassDelayBuffer.setSize (workChannels, graphLatency + oversamplerLatency + 2, false, false, true);
     }
     resetBypassRing();
 }

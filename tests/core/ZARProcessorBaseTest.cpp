@@ -5,6 +5,7 @@
 #include "engine/ZARProcessorNodeBase.h"
 #include "services/ZARAnalyticsManager.h"
 #include "support/AllocationCounter.h"
+#include "support/LogTail.h"
 #include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
@@ -203,15 +204,17 @@ TEST (ZARProcessorFrame, MonoInputFeedsBothChannels)
 TEST (ZARProcessorFrame, PrepareWritesItsLineToTheLog)
 {
     auto processor = makeProcessor();
+    LogTail first;
     prepare (*processor, 44100.0, 512);
-    auto log = ZARLogger::getLogFile().loadFileAsString();
-    EXPECT_TRUE (log.contains ("[INFO ] prepareToPlay: sampleRate=44100.00 blockSize=512 inputs=2 outputs=2 oversampling=0 nonRealtime=0"));
+    EXPECT_TRUE (first.text().contains ("[INFO ] prepareToPlay: sampleRate=44100.00 blockSize=512 inputs=2 outputs=2 oversampling=0 nonRealtime=0"))
+        << first.text();
 
     processor->setNonRealtime (true);
     setOversamplingStages (*processor, 1);
+    LogTail second;
     prepare (*processor, 48000.0, 333, true);
-    log = ZARLogger::getLogFile().loadFileAsString();
-    EXPECT_TRUE (log.contains ("prepareToPlay: sampleRate=48000.00 blockSize=333 inputs=1 outputs=2 oversampling=1 nonRealtime=1"));
+    EXPECT_TRUE (second.text().contains ("prepareToPlay: sampleRate=48000.00 blockSize=333 inputs=1 outputs=2 oversampling=1 nonRealtime=1"))
+        << second.text();
     EXPECT_TRUE (graphOf (*processor).isNonRealtime());
 }
 
@@ -220,15 +223,15 @@ TEST (ZARProcessorFrame, AudioThreadReprepareHandsItsLineToTheMessageThread)
     auto processor = makeProcessor();
     prepare (*processor, 44100.0, 257);
     processor->getGlobalProperties()->applyPresetValues (2, 5);
-    const juce::String line ("prepareToPlay: sampleRate=44100.00 blockSize=257 inputs=2 outputs=2 oversampling=2 nonRealtime=0");
+    LogTail tail;
 
     std::thread audioThread ([&] { render (*processor, std::vector<float> (257, 0.0f), 257); });
     audioThread.join();
     EXPECT_EQ (processor->getProcessingContext().oversamplingFactor, 4);
-    EXPECT_FALSE (ZARLogger::getLogFile().loadFileAsString().contains (line));
+    EXPECT_FALSE (tail.text().contains ("prepareToPlay"));
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_TRUE (ZARLogger::getLogFile().loadFileAsString().contains (line));
+    EXPECT_TRUE (tail.text().contains ("prepareToPlay: sampleRate=44100.00 blockSize=257 inputs=2 outputs=2 oversampling=2 nonRealtime=0"));
 }
 
 //==============================================================================

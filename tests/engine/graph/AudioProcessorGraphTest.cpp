@@ -14,8 +14,6 @@ namespace
 class AudioProcessorGraphTest : public ::testing::Test
 {
 protected:
-    // Makes this thread the message thread, so rebuilds run synchronously as they do in the plug-in.
-    juce::ScopedJuceInitialiser_GUI juceInit;
     TestGraph graph;
 };
 
@@ -78,6 +76,8 @@ struct ConnectionCase
     const char* name;
     Connection connection;
     bool accepted;
+
+    friend void PrintTo (const ConnectionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConnectionRulesTest : public AudioProcessorGraphTest,

@@ -11,7 +11,6 @@ using namespace veloxen::test;
 // message thread rewires the graph, which swaps sequences under the callback lock.
 TEST (AudioProcessorGraphThreadTest, RendersWhileMessageThreadEditsConnections)
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
     TestGraph graph;
     auto& effect = buildDefaultGraph (graph);
     effect.process = [] (juce::AudioBuffer<float>& b, juce::MidiBuffer&) { b.applyGain (0.5f); };

@@ -13,7 +13,6 @@ namespace
 class GraphRenderSequenceTest : public ::testing::Test
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI juceInit;
     TestGraph graph;
 
     std::vector<juce::uint32> renderOrder() const

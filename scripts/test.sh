@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the plug-ins and the tests, and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/scripts/install-deps.sh"
+source "$root/scripts/ccache-env.sh"
+
+jobs="${VELOXEN_JOBS:-$(nproc)}"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build" --target veloxen_tests -j "$jobs"
+
+cd "$root/build"
+# Editor tests need a display; a virtual one is enough.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600

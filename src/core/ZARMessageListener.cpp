@@ -1,0 +1,23 @@
+#include "core/ZARMessageListener.h"
+
+#include "core/ZARMessageManagerInterface.h"
+#include "core/ZARProcessorInterface.h"
+
+ZARMessageListener::~ZARMessageListener()
+{
+    if (listenerProcessor != nullptr)
+        if (auto* bus = listenerProcessor->getMessageManager())
+            for (const auto& id : listenedMessages)
+                bus->removeListener (id, this);
+}
+
+void ZARMessageListener::messageReceived (const ZARMessage* message)
+{
+    if (messageCallback)
+        messageCallback (message);
+}
+
+void ZARMessageListener::addListenedMessage (const juce::String& id)
+{
+    listenedMessages.addIfNotAlreadyThere (id);
+}

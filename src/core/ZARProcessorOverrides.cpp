@@ -1,0 +1,56 @@
+#include "core/ZARProcessorOverrides.h"
+
+#include "constants/ZARConstants.h"
+
+bool ZARProcessorOverrides::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.inputBuses.getReference (0);
+    if (input != juce::AudioChannelSet::mono() && input != juce::AudioChannelSet::stereo())
+        return false;
+
+    const auto output = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.outputBuses.getReference (0);
+    return output == juce::AudioChannelSet::stereo();
+}
+
+juce::String ZARProcessorOverrides::getParameterID (int index)
+{
+    const auto& parameters = getParameters();
+    if (juce::isPositiveAndBelow (index, parameters.size()))
+    {
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[index]))
+        {
+            if (wrapperType != wrapperType_AAX)
+                return withId->paramID;
+
+            // AAX identifiers must be shorter than 32 characters; the IDs differ at their ends, so reversed
+            // and cut they stay distinct.
+            const auto utf8 = withId->paramID.toStdString();
+            const std::string reversed (utf8.rbegin(), utf8.rend());
+            return juce::String (reversed).substring (0, 31);
+        }
+    }
+
+    return juce::String (index);
+}
+
+juce::String ZARProcessorOverrides::getVersionString()
+{
+    return juce::String (JucePlugin_VersionString) + "r" + ZARBuildNumber;
+}
+
+juce::String ZARProcessorOverrides::describeHostApplication()
+{
+    const juce::PluginHostType host;
+    if (host.type != juce::PluginHostType::UnknownHost)
+        return host.getHostDescription();
+
+    return ("Unknown - " + juce::PluginHostType::getHostPath().fromLastOccurrenceOf ("/", false, false)
+                               .upToLastOccurrenceOf (".", false, false))
+        .trim();
+}
+
+juce::String ZARProcessorOverrides::getWrapperTypeName (WrapperType type)
+{
+    static const char* const names[] = { "Undefined", "VST", "VST3", "AU", "AUv3", "AAX", "Standalone", "Unity", "LV2" };
+    return juce::isPositiveAndBelow ((int) type, 9) ? names[(int) type] : "";
+}

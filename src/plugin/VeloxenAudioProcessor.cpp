@@ -1,0 +1,13 @@
+#include "plugin/VeloxenAudioProcessor.h"
+
+#include "ui/editor/VeloxenAudioProcessorEditor.h"
+
+juce::AudioProcessorEditor* VeloxenAudioProcessor::createEditor()
+{
+    return new VeloxenAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VeloxenAudioProcessor();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/ZARProcessorBase.h"
+
+class VeloxenAudioProcessor : public ZARProcessorBase
+{
+public:
+    VeloxenAudioProcessor() = default;
+    ~VeloxenAudioProcessor() override = default;
+
+    juce::AudioProcessorEditor* createEditor() override;
+};

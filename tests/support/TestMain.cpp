@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+// The test thread is the message thread, as a host's main thread is for a plug-in. Every test run gets
+// its own data folder, so no test touches the real home folder.
+int main (int argc, char** argv)
+{
+    const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("veloxen-tests-", "", false);
+    dataHome.createDirectory();
+    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("VELOXEN_API_BASE_URL");
+    unsetenv ("VELOXEN_API_STAGING_BASE_URL");
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    dataHome.deleteRecursively();
+    return result;
+}

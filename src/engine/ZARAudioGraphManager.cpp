@@ -52,12 +52,11 @@ void ZARAudioGraphManager::rebuildIfPending()
 
 bool ZARAudioGraphManager::addConnection (int sourceNode, int sourceChannel, int destinationNode, int destinationChannel, bool alsoNextChannel)
 {
-    const auto kind = UpdateKind::sync;
     const auto connect = [&] (int sourceCh, int destCh)
     {
-        return TarnwickAudio::AudioProcessorGraph::addConnection ({ { NodeID ((juce::uint32) sourceNode), sourceCh },
-                                                                    { NodeID ((juce::uint32) destinationNode), destCh } },
-                                                                  kind);
+        const Connection connection { (NodeID) sourceNode, sourceCh, (NodeID) destinationNode, destCh };
+        TarnwickAudio::AudioProcessorGraph::addConnection (connection);
+        return isConnected (connection);
     };
 
     bool ok = connect (sourceChannel, destinationChannel);
@@ -87,10 +86,10 @@ juce::ValueTree ZARAudioGraphManager::getGraphState()
     juce::ValueTree state (ZARStateSectionNames[5]);
     for (const auto& connection : getConnections())
     {
-        const auto sourceId = (int) connection.source.nodeID.uid;
-        const auto destinationId = (int) connection.destination.nodeID.uid;
-        const auto sourceChannel = connection.source.channelIndex;
-        const auto destinationChannel = connection.destination.channelIndex;
+        const auto sourceId = (int) connection.sourceNodeId;
+        const auto destinationId = (int) connection.destNodeId;
+        const auto sourceChannel = connection.sourceChannel;
+        const auto destinationChannel = connection.destChannel;
 
         juce::ValueTree child (ZARConnectionIds::connection);
         child.setProperty (ZARConnectionIds::sourceNode, getNodeTypeName (sourceId), nullptr);
@@ -123,7 +122,7 @@ void ZARAudioGraphManager::setGraphState (const juce::ValueTree& state)
     };
 
     for (const auto& connection : getConnections())
-        removeConnection (connection, UpdateKind::sync);
+        removeConnection (connection);
 
     for (const auto& child : state)
     {
@@ -137,9 +136,7 @@ void ZARAudioGraphManager::setGraphState (const juce::ValueTree& state)
         if (sourceId < 0 || destinationId < 0 || sourceChannel < 0 || destinationChannel < 0)
             continue;
 
-        TarnwickAudio::AudioProcessorGraph::addConnection ({ { NodeID ((juce::uint32) sourceId), sourceChannel },
-                                                             { NodeID ((juce::uint32) destinationId), destinationChannel } },
-                                                           UpdateKind::sync);
+        TarnwickAudio::AudioProcessorGraph::addConnection ({ (NodeID) sourceId, sourceChannel, (NodeID) destinationId, destinationChannel });
     }
 
     rebuildPending = true;

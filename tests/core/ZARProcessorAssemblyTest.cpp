@@ -81,7 +81,7 @@ TEST (ZARProcessorAssembly, BuildsTheGraphWithFiveNodesAndTwoStereoConnections)
 
     juce::Array<juce::uint32> ids;
     for (auto* node : graph->getNodes())
-        ids.add (node->nodeID.uid);
+        ids.add (node->nodeId);
     ids.sort();
     EXPECT_EQ (ids, (juce::Array<juce::uint32> { 1, 2, 3, 4, 5 }));
 

@@ -1,0 +1,724 @@
+#include "engine/dsp/ZARVeloxen.h"
+
+#include "engine/dsp/ZARVeloxenLaws.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace
+{
+    using Laws = ZARVeloxenLaws;
+
+    constexpr float minimumFrequency = Laws::minimumFrequency;
+
+    // NaN takes the fallback, so no unchecked value reaches the voices.
+    float clampOr (float value, float low, float high, float fallback) noexcept
+    {
+        if (std::isnan (value))
+            return fallback;
+
+        return std::clamp (value, low, high);
+    }
+
+    // Rational tanh-like curve: odd, 0 at 0, +-1 from +-3 on.
+    float softClip (float x) noexcept
+    {
+        if (x > 3.0f)
+            return 1.0f;
+
+        if (x < -3.0f)
+            return -1.0f;
+
+        const auto x2 = x * x;
+        return (x2 + 27.0f) * x / (9.0f * x2 + 27.0f);
+    }
+
+    // A NaN or infinity fed back into a line would ring there for good.
+    float finiteOrZero (float x) noexcept
+    {
+        return std::isfinite (x) ? x : 0.0f;
+    }
+
+    template <typename Smoothed>
+    void setValue (Smoothed& value, float target, bool immediate) noexcept
+    {
+        if (immediate)
+            value.setCurrentAndTargetValue (target);
+        else
+            value.setTargetValue (target);
+    }
+
+    int lineLengthFor (float sampleRate) noexcept
+    {
+        // 64 periods of MIDI note 0, rounded up to a power of two so indexes wrap by mask.
+        const auto n = (int) (sampleRate / (8.1757984f * 0.0625f * 0.25f));
+        auto m = n | (n >> 1) | (n >> 2) | (n >> 3);
+        m |= m >> 4;
+        m |= m >> 8;
+        m |= m >> 16;
+        return m + 1;
+    }
+}
+
+ZARVeloxen::ZARVeloxen() = default;
+
+const std::array<float, ZARVeloxen::stepWindowSize>& ZARVeloxen::getStepWindowTable()
+{
+    static const auto table = []
+    {
+        std::array<float, stepWindowSize> window {};
+
+        for (int i = 0; i < stepWindowSize; ++i)
+        {
+            const auto s = std::sin ((float) i / (float) (stepWindowSize - 1) * 3.1415927f);
+            window[(size_t) i] = s * s;
+        }
+
+        return window;
+    }();
+
+    return table;
+}
+
+std::vector<int> ZARVeloxen::getSpanDegrees (int type)
+{
+    return ZARVoicingTable::getSpanDegrees (type);
+}
+
+void ZARVeloxen::prepare (float newSampleRate, float newBlockSize)
+{
+    ZARDSPBase<4>::prepare (newSampleRate, newBlockSize);
+
+    const auto length = lineLengthFor (newSampleRate);
+
+    try
+    {
+        for (auto& voice : voices)
+            voice.prepare (newSampleRate, newBlockSize, length);
+
+        lineSize = length;
+        lineMask = length - 1;
+    }
+    catch (const std::bad_alloc&)
+    {
+        for (auto& voice : voices)
+            voice.releaseLines();
+
+        lineSize = 0;
+        lineMask = 0;
+    }
+
+    writeIndex = 0;
+
+    for (auto* lfo : { &lfoLeft, &lfoRight, &displayLfoLeft, &displayLfoRight })
+        lfo->prepare (newSampleRate, newBlockSize);
+
+    displayLfoLeft.copyRandomPointsFrom (lfoLeft);
+    displayLfoRight.copyRandomPointsFrom (lfoRight);
+
+    inputGainBlock.prepare (newSampleRate, newBlockSize);
+    outputGainBlock.prepare (newSampleRate, newBlockSize);
+    limiter.prepare (newSampleRate, newBlockSize);
+    diffuser.prepare (newSampleRate, newBlockSize);
+
+    stepWindow = &getStepWindowTable();
+
+    setSettings (ZARVeloxenSettings {}, true);
+
+    stepPhase = 0.0;
+    stepCounter = 0;
+    stepFraction = 0.0f;
+
+    for (auto& voice : voices)
+        voice.reset();
+
+    outputL = outputR = 0.0f;
+    diffuser.reset();
+}
+
+bool ZARVeloxen::anyVoiceActive() const noexcept
+{
+    return std::any_of (voices.begin(), voices.end(), [] (const auto& v) { return v.isActive; });
+}
+
+void ZARVeloxen::setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept
+{
+    auto s = newSettings;
+    s.numVoices = std::clamp<uint64_t> (s.numVoices, 1, maxVoices);
+    s.frequency = clampOr (s.frequency, minimumFrequency, halfSampleRate, minimumFrequency);
+    s.modDepth = clampOr (s.modDepth, -1.0f, 1.0f, 0.0f);
+    s.modPhaseOffset = clampOr (s.modPhaseOffset, -1.0f, 1.0f, 0.0f);
+    s.feedback = clampOr (s.feedback, 0.0f, 1.0f, 0.0f);
+    s.flangerMode = std::clamp (s.flangerMode, 0, 2);
+    s.width = clampOr (s.width, -1.0f, 1.0f, 0.0f);
+    s.damping = clampOr (s.damping, 0.0f, 1.0f, 0.0f);
+    s.voicingMode = std::clamp (s.voicingMode, 1, ZARVoicingTable::numSpanTypes);
+    s.numSamples = std::max (s.numSamples, 0);
+    s.spread = clampOr (s.spread, -1.0f, 1.0f, 0.0f);
+    s.rootNote = std::clamp (s.rootNote, 0, 11);
+    s.scaleType = std::clamp (s.scaleType, -1, 18);
+    s.dryWet = clampOr (s.dryWet, 0.0f, 1.0f, 0.0f);
+
+    // Without a note rate, scale mode still requantises every 32/44100 s.
+    if (! (s.noteRatePeriod >= 1.0))
+        s.noteRatePeriod = (double) sampleRate * 0.0007256235827664399;
+
+    const bool full = force || s.scaleMode != settings.scaleMode;
+
+    if (! force)
+    {
+        if (s.scaleMode != settings.scaleMode)
+        {
+            stepPhase = 0.0;
+            stepCounter = 0;
+            stepFraction = 0.0f;
+
+            for (auto& voice : voices)
+                voice.reset();
+        }
+
+        if (s.numVoices != settings.numVoices || ! anyVoiceActive())
+        {
+            voices[0].setActive (true);
+
+            for (int k = 1; k < maxVoices; ++k)
+                voices[(size_t) k].setActive (s.numVoices >= (uint64_t) k + 1);
+        }
+
+        // Compared after clamping, so an out-of-range mode cannot reset it every block.
+        if (s.flangerMode != settings.flangerMode)
+            diffuser.reset();
+
+        // Two advances put the right LFO's random points out of step with the left's.
+        if (s.stereoRandomize && ! settings.stereoRandomize)
+        {
+            for (auto* lfo : { &lfoRight, &displayLfoRight })
+            {
+                lfo->advanceRandomPoints();
+                lfo->advanceRandomPoints();
+            }
+        }
+    }
+
+    const auto bypassTarget = newSettings.noteRatePeriod <= 0.0 || newSettings.numVoices < 2 ? 1.0f : 0.0f;
+
+    settings = s;
+
+    setValue (wetAmount(), s.dryWet, full);
+
+    for (auto [block, db] : { std::pair { &inputGainBlock, s.inputGainDb }, std::pair { &outputGainBlock, s.outputGainDb } })
+    {
+        setValue (block->gainDb(), db, full);
+        block->isRamping = full || block->gainDb().isSmoothing();
+    }
+
+    limiter.setMode (s.outputLimiterMode);
+
+    setValue (stepLength(), (float) s.noteRatePeriod, full);
+    setValue (sequencerBypass(), bypassTarget, full);
+
+    for (int v = 0; v < maxVoices; ++v)
+        spreadRatios[v] = Laws::spreadRatio ((int) s.numVoices, v, s.spread);
+
+    if (s.scaleMode)
+    {
+        detuneLeft = detuneRight = 1.0f;
+    }
+    else
+    {
+        // At most a quarter semitone apart each way, less as the spread grows.
+        detuneLeft = std::exp2 (s.width * 0.125f * (1.0f - s.spread) / 12.0f);
+        detuneRight = 1.0f / detuneLeft;
+    }
+
+    applyFeedbackLaw (full);
+
+    if (s.scaleType != lastScaleType || s.rootNote != lastRoot)
+    {
+        scaleNotes.setRootAndScale (s.rootNote, s.scaleType);
+        lastScaleType = s.scaleType;
+        lastRoot = s.rootNote;
+        voicingTable.rebuild (scaleNotes, s.scaleType == ZARScaleNotes::chromatic);
+    }
+
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        auto& voice = voices[(size_t) v];
+        voice.baseFrequency = s.frequency;
+
+        if (full)
+        {
+            voice.frequencyL = voice.frequencyR = s.frequency * spreadRatios[v];
+            voice.noteL = voice.noteR = Laws::roundedNote (voice.frequencyL);
+        }
+    }
+
+    applyLfoSettings();
+
+    if (! s.stereoRandomize)
+    {
+        lfoRight.copyRandomPointsFrom (lfoLeft);
+        displayLfoRight.copyRandomPointsFrom (displayLfoLeft);
+    }
+
+    // Outside scale mode the LFOs move once per block; the delay ramps carry the sweep in between.
+    if (! s.scaleMode)
+    {
+        lfoLeft.tick (s.numSamples);
+        lfoRight.tick (s.numSamples);
+    }
+
+    effectiveModDepth = s.modBypass ? 0.0f : std::abs (s.modDepth);
+
+    for (int v = 0; v < maxVoices; ++v)
+        if (voices[(size_t) v].isActive)
+            updateVoiceDelay (voices[(size_t) v], v, effectiveModDepth, full);
+
+    for (auto& voice : voices)
+        if (voice.isActive)
+            applyVoiceFilters (voice, full);
+
+    applyStereoWidth (full);
+
+    setValue (diffuser.size(), 0.2f * diffuser.sampleRate, full);
+}
+
+void ZARVeloxen::applyFeedbackLaw (bool full) noexcept
+{
+    const auto law = Laws::feedbackLaw (settings.flangerMode, settings.feedback);
+
+    feedbackGain = law.gain;
+    wetPolarity = law.wetPolarity;
+    delayFactor = law.delayFactor;
+
+    setValue (wetNormalisation(), law.normalisation, full);
+
+    for (auto& voice : voices)
+        if (voice.isActive)
+            setValue (voice.feedbackGain, std::clamp (feedbackGain, -1.0f, 1.0f), full);
+}
+
+void ZARVeloxen::applyVoiceFilters (ZARVeloxenVoice& voice, bool full) noexcept
+{
+    const auto targetL = voice.delayL.getTargetValue();
+    const auto targetR = voice.delayR.getTargetValue();
+
+    voice.dampingL.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, settings.damping), full);
+    voice.dampingR.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, settings.damping), full);
+    voice.highPassL.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
+    voice.highPassR.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
+}
+
+void ZARVeloxen::applyStereoWidth (bool full) noexcept
+{
+    const auto gains = Laws::stereoWidth (settings.width);
+    const auto numVoices = (int) settings.numVoices;
+
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        auto& voice = voices[(size_t) v];
+
+        if (! voice.isActive)
+            continue;
+
+        const auto side = Laws::voiceSide (numVoices, v);
+
+        if (side == Laws::Side::centre)
+        {
+            voice.setStereoGains (1.0f, 1.0f, full);
+            continue;
+        }
+
+        const bool nearIsLeft = (side == Laws::Side::left) == (settings.width >= 0.0f);
+        voice.setStereoGains (nearIsLeft ? gains.near : gains.far, nearIsLeft ? gains.far : gains.near, full);
+    }
+}
+
+void ZARVeloxen::applyLfoSettings() noexcept
+{
+    const auto& s = settings;
+
+    for (auto* lfo : { &lfoLeft, &lfoRight, &displayLfoLeft, &displayLfoRight })
+    {
+        lfo->useFixedShape = s.lfoShapesMode;
+
+        if (s.lfoShapesMode)
+            lfo->fixedShape = (int32_t) std::round (s.modShape);
+
+        const bool isLeft = lfo == &lfoLeft || lfo == &displayLfoLeft;
+
+        lfo->rate = s.lfoRate;
+        lfo->phaseOffset = (isLeft ? 0.5 : -0.5) * (double) s.modPhaseOffset;
+        lfo->morph = s.modShape;
+        lfo->randomAmount = s.modRandomize;
+        lfo->depth = 1.0f;
+        lfo->gainRampLength = 0;
+        lfo->gainRampCounter = 0;
+        lfo->outputGain = 1.0f;
+        lfo->gainRampActive = false;
+        lfo->gainRampReversed = false;
+    }
+}
+
+void ZARVeloxen::updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force) noexcept
+{
+    float fL, fR;
+
+    if (settings.scaleMode)
+    {
+        fL = std::max (minimumFrequency, voice.frequencyL);
+        fR = voice.frequencyR;
+    }
+    else
+    {
+        auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
+        auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
+
+        if (settings.modDepth < 0.0f)
+        {
+            l = 1.0f - l;
+            r = 1.0f - r;
+        }
+
+        // Full depth sweeps four octaves either way.
+        const auto baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
+        const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
+
+        fL = std::min (Laws::noteToFrequency (baseNote + shiftL) * spreadRatios[index] * detuneLeft, halfSampleRate);
+        fR = std::min (Laws::noteToFrequency (baseNote + shiftR) * spreadRatios[index] * detuneRight, halfSampleRate);
+        voice.frequencyL = fL;
+        voice.frequencyR = fR;
+        fL = std::max (minimumFrequency, fL);
+    }
+
+    const auto pL = delayFactor / fL;
+    const auto pR = delayFactor / std::max (minimumFrequency, fR);
+
+    // The damping filter lags; shortening the line by that lag keeps the comb in tune.
+    auto compensated = [] (const ZARMultiFilter& filter, float period)
+    {
+        const auto e = period < 0.000001f ? 1000000.0f : 1.0f / period;
+        const auto phaseTime = filter.getPhaseTime (e);
+        return std::max (0.0f, period + (std::isfinite (phaseTime) ? phaseTime : 0.0f));
+    };
+
+    setValue (voice.delayL, compensated (voice.dampingL, pL), force);
+    setValue (voice.delayR, compensated (voice.dampingR, pR), force);
+}
+
+int ZARVeloxen::quantizeNote (int index, float v) const noexcept
+{
+    if (settings.modDepth < 0.0f)
+        v = 1.0f - v;
+
+    const auto shift = effectiveModDepth * 48.0f * (2.0f * v - 1.0f);
+    const auto f = Laws::noteToFrequency (Laws::frequencyToNote (voices[(size_t) index].baseFrequency) + shift);
+    const auto n = Laws::roundedNote (f * spreadRatios[index]);
+
+    if (settings.scaleType == ZARScaleNotes::chromatic)
+        return n + settings.pitchOffset;
+
+    return scaleNotes.transposeByDegrees (voicingTable.get (n, settings.voicingMode), settings.pitchOffset);
+}
+
+std::pair<int, int> ZARVeloxen::quantizePitch (int index, float lfoLeftValue, float lfoRightValue) const noexcept
+{
+    return { quantizeNote (index, lfoLeftValue), quantizeNote (index, lfoRightValue) };
+}
+
+void ZARVeloxen::setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept
+{
+    if (nL != voice.noteL)
+    {
+        voice.noteL = nL;
+        voice.frequencyL = Laws::noteToFrequency ((float) nL);
+    }
+
+    if (nR != voice.noteR)
+    {
+        voice.noteR = nR;
+        voice.frequencyR = Laws::noteToFrequency ((float) nR);
+    }
+}
+
+void ZARVeloxen::advanceSequencer() noexcept
+{
+    const auto n = (int) settings.numVoices;
+    const auto K = stepLengthValue;
+    const auto J = sequencerBypassValue;
+    const auto frac = (float) (stepPhase / K);
+    const bool trigger = stepFraction > 0.5f && frac < 0.5f && settings.scaleMode;
+    const auto current = (int) (stepCounter % (uint64_t) n);
+
+    for (int i = 0; i < maxVoices; ++i)
+    {
+        stepTriggered[i] = trigger && i == current;
+        stepEnvelope[i] = i < n ? 1.0f : 0.0f;
+    }
+
+    // Each voice follows a Hann window n steps long from its own trigger.
+    if (settings.scaleMode && n > 1)
+    {
+        const auto& window = *stepWindow;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto a = (int) ((stepCounter + (uint64_t) (n - i)) % (uint64_t) n);
+            const auto x = ((float) a + frac) / (float) n;
+            const auto p = x > 1.0f ? 2048.0f : std::max (0.0f, x) * 2048.0f;
+            const auto k = (int) p;
+            const auto t = p - (float) k;
+            stepEnvelope[i] = (1.0f - t) * window[(size_t) (k & 2047)] + t * window[(size_t) ((k + 1) & 2047)];
+        }
+    }
+
+    stepFraction = frac;
+    stepPhase += 1.0;
+
+    if (stepPhase >= K)
+    {
+        stepPhase = std::fmod (stepPhase, K);
+        ++stepCounter;
+    }
+
+    if (trigger)
+    {
+        lfoLeft.tick (K);
+        lfoRight.tick (K);
+    }
+
+    const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
+    const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto& voice = voices[(size_t) i];
+
+        if (! voice.isActive)
+            continue;
+
+        voice.triggered = stepTriggered[i];
+        const auto e = stepEnvelope[i];
+        voice.level = (1.0f - e) * J + e;
+
+        if (! (settings.scaleMode && voice.triggered))
+            continue;
+
+        const auto [nL, nR] = quantizePitch (i, l, r);
+
+        // A retuned line starts empty and fades in over a quarter step, or 5 ms if shorter.
+        if (J < 0.001f)
+        {
+            const auto restart = [&] (ZARVoiceDelayLine& line, ZARMultiFilter& damping, ZARMultiFilter& highPass, float& fadeIn)
+            {
+                line.clear();
+                damping.reset();
+                highPass.reset();
+                voice.fadeInStep = std::max (1.0f / (float) std::max (1.0, K * 0.25), voice.defaultFadeInStep);
+                fadeIn = 0.0f;
+            };
+
+            if (nL != voice.noteL)
+                restart (voice.lineL, voice.dampingL, voice.highPassL, voice.fadeInL);
+
+            if (nR != voice.noteR)
+                restart (voice.lineR, voice.dampingR, voice.highPassR, voice.fadeInR);
+        }
+
+        setVoiceNotes (voice, nL, nR);
+
+        updateVoiceDelay (voice, i, effectiveModDepth, true);
+    }
+}
+
+void ZARVeloxen::processVoiceSample (ZARVeloxenVoice& voice, float dryL, float dryR, float inL, float inR, float normalisation) noexcept
+{
+    const auto g = voice.activeGain.getNextValue();
+    voice.inputL = inL * g;
+    voice.inputR = inR * g;
+
+    const auto dL = voice.delayL.getNextValue();
+    const auto dR = voice.delayR.getNextValue();
+
+    voice.outputL = readVoiceLine (voice, 0, dL);
+    voice.outputR = readVoiceLine (voice, 1, dR);
+
+    voice.dampingL.processSample (voice.outputL);
+    voice.dampingR.processSample (voice.outputR);
+
+    const auto fb = voice.feedbackGain.getNextValue();
+    auto fbL = voice.outputL * fb * Laws::shortDelayFeedbackScale (dL);
+    auto fbR = voice.outputR * fb * Laws::shortDelayFeedbackScale (dR);
+
+    voice.highPassL.processSample (fbL);
+    voice.highPassR.processSample (fbR);
+
+    voice.lineL.add (writeIndex, fbL);
+    voice.lineR.add (writeIndex, fbR);
+
+    const auto gL = voice.gainL.getNextValue();
+    const auto gR = voice.gainR.getNextValue();
+
+    const auto G = wetMix;
+    const auto H = dryMix;
+    const auto P = g * normalisation * voice.level * (wetNormalisationValue * G + H);
+    const auto wet = G * wetPolarity;
+
+    outputL += P * (H + G * gL) * (H * dryL + wet * voice.outputL);
+    outputR += P * (H + G * gR) * (H * dryR + wet * voice.outputR);
+}
+
+void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexcept
+{
+    if (! linesAllocated())
+        return;
+
+    // Feedback tails decay towards denormals, which would cost far more than the voices.
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        wetMix = wetAmount().getNextValue();
+        dryMix = 1.0f - wetMix;
+        stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
+        wetNormalisationValue = wetNormalisation().getNextValue();
+        sequencerBypassValue = sequencerBypass().getNextValue();
+
+        advanceSequencer();
+
+        const auto rawL = finiteOrZero (left[i]);
+        const auto rawR = finiteOrZero (right[i]);
+        auto inL = rawL;
+        auto inR = rawR;
+        inputGainBlock.processSample (inL, inR);
+
+        const auto dryL = settings.inputSendMode ? rawL : inL;
+        const auto dryR = settings.inputSendMode ? rawR : inR;
+
+        if (settings.flangerMode == ZARVeloxenSettings::hollow)
+        {
+            inL = softClip (inL);
+            inR = softClip (inR);
+        }
+        else if (settings.flangerMode == ZARVeloxenSettings::vapor)
+        {
+            diffuser.processStereo (inL, inR);
+        }
+
+        // Fading voices count too, so a voice leaving does not jump the mix.
+        float total = 0.0f;
+        uint64_t sounding = 0;
+
+        for (const auto& voice : voices)
+        {
+            if (voice.isSounding())
+            {
+                total += voice.activeGain.getCurrentValue() * voice.level;
+                ++sounding;
+            }
+        }
+
+        soundingVoices = sounding;
+        const auto normalisation = 1.0f / std::max (0.25f, total);
+
+        outputL = outputR = 0.0f;
+
+        for (auto& voice : voices)
+            if (voice.isSounding())
+                processVoiceSample (voice, dryL, dryR, inL, inR, normalisation);
+
+        left[i] = outputL;
+        right[i] = outputR;
+        writeIndex = (writeIndex + 1) & lineMask;
+    }
+}
+
+void ZARVeloxen::applyOutputStage (float* left, float* right, int numSamples) noexcept
+{
+    if (outputGainBlock.isRamping)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            outputGainBlock.processSample (left[i], right[i]);
+    }
+    else
+    {
+        const auto gain = outputGainBlock.linearGain;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+    }
+
+    const auto mode = limiter.mode;
+
+    if (mode != 1 && mode != 2)
+        return;
+
+    // Half a decibel of headroom around the clip, so the limiter does most of the work.
+    constexpr float preGain = 1.0592537f;
+    constexpr float postGain = 0.9440609f;
+
+    auto shape = [mode] (float x)
+    {
+        if (mode == 2)
+            x *= x * x * (x * x * 0.2033f + 0.31755f) + 1.0f;
+
+        return softClip (x) * postGain;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto l = left[i] * preGain;
+        auto r = right[i] * preGain;
+        limiter.processSample (l, r);
+        left[i] = shape (l);
+        right[i] = shape (r);
+    }
+}
+
+void ZARVeloxen::syncLfoPhase (double position) noexcept
+{
+    const auto L = std::max (1.0, (double) stepLength().getTargetValue());
+    stepCounter = (uint64_t) std::max (0.0, std::floor (position / L));
+    stepPhase = std::fmod (position, L);
+    stepFraction = (float) (stepPhase / L);
+
+    const auto t = settings.scaleMode ? (std::floor (position / L) + 1.0) * L : position;
+
+    for (auto [lfo, display] : { std::pair { &lfoLeft, &displayLfoLeft }, std::pair { &lfoRight, &displayLfoRight } })
+    {
+        const auto period = (double) sampleRate / lfo->rate;
+        auto u = (float) (std::fmod (t, period) / period);
+        u -= std::floor (u);
+
+        // A zero rate or a NaN leaves no meaningful phase: start the cycle.
+        const auto phase = u >= 0.0f ? std::min ((double) u, 0.9999999999999998) : 0.0;
+        lfo->phase = phase;
+        display->phase = phase;
+    }
+
+    if (! settings.scaleMode)
+        return;
+
+    for (auto* lfo : { &lfoLeft, &lfoRight, &displayLfoLeft, &displayLfoRight })
+        lfo->tick (0.0);
+
+    const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
+    const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
+
+    for (int i = 0; i < maxVoices; ++i)
+    {
+        auto& voice = voices[(size_t) i];
+
+        if (! voice.isActive)
+            continue;
+
+        const auto [nL, nR] = quantizePitch (i, l, r);
+
+        setVoiceNotes (voice, nL, nR);
+    }
+}

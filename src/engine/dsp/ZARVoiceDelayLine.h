@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+/** One power-of-two delay line of a flanger voice with a four-point cubic
+    (Catmull-Rom) read. The owner keeps the common write index.
+
+    Clearing is O(1): the line counts the samples written since it was
+    cleared and reads anything older as zero. A voice is retuned on every
+    sequencer step, and wiping megabytes of memory there would stall the
+    audio thread. */
+class ZARVoiceDelayLine
+{
+public:
+    /** Not real-time safe. Leaves the line empty. */
+    void allocate (int newSize)
+    {
+        samples.assign ((size_t) newSize, 0.0f);
+        size = newSize;
+        mask = newSize - 1;
+        written = 0;
+    }
+
+    void release()
+    {
+        std::vector<float>().swap (samples);
+        size = 0;
+        mask = -1;
+        written = 0;
+    }
+
+    void clear() noexcept { written = 0; }
+
+    void write (int index, float x) noexcept
+    {
+        samples[(size_t) index] = x;
+        written = written < size ? written + 1 : size;
+    }
+
+    void add (int index, float x) noexcept { samples[(size_t) index] += x; }
+
+    /** Reads delaySamples (at least 1) behind writeIndex; longer delays wrap
+        inside the line. Integer and fraction are split before any sum, so the
+        fraction keeps full precision at any write position. */
+    float read (int writeIndex, float delaySamples) const noexcept
+    {
+        auto d = delaySamples;
+
+        if (! (d < (float) size))
+            d = std::isfinite (d) ? std::fmod (d, (float) size) : 1.0f;
+
+        const auto whole = (int) d;
+        const auto frac = d - (float) whole;
+
+        int i;
+        float t;
+
+        if (frac > 0.0f)
+        {
+            i = writeIndex - whole - 1;
+            t = 1.0f - frac;
+        }
+        else
+        {
+            i = writeIndex - whole;
+            t = 0.0f;
+        }
+
+        float a, b, c, e;
+
+        // The four taps lie whole-2 .. whole+2 samples back.
+        if (whole >= 2 && whole + 2 < written)
+        {
+            a = samples[(size_t) ((i - 1) & mask)];
+            b = samples[(size_t) (i & mask)];
+            c = samples[(size_t) ((i + 1) & mask)];
+            e = samples[(size_t) ((i + 2) & mask)];
+        }
+        else
+        {
+            a = tap (writeIndex, i - 1);
+            b = tap (writeIndex, i);
+            c = tap (writeIndex, i + 1);
+            e = tap (writeIndex, i + 2);
+        }
+
+        return b + t * (0.5f * c - 0.5f * a)
+               + t * t * (a - 2.5f * b + 2.0f * c - 0.5f * e)
+               + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
+    }
+
+    int getSize() const noexcept { return size; }
+    int getMask() const noexcept { return mask; }
+
+    /** Entries written since the last clear, at most the size. */
+    int getWrittenCount() const noexcept { return written; }
+
+private:
+    float tap (int writeIndex, int index) const noexcept
+    {
+        index &= mask;
+        return ((writeIndex - index) & mask) < written ? samples[(size_t) index] : 0.0f;
+    }
+
+    std::vector<float> samples;
+    int size = 0;
+    int mask = -1;
+    int written = 0;
+};

@@ -121,3 +121,12 @@ inline const juce::StringArray ZARModulationPropertySuffixes { "ModAmount", "Mod
 
 // Node id for a node type name, -1 for a name that is not a node type.
 int getNodeTypeId (const juce::String& nodeTypeName);
+
+// Glyphs first: the note names and help texts are built from them.
+#include "constants/ZARGlyphs.h"
+#include "constants/ZARNameTables.h"
+#include "constants/ZARNoteNamePattern.h"
+#include "constants/ZARHelpText.h"
+#include "constants/ZARPalette.h"
+#include "constants/ZARBinaryAssets.h"
+// ZARFonts.h needs juce_graphics, so the editor includes it itself and DSP code stays GUI-free.

@@ -1,6 +1,7 @@
 #include "constants/ZARGlyphs.h"
 #include "parameters/ZARParameter.h"
 #include "parameters/ZARParameterTestRows.h"
+#include "support/LogFileLines.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -394,8 +395,8 @@ TEST (ZARParameter, NotificationsFromOtherThreadsArriveLaterInOrder)
 
 TEST (ZARParameter, DeliveryPostedBeforeDestructionCallsNobody)
 {
-    const juce::String deletionLine { "ZARSafeListenerList reports an attempted list call after deletion." };
-    const auto before = MessageLoop::countLogLines (deletionLine);
+    const juce::String deletionLine { "[ERROR] ZARSafeListenerList reports an attempted list call after deletion." };
+    const auto before = LogFileLines::count (deletionLine);
     int calls = 0;
     {
         struct Counter : ZARParameter::Listener
@@ -412,7 +413,7 @@ TEST (ZARParameter, DeliveryPostedBeforeDestructionCallsNobody)
     }
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_EQ (calls, 0);
-    EXPECT_EQ (MessageLoop::countLogLines (deletionLine) - before, 1);
+    EXPECT_EQ (LogFileLines::count (deletionLine) - before, 1);
 }
 
 TEST (ZARParameter, NotificationBeforeAnyListenerCallsNobody)

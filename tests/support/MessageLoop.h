@@ -19,7 +19,4 @@ inline bool runPostedMessages (int timeoutMs = 5000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     return done->load();
 }
-
-// Lines of the product log that contain `text`.
-int countLogLines (const juce::String& text);
 } // namespace MessageLoop

@@ -10,6 +10,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libflac-dev libvorbis-dev libogg-dev
     xvfb xauth python3
+    fonts-inter fonts-jetbrains-mono fonts-dejavu-core
 )
 
 missing=()

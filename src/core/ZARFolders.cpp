@@ -1,16 +1,53 @@
 #include "core/ZARFolders.h"
 
 #include "core/ZARLogger.h"
+#include "core/ZARProcessorInterface.h"
+#include "services/ZARActionableIssueManagerInterface.h"
+#include "services/issues/DiskPermissionsFailed.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
-juce::File ensureFolder (const juce::File& folder)
+bool systemCanRead (const juce::File& path)
 {
-    if (! folder.isDirectory())
-        folder.createDirectory();
-    return folder;
+    return path.getFullPathName().isNotEmpty() && access (path.getFullPathName().toRawUTF8(), R_OK) == 0;
+}
+
+// A file without its owner's write bit counts as read-only even where access() would let a privileged
+// account write anyway.
+bool systemCanWrite (const juce::File& path)
+{
+    const auto name = path.getFullPathName();
+    struct stat info {};
+    if (name.isEmpty() || stat (name.toRawUTF8(), &info) != 0 || access (name.toRawUTF8(), W_OK) != 0)
+        return false;
+    return S_ISDIR (info.st_mode) || (info.st_mode & S_IWUSR) != 0;
+}
+
+bool systemClearReadOnly (const juce::File& path)
+{
+    return path.exists() && path.setReadOnly (false);
+}
+
+void sortByNaturalName (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFileName().compareNatural (b.getFileName(), false) < 0; });
+}
+
+void logAccessProblem (const char* text, const juce::File& path, int level)
+{
+    ZARLogger::logUnfiltered (juce::String (text) + ": " + path.getFullPathName(), level);
 }
 } // namespace
+
+const ZARFolders::AccessProbe& ZARFolders::systemAccessProbe()
+{
+    static const AccessProbe probe { systemCanRead, systemCanWrite, systemClearReadOnly };
+    return probe;
+}
 
 juce::File ZARFolders::getCommonApplicationDataFolder()
 {
@@ -22,41 +59,106 @@ juce::File ZARFolders::getCommonApplicationDataFolder()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
 }
 
-juce::File ZARFolders::getMakerFolder()
+juce::File ZARFolders::ensureFolder (juce::File folder, bool create)
 {
-    return ensureFolder (getCommonApplicationDataFolder().getChildFile ("Tarnwick"));
+    if (create && ! folder.exists())
+        folder.createDirectory();
+    return folder;
 }
 
-juce::File ZARFolders::getProductFolder()
+juce::File ZARFolders::getMakerFolder() { return ensureFolder (getCommonApplicationDataFolder().getChildFile ("Tarnwick"), true); }
+juce::File ZARFolders::getProductFolder() { return ensureFolder (getMakerFolder().getChildFile ("Veloxen"), true); }
+juce::File ZARFolders::getProductFile (const juce::String& fileName) { return getProductFolder().getChildFile (fileName); }
+juce::File ZARFolders::getPresetsFolder() { return ensureFolder (getProductFolder().getChildFile ("Presets"), true); }
+juce::File ZARFolders::getUpdatesFolder() { return ensureFolder (getProductFolder().getChildFile ("Updates"), true); }
+juce::File ZARFolders::getSubPresetsFolder() { return ensureFolder (getProductFolder().getChildFile ("SubPresets"), true); }
+
+juce::File ZARFolders::getChangelogFile (const juce::String& version)
 {
-    return ensureFolder (getMakerFolder().getChildFile ("Veloxen"));
+    return getUpdatesFolder().getChildFile (version).getChildFile ("Changelog.txt");
 }
 
-juce::File ZARFolders::getProductFile (const juce::String& fileName)
+juce::File ZARFolders::getSubPresetFolder (const juce::String& name)
 {
-    return getProductFolder().getChildFile (fileName);
+    return ensureFolder (getSubPresetsFolder().getChildFile (name), true);
 }
 
-bool ZARFolders::hasDiskAccess (const juce::File& file)
+juce::File ZARFolders::getUserSubPresetFolder (const juce::String& name)
+{
+    return ensureFolder (getSubPresetFolder (name).getChildFile ("User"), true);
+}
+
+bool ZARFolders::hasDiskAccess (const juce::File& file, const AccessProbe& probe)
 {
     const auto parent = file.getParentDirectory();
     if (! parent.isDirectory())
     {
-        ZARLogger::logUnfiltered ("Parent does not exist or is not a directory: " + parent.getFullPathName(), 4);
+        logAccessProblem ("Parent does not exist or is not a directory", parent, 4);
         return false;
     }
 
-    if (! parent.hasWriteAccess())
-    {
-        ZARLogger::logUnfiltered ("Parent missing write access: " + parent.getFullPathName(), 4);
+    if (! checkAccess (parent, true, probe))
         return false;
-    }
 
-    if (file.exists() && ! file.hasWriteAccess())
-    {
-        ZARLogger::logUnfiltered ("Missing write access: " + file.getFullPathName(), 4);
-        return false;
-    }
+    if (file.getFullPathName().isNotEmpty() && file.exists())
+        return checkAccess (file, false, probe);
 
     return true;
+}
+
+bool ZARFolders::checkAccess (const juce::File& file, bool isParent, const AccessProbe& probe)
+{
+    if (! probe.canRead (file))
+    {
+        logAccessProblem (isParent ? "Parent missing read access" : "Missing read access", file, 4);
+        return false;
+    }
+
+    if (probe.canWrite (file))
+        return true;
+
+    logAccessProblem (isParent ? "Parent missing write access" : "Missing write access", file, 3);
+    if (probe.clearReadOnly (file))
+        return true;
+
+    logAccessProblem (isParent ? "Parent failed to add write access" : "Failed to add write access", file, 4);
+    return false;
+}
+
+bool ZARFolders::checkDiskPermissions (ZARProcessorInterface* processor, juce::File file, const AccessProbe& probe)
+{
+    if (processor == nullptr)
+        return false;
+
+    if (hasDiskAccess (file, probe))
+        return true;
+
+    ZARLogger::logUnfiltered ("Disk permissions issue dispatched: " + file.getFullPathName(), 3);
+    if (auto* issues = processor->getActionableIssueManager())
+        issues->addIssue (std::make_shared<ZARIssues::DiskPermissionsFailed> (processor, file), true, true);
+    return false;
+}
+
+juce::Array<juce::File> ZARFolders::getSubPresetSubFolders (const juce::String& name)
+{
+    juce::Array<juce::File> folders;
+    for (const auto& entry : juce::RangedDirectoryIterator (getSubPresetFolder (name), false, "*",
+                                                            juce::File::findDirectories))
+        folders.add (entry.getFile());
+    sortByNaturalName (folders);
+    return folders;
+}
+
+juce::Array<juce::File> ZARFolders::getXmlFilesInFolder (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+    if (! folder.isDirectory())
+        return files;
+
+    // File names compare without case here as they do on the systems presets come from.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        if (entry.getFile().getFileName().endsWithIgnoreCase (".xml"))
+            files.add (entry.getFile());
+    sortByNaturalName (files);
+    return files;
 }

@@ -9,6 +9,26 @@ namespace
 const juce::Identifier devFeaturesTreeType { "DEV_FEATURES_VALUE_TREE" };
 const juce::Identifier devFeaturesModeKey { "DEV_FEATURES_MODE" };
 const juce::Identifier frameRateIndexKey { "FRAME_RATE_INDEX" };
+const juce::Identifier pointToStagingKey { "POINT_TO_STAGING" };
+constexpr int errorLevel = 4;
+
+// Serialises the read-merge-write of the file between the instances in this process.
+juce::CriticalSection& settingsFileLock()
+{
+    static juce::CriticalSection fileLock;
+    return fileLock;
+}
+
+juce::ValueTree readSettingsFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    if (auto xml = juce::parseXML (file.loadFileAsString()))
+        return juce::ValueTree::fromXml (*xml);
+
+    return {};
+}
 } // namespace
 
 ZARGlobalInfo::ZARGlobalInfo (ZARProcessorInterface* processorInterface)
@@ -26,74 +46,130 @@ ZARGlobalInfo::~ZARGlobalInfo()
 
 void ZARGlobalInfo::load()
 {
+    const juce::ScopedLock scope (lock);
     const auto file = getSettingsFile();
-    if (file.existsAsFile())
+
+    if (file.exists())
     {
-        if (auto xml = juce::parseXML (file); xml != nullptr && xml->hasTagName (tree.getType()))
-            tree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+        if (auto loaded = readSettingsFile (file); loaded.isValid())
+            tree = loaded;
         else
-            ZARLogger::logUnfiltered ("Failed to parse global settings: " + file.getFullPathName(), 4);
+            ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName(), errorLevel);
+
+        if (tree.hasProperty (frameRateIndexKey))
+            updateFrameRate();
     }
 
-    devFeaturesMode = (bool) tree.getProperty (devFeaturesModeKey, false);
-    updateFrameRate();
+    devFeaturesMode = tree.hasProperty (devFeaturesModeKey) && (bool) tree.getProperty (devFeaturesModeKey);
+    if (devFeaturesMode && ! tree.getChildWithName (devFeaturesTreeType).isValid())
+        tree.appendChild (juce::ValueTree (devFeaturesTreeType), nullptr);
 }
 
 void ZARGlobalInfo::save()
 {
-    if (auto xml = tree.createXml())
-        if (! xml->writeTo (getSettingsFile()))
-            ZARLogger::logUnfiltered ("Failed to save global settings: " + getSettingsFile().getFullPathName(), 4);
+    const juce::ScopedLock scope (lock);
+    const juce::ScopedLock fileScope (settingsFileLock());
+    const auto file = getSettingsFile();
+
+    if (! ZARFolders::hasDiskAccess (file))
+        ZARLogger::logUnfiltered ("Global settings file is not accessible: " + file.getFullPathName(), errorLevel);
+
+    const auto merged = mergeIntoFileTree (file);
+    const auto text = merged.isValid() ? merged.toXmlString() : juce::String();
+
+    if (! file.replaceWithText (text))
+    {
+        ZARLogger::logUnfiltered ("Failed to write global settings file: " + file.getFullPathName(), errorLevel);
+        return;
+    }
+
+    pendingKeys.clear();
+    pendingDevFeatures.clear();
+}
+
+juce::ValueTree ZARGlobalInfo::mergeIntoFileTree (const juce::File& file) const
+{
+    auto onDisk = readSettingsFile (file);
+    if (! onDisk.isValid())
+        return tree.createCopy();
+
+    for (const auto& key : pendingKeys)
+    {
+        if (tree.hasProperty (key))
+            onDisk.setProperty (key, tree.getProperty (key), nullptr);
+        else
+            onDisk.removeProperty (key, nullptr);
+    }
+
+    if (const auto devFeatures = tree.getChildWithName (devFeaturesTreeType); devFeatures.isValid())
+    {
+        auto devFeaturesOnDisk = onDisk.getOrCreateChildWithName (devFeaturesTreeType, nullptr);
+        for (const auto& key : pendingDevFeatures)
+        {
+            if (devFeatures.hasProperty (key))
+                devFeaturesOnDisk.setProperty (key, devFeatures.getProperty (key), nullptr);
+            else
+                devFeaturesOnDisk.removeProperty (key, nullptr);
+        }
+    }
+
+    return onDisk;
 }
 
 juce::var ZARGlobalInfo::getProperty (const juce::Identifier& key, const juce::var& defaultValue)
 {
+    const juce::ScopedLock scope (lock);
     return tree.getProperty (key, defaultValue);
 }
 
 bool ZARGlobalInfo::isPointingToStaging()
 {
-    return (bool) tree.getProperty ("POINT_TO_STAGING", false);
+    const juce::ScopedLock scope (lock);
+    return (bool) tree.getProperty (pointToStagingKey, false);
 }
 
 void ZARGlobalInfo::setProperty (const juce::Identifier& key, const juce::var& value)
 {
-    const bool changed = ! tree.hasProperty (key) || tree.getProperty (key) != value;
+    const juce::ScopedLock scope (lock);
+    const auto old = tree.getProperty (key);
     tree.setProperty (key, value, nullptr);
-    if (changed)
+
+    // Loose comparison: a loaded "1" and a typed true are the same setting, so nothing is rewritten.
+    if (old.isVoid() || old != value)
         save();
 }
 
 void ZARGlobalInfo::setPropertyIfAbsent (const juce::Identifier& key, const juce::var& value)
 {
+    const juce::ScopedLock scope (lock);
     if (! tree.hasProperty (key))
         setProperty (key, value);
 }
 
-juce::ValueTree ZARGlobalInfo::getDevFeaturesTree()
-{
-    return tree.getOrCreateChildWithName (devFeaturesTreeType, nullptr);
-}
-
 bool ZARGlobalInfo::hasDevFeature (const juce::Identifier& key)
 {
+    const juce::ScopedLock scope (lock);
     return devFeaturesMode && tree.getChildWithName (devFeaturesTreeType).hasProperty (key);
 }
 
 bool ZARGlobalInfo::getDevFeature (const juce::Identifier& key)
 {
+    const juce::ScopedLock scope (lock);
     return devFeaturesMode && (bool) tree.getChildWithName (devFeaturesTreeType).getProperty (key, false);
 }
 
 void ZARGlobalInfo::setDevFeature (const juce::Identifier& key, bool value)
 {
+    const juce::ScopedLock scope (lock);
     if (! devFeaturesMode)
         return;
 
-    auto child = getDevFeaturesTree();
-    const bool changed = ! child.hasProperty (key) || (bool) child.getProperty (key) != value;
-    child.setProperty (key, value, nullptr);
-    if (changed)
+    auto devFeatures = tree.getOrCreateChildWithName (devFeaturesTreeType, nullptr);
+    const bool wasAbsent = ! devFeatures.hasProperty (key);
+    const bool previous = devFeatures.getProperty (key);
+    devFeatures.setProperty (key, value, nullptr);
+
+    if (wasAbsent || previous != value)
         save();
 }
 
@@ -104,14 +180,27 @@ juce::File ZARGlobalInfo::getSettingsFile()
 
 void ZARGlobalInfo::valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key)
 {
-    if (changedTree == tree && key == frameRateIndexKey)
-        updateFrameRate();
+    // Runs on the thread that changed the value, inside its call; the lock is recursive for our own calls.
+    const juce::ScopedLock scope (lock);
+
+    if (changedTree == tree)
+    {
+        pendingKeys.addIfNotAlreadyThere (key);
+        if (key == frameRateIndexKey)
+            updateFrameRate();
+    }
+    else if (changedTree.hasType (devFeaturesTreeType) && changedTree.getParent() == tree)
+    {
+        pendingDevFeatures.addIfNotAlreadyThere (key);
+    }
 }
 
 void ZARGlobalInfo::updateFrameRate()
 {
     static constexpr double rates[] = { 15.0, 30.0, 60.0 };
-    const int index = juce::jlimit (0, 2, (int) tree.getProperty (frameRateIndexKey, 2));
+
+    // Only a hand-edited file holds an index outside the table; the nearest rate is the likely intent.
+    const int index = juce::jlimit (0, 2, (int) tree.getProperty (frameRateIndexKey));
     frameRate = rates[index];
-    frameIntervalMs = 1000.0 / frameRate;
+    frameIntervalMs = 1000.0 / rates[index];
 }

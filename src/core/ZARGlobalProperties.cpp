@@ -4,17 +4,54 @@
 #include "core/ZARLifecycleJournal.h"
 
 ZARGlobalProperties::ZARGlobalProperties (ZARProcessorInterface* processorInterface)
-    : processor (processorInterface),
+    : ZARProcessorAccess (processorInterface),
       tree (juce::Identifier (ZARStateSectionNames[4]))
 {
+    tree.addListener (this);
     if (! tree.hasProperty (ZAROversamplingFactorId))
         tree.setProperty (ZAROversamplingFactorId, 0, nullptr);
     if (! tree.hasProperty (ZARInternalBlockSizeId))
-        tree.setProperty (ZARInternalBlockSizeId, 5, nullptr);
+        tree.setProperty (ZARInternalBlockSizeId, maxInternalBlockSizeIndex, nullptr);
     ZARLifecycleJournal::record ("+ZARGlobalProperties");
 }
 
 ZARGlobalProperties::~ZARGlobalProperties()
 {
     ZARLifecycleJournal::record ("-ZARGlobalProperties");
+    tree.removeListener (this);
+}
+
+void ZARGlobalProperties::applyPresetValues (int oversamplingFactor, int internalBlockSize)
+{
+    oversamplingFactor = juce::jlimit (0, maxOversamplingFactor, oversamplingFactor);
+
+    if (oversamplingFactor != (int) tree.getProperty (ZAROversamplingFactorId))
+    {
+        tree.setProperty (ZAROversamplingFactorId, oversamplingFactor, nullptr);
+        needsFullPrepare = true;
+    }
+
+    if (internalBlockSize != (int) tree.getProperty (ZARInternalBlockSizeId))
+    {
+        tree.setProperty (ZARInternalBlockSizeId, internalBlockSize, nullptr);
+        needsGraphPrepare = true;
+    }
+}
+
+void ZARGlobalProperties::valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key)
+{
+    if (changedTree == tree && (key == ZAROversamplingFactorId || key == ZARInternalBlockSizeId))
+        updateMirrors();
+}
+
+void ZARGlobalProperties::valueTreeRedirected (juce::ValueTree&)
+{
+    updateMirrors();
+}
+
+void ZARGlobalProperties::updateMirrors()
+{
+    oversamplingMirror = juce::jlimit (0, maxOversamplingFactor, (int) tree.getProperty (ZAROversamplingFactorId));
+    // A preset's block-size index is stored as it came; the audio thread must still index inside its table.
+    blockSizeMirror = juce::jlimit (0, maxInternalBlockSizeIndex, (int) tree.getProperty (ZARInternalBlockSizeId, maxInternalBlockSizeIndex));
 }

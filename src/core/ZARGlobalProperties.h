@@ -1,26 +1,46 @@
 #pragma once
 
+#include "core/ZARProcessorAccess.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
 
-class ZARProcessorInterface;
-
-// The per-instance "Global_Properties" tree (oversampling and internal block size) with the flags the
-// audio thread reads; the audio thread never touches the tree itself.
-class ZARGlobalProperties
+// The instance's "Global_Properties" tree (oversampling and internal block size) and its hand-over to
+// the audio thread. The tree belongs to the message thread; the audio thread reads only the atomics,
+// which follow the tree through its listener.
+class ZARGlobalProperties : public ZARProcessorAccess,
+                            private juce::ValueTree::Listener
 {
 public:
     explicit ZARGlobalProperties (ZARProcessorInterface* processorInterface);
-    ~ZARGlobalProperties();
+    ~ZARGlobalProperties() override;
 
     juce::ValueTree& getTree() { return tree; }
 
-    ZARProcessorInterface* const processor;
-    std::atomic<bool> oversamplingChanged { false };
-    std::atomic<bool> blockSizeChanged { false };
-    std::atomic<double> cachedTempoScalar { -1.0 };
+    // A preset's values: stores each one that differs and raises its re-prepare flag after the new
+    // value is visible, so the audio thread never prepares with the old one.
+    void applyPresetValues (int oversamplingFactor, int internalBlockSize);
+
+    // Audio-thread reads, clamped to the tables they index.
+    int getOversamplingFactor() const noexcept { return oversamplingMirror.load(); }
+    int getInternalBlockSizeIndex() const noexcept { return blockSizeMirror.load(); }
+
+    juce::ValueTree tree;
+    std::atomic<bool> needsFullPrepare { false };
+    std::atomic<bool> needsGraphPrepare { false };
+    std::atomic<float> lastBpmScalar { -1.0f }; // -1 makes the first block count as a tempo change
+
+    static constexpr int maxOversamplingFactor = 2;
+    static constexpr int maxInternalBlockSizeIndex = 5;
 
 private:
-    juce::ValueTree tree;
+    void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key) override;
+    void valueTreeRedirected (juce::ValueTree& changedTree) override;
+    void updateMirrors();
+
+    std::atomic<int> oversamplingMirror { 0 };
+    std::atomic<int> blockSizeMirror { maxInternalBlockSizeIndex };
+
+    JUCE_DECLARE_NON_COPYABLE (ZARGlobalProperties)
 };

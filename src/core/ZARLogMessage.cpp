@@ -19,7 +19,12 @@ ZARLogMessage& ZARLogMessage::appendText (const juce::String& text)
 
 ZARLogMessage& ZARLogMessage::appendInt (int value)
 {
-    return appendText (juce::String (value));
+    return appendText (juce::String (intToString (value)));
+}
+
+std::string ZARLogMessage::intToString (int value)
+{
+    return std::to_string (value);
 }
 
 void ZARLogMessage::flush()

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     ZARLogMessage& appendText (const juce::String& text);
     ZARLogMessage& appendInt (int value);
     void flush();
+
+    static std::string intToString (int value);
 
 private:
     ZARLogger* logger;

@@ -1,42 +1,78 @@
 #include "core/ZARLogger.h"
 
+#include "core/ZARCrashReporter.h"
 #include "core/ZARFolders.h"
 #include "core/ZARGlobalInfoInterface.h"
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARLogText.h"
 #include "core/ZARProcessorInterface.h"
+#include "core/ZARProcessorOverrides.h"
+
+#include <sys/sysinfo.h>
 
 namespace
 {
-juce::CriticalSection& logFileLock()
-{
-    static juce::CriticalSection lock;
-    return lock;
-}
+// Built when the library loads, so a crash report never constructs it from inside a signal handler.
+juce::CriticalSection logFileLock;
 
 const juce::String bannerRule = juce::String::repeatedString ("=", 61);
+
+struct StringSink
+{
+    std::string& text;
+    void append (std::string_view piece) { text.append (piece); }
+};
+
+juce::String physicalMemoryGigabytes()
+{
+    struct sysinfo info {};
+    if (sysinfo (&info) != 0)
+        return "0";
+
+    const auto totalMiB = (juce::uint64) info.totalram * info.mem_unit / (1024 * 1024);
+    return juce::String ((totalMiB + 1) / 1024);
+}
+
+juce::String platformDescription()
+{
+   #if JUCE_IOS || JUCE_ANDROID
+    const char* formFactor = " (Mobile)";
+   #else
+    const char* formFactor = " (Desktop)";
+   #endif
+
+   #if JUCE_WINDOWS
+    return juce::String ("Windows") + formFactor;
+   #elif JUCE_MAC || JUCE_IOS
+    return juce::String ("Apple") + formFactor;
+   #else
+    return juce::String ("Linux") + formFactor;
+   #endif
+}
 } // namespace
 
 ZARLogger::ZARLogger (ZARProcessorInterface* processorInterface)
     : processor (processorInterface)
 {
     const auto uuid = juce::Uuid().toString();
-    instanceId = uuid.substring (uuid.length() - 8);
+    instanceId = uuid.substring (uuid.length() - 8).toLowerCase();
 
-    if (processor != nullptr)
-        if (auto* globalInfo = processor->getGlobalInfo())
-            threshold = juce::jlimit (0, 4, (int) globalInfo->getProperty ("LOG_LEVEL", 2));
+    auto* globalInfo = processor != nullptr ? processor->getGlobalInfo() : nullptr;
+    if (globalInfo != nullptr && (bool) globalInfo->getProperty ("CRASH_LOG", false))
+        setCrashReportsEnabled (true);
+    if (globalInfo != nullptr)
+        threshold = juce::jlimit (0, 4, (int) globalInfo->getProperty ("LOG_LEVEL", 2));
 
+    const auto file = getLogFile();
     {
-        const juce::ScopedLock lock (logFileLock());
-        auto file = getLogFile();
+        const juce::ScopedLock lock (logFileLock);
         if (! file.existsAsFile())
             file.create();
+        limitLogFileSize (file);
     }
 
-    logFiltered (threshold, instanceId,
-                 bannerRule + "\n====================      BEGIN LOG      ====================\n" + bannerRule + "\n"
-                     + "Instance ID: " + instanceId + "\n" + bannerRule,
-                 2);
+    ZARFolders::hasDiskAccess (file);
+    logFiltered (threshold, instanceId, makeHeader(), 2);
     ZARLifecycleJournal::record ("+ZARLogger");
 }
 
@@ -44,8 +80,71 @@ ZARLogger::~ZARLogger()
 {
     ZARLifecycleJournal::record ("-ZARLogger");
     logFiltered (threshold, instanceId,
-                 bannerRule + "\n====================       END LOG       ====================\n" + bannerRule,
+                 bannerRule + "\n====================       END LOG       ====================\n" + bannerRule + "\n",
                  2);
+
+    // The signal handlers point into this library: the last logger that wanted them takes them out.
+    setCrashReportsEnabled (false);
+}
+
+juce::String ZARLogger::makeHeader() const
+{
+    auto wrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    if (processor != nullptr)
+        if (auto* audioProcessor = processor->getAudioProcessor())
+            wrapperType = audioProcessor->wrapperType;
+
+    const auto cpu = (juce::SystemStats::getCpuVendor() + " " + juce::SystemStats::getCpuModel()).trim();
+
+    juce::String header;
+    header << bannerRule << "\n"
+           << "====================      BEGIN LOG      ====================\n"
+           << bannerRule << "\n"
+           << "Veloxen " << ZARProcessorOverrides::getVersionString() << " " << ZARProcessorOverrides::getWrapperTypeName (wrapperType) << "\n"
+           << "Instance ID: " << instanceId << "\n"
+           << juce::SystemStats::getOperatingSystemName().trim() << "\n"
+           << cpu << " (" << juce::SystemStats::getNumCpus() << " cores)\n"
+           << "Memory: " << physicalMemoryGigabytes() << " GB\n"
+           << platformDescription() << "\n"
+           << juce::SystemStats::getJUCEVersion() << "\n"
+           << "Host App: " << juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName() << "\n"
+           << "Executable: " << juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName() << "\n"
+           << "Log Level: " << getLevelName (threshold) << " | Crash Reports: " << (areCrashReportsEnabled() ? "true" : "false") << "\n"
+           << bannerRule << "\n";
+    return header;
+}
+
+void ZARLogger::setLogLevel (int level)
+{
+    const juce::ScopedLock lock (instanceLock);
+    threshold = juce::jlimit (0, 4, level);
+    if (processor != nullptr)
+        if (auto* globalInfo = processor->getGlobalInfo())
+            globalInfo->setProperty ("LOG_LEVEL", threshold.load());
+}
+
+bool ZARLogger::areCrashReportsEnabled() const
+{
+    const juce::ScopedLock lock (instanceLock);
+    return crashReportsEnabled;
+}
+
+void ZARLogger::setCrashReportsEnabled (bool enabled)
+{
+    const juce::ScopedLock lock (instanceLock);
+    if (enabled == crashReportsEnabled)
+        return;
+
+    crashReportsEnabled = enabled;
+    if (enabled)
+        ZARCrashReporter::acquire();
+    else
+        ZARCrashReporter::release();
+}
+
+juce::CriticalSection& ZARLogger::getLogFileLock()
+{
+    return logFileLock;
 }
 
 juce::File ZARLogger::getLogFile()
@@ -53,7 +152,7 @@ juce::File ZARLogger::getLogFile()
     return ZARFolders::getProductFolder().getChildFile ("Logs").getChildFile ("Veloxen.log");
 }
 
-juce::String ZARLogger::levelName (int level)
+const char* ZARLogger::getLevelName (int level)
 {
     static const char* const names[] = { "TRACE", "DEBUG", "INFO", "WARN", "ERROR" };
     return juce::isPositiveAndBelow (level, 5) ? names[level] : "INVLD";
@@ -61,33 +160,25 @@ juce::String ZARLogger::levelName (int level)
 
 juce::String ZARLogger::formatLine (const juce::String& text, int level, std::optional<juce::String> id)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const auto millis = now.toMilliseconds();
-    const auto seconds = (double) (millis % 60000) / 1000.0;
-    const auto utc = juce::Time (millis - (millis % 60000));
-    std::time_t t = (std::time_t) (utc.toMilliseconds() / 1000);
-    std::tm parts {};
-    gmtime_r (&t, &parts);
+    std::string timestamp;
+    StringSink timestampSink { timestamp };
+    ZARLogText::appendTimestamp (timestampSink, juce::Time::currentTimeMillis());
 
-    juce::String prefix = "[" + juce::String::formatted ("%04d-%02d-%02dT%02d:%02d:%06.03fZ", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, seconds) + "]";
+    juce::String prefix;
+    prefix << "[" << timestamp << "]";
     if (id.has_value())
         prefix << "[" << *id << "]";
-    prefix << "[" << levelName (level).paddedRight (' ', 5) << "]";
+    prefix << "[" << juce::String (getLevelName (level)).paddedRight (' ', 5) << "]";
 
-    const auto lines = juce::StringArray::fromTokens (text.replace ("\r\n", "\n"), "\n", {});
-    juce::String block;
-    for (int i = 0; i < lines.size(); ++i)
-    {
-        block << prefix << " " << lines[i];
-        if (i < lines.size() - 1)
-            block << "\n";
-    }
-    return block.trim();
+    std::string block;
+    StringSink blockSink { block };
+    ZARLogText::appendBlock (blockSink, prefix.toStdString(), text.toStdString());
+    return juce::String::fromUTF8 (block.data(), (int) block.size());
 }
 
 void ZARLogger::appendToFile (const juce::String& block)
 {
-    const juce::ScopedLock lock (logFileLock());
+    const juce::ScopedLock lock (logFileLock);
     juce::FileOutputStream out (getLogFile(), 1024);
     if (out.openedOk())
         out << block << "\n";
@@ -103,4 +194,25 @@ void ZARLogger::logFiltered (int levelThreshold, const juce::String& id, const j
 void ZARLogger::logUnfiltered (const juce::String& text, int level)
 {
     appendToFile (formatLine (text, level, std::nullopt));
+}
+
+void ZARLogger::limitLogFileSize (const juce::File& file)
+{
+    const juce::ScopedLock lock (logFileLock);
+    const auto size = file.getSize();
+    if (size <= maxLogFileBytes)
+        return;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || ! in.setPosition (size - keptLogFileBytes))
+        return;
+
+    juce::MemoryBlock newest ((size_t) keptLogFileBytes);
+    const auto bytesRead = in.read (newest.getData(), (int) keptLogFileBytes);
+    if (bytesRead != (int) keptLogFileBytes)
+        return;
+
+    juce::TemporaryFile replacement (file);
+    if (replacement.getFile().replaceWithData (newest.getData(), newest.getSize()))
+        replacement.overwriteTargetFileWithTemporary();
 }

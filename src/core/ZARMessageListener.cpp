@@ -9,6 +9,10 @@ ZARMessageListener::~ZARMessageListener()
         if (auto* bus = listenerProcessor->getMessageManager())
             for (const auto& id : listenedMessages)
                 bus->removeListener (id, this);
+
+    // Copies of the bus's lists taken for a delivery in progress must see this listener as gone now,
+    // not only once the members below are destroyed.
+    masterReference.clear();
 }
 
 void ZARMessageListener::messageReceived (const ZARMessage* message)

@@ -6,7 +6,8 @@
 
 class ZARProcessorInterface;
 
-// Base of every bus receiver; unsubscribes from every id it listened to when destroyed.
+// Base of every bus receiver. Subclasses subscribe in their constructors; this destructor unsubscribes
+// from every id and cuts the weak references, so a delivery already under way skips the object.
 class ZARMessageListener
 {
 public:
@@ -21,8 +22,9 @@ public:
     std::function<void (const ZARMessage*)> messageCallback;
 
 private:
-    ZARProcessorInterface* listenerProcessor;
     juce::Array<juce::String> listenedMessages;
+    ZARProcessorInterface* listenerProcessor;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZARMessageListener)
+    JUCE_DECLARE_NON_COPYABLE (ZARMessageListener)
 };

@@ -13,6 +13,7 @@ ZARMessageManager::ZARMessageManager (ZARProcessorInterface* processorInterface)
 ZARMessageManager::~ZARMessageManager()
 {
     ZARLifecycleJournal::record ("-ZARMessageManager");
+    // Deliveries still queued on the message thread must find the bus gone.
     masterReference.clear();
 }
 
@@ -25,28 +26,34 @@ void ZARMessageManager::postMessageIgnoringListener (ZARMessageListener* sender,
 {
     ZARMessage message { std::move (id), std::move (arg1), std::move (arg2), std::move (arg3), std::move (arg4) };
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
-        && juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
         deliver (sender, message);
         return;
     }
 
-    juce::WeakReference<ZARMessageManager> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis, sender, message]
+    juce::WeakReference<ZARMessageManager> weakBus;
+    {
+        // Two posting threads must not both create the weak-reference anchor.
+        const juce::ScopedLock scope (lock);
+        weakBus = this;
+    }
+
+    // A refused call (no message loop any more) just drops the message.
+    juce::MessageManager::callAsync ([weakBus, sender, message = std::move (message)]
                                      {
-                                         if (auto* bus = weakThis.get())
+                                         if (auto* bus = weakBus.get())
                                              bus->deliver (sender, message);
                                      });
 }
 
 void ZARMessageManager::deliver (ZARMessageListener* sender, const ZARMessage& message)
 {
+    // Walking a copy lets handlers post, subscribe and unsubscribe; the recursive lock lets them do so
+    // from inside the walk while keeping other threads out until it ends.
     const juce::ScopedLock scope (lock);
-    if (! listenersById.contains (message.id))
-        return;
+    const ListenerList listeners = listenersById[message.id];
 
-    const auto listeners = listenersById[message.id];
     for (const auto& reference : listeners)
         if (auto* listener = reference.get(); listener != nullptr && listener != sender)
             listener->messageReceived (&message);
@@ -62,6 +69,7 @@ void ZARMessageManager::addListener (juce::String id, ZARMessageListener* listen
     for (const auto& reference : list)
         if (reference.get() == listener)
             return;
+
     list.add (listener);
 }
 
@@ -75,5 +83,12 @@ void ZARMessageManager::removeListener (juce::String id, ZARMessageListener* lis
     for (int i = list.size(); --i >= 0;)
         if (list.getReference (i).get() == listener)
             list.remove (i);
+
     list.minimiseStorageOverheads();
+}
+
+int ZARMessageManager::getNumMessageIds() const
+{
+    const juce::ScopedLock scope (lock);
+    return listenersById.size();
 }

@@ -4,9 +4,10 @@
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorAccess.h"
 
-// Named broadcast messages; delivered on the message thread to every live subscriber but the sender.
-class ZARMessageManager : public ZARMessageManagerInterface,
-                          public ZARProcessorAccess
+// Named broadcast messages, delivered on the message thread to every live subscriber but the sender:
+// at once when posted there, later (and only while the bus exists) when posted from another thread.
+class ZARMessageManager : public ZARProcessorAccess,
+                          public ZARMessageManagerInterface
 {
 public:
     explicit ZARMessageManager (ZARProcessorInterface* processorInterface);
@@ -17,11 +18,17 @@ public:
     void addListener (juce::String id, ZARMessageListener* listener) override;
     void removeListener (juce::String id, ZARMessageListener* listener) override;
 
+    // Ids that have an entry: every id ever subscribed or unsubscribed, whether or not anyone still listens.
+    int getNumMessageIds() const;
+
 private:
+    using ListenerList = juce::Array<juce::WeakReference<ZARMessageListener>>;
+
     void deliver (ZARMessageListener* sender, const ZARMessage& message);
 
     juce::CriticalSection lock;
-    juce::HashMap<juce::String, juce::Array<juce::WeakReference<ZARMessageListener>>> listenersById { 101 };
+    juce::HashMap<juce::String, ListenerList> listenersById { 101 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZARMessageManager)
+    JUCE_DECLARE_NON_COPYABLE (ZARMessageManager)
 };

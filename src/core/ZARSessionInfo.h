@@ -1,24 +1,41 @@
 #pragma once
 
+#include "core/ZARProcessorAccess.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
-class ZARProcessorInterface;
+#include <atomic>
 
-// The per-instance "SessionInfo" tree: session defaults and the parameter and property locks.
-class ZARSessionInfo
+// The instance's "SessionInfo" tree: session defaults, the internal tempo scalar and the parameter and
+// node-property locks. The tree belongs to the message thread (and the host's restore); the audio thread
+// reads the tempo scalar only through getBpmScalar().
+class ZARSessionInfo : public ZARProcessorAccess,
+                       private juce::ValueTree::Listener
 {
 public:
     explicit ZARSessionInfo (ZARProcessorInterface* processorInterface);
-    ~ZARSessionInfo();
+    ~ZARSessionInfo() override;
 
     juce::ValueTree& getTree() { return tree; }
 
     void applyDefaults();
     void setParameterLocked (const juce::String& paramId, bool locked);
     bool isParameterLocked (const juce::String& paramId) const;
+    void setPropertyLocked (int nodeId, const juce::Identifier& property, bool locked);
+    bool isPropertyLocked (int nodeId, const juce::Identifier& property);
+    static void clearNewSession (juce::ValueTree& sessionTree);
 
-    ZARProcessorInterface* const processor;
+    // "GLOBAL_BPM_SCALAR" as the audio thread may read it: 1 when absent or not a usable multiplier.
+    float getBpmScalar() const noexcept { return bpmScalarMirror.load(); }
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key) override;
+    void valueTreeRedirected (juce::ValueTree& changedTree) override;
+    void updateBpmScalar();
+    juce::ValueTree getLockedPropertiesTree (int nodeId);
+
     juce::ValueTree tree;
+    std::atomic<float> bpmScalarMirror { 1.0f };
+
+    JUCE_DECLARE_NON_COPYABLE (ZARSessionInfo)
 };

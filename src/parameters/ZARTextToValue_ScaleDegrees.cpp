@@ -31,9 +31,18 @@ juce::String ZARTextToValue_ScaleDegrees::operator() (float value, bool) const
 
 float ZARTextToValue_ScaleDegrees::operator() (const juce::String& text) const
 {
-    // Typed intervals count from 1 ("3rd" is two steps), so move them one step toward the root.
     const auto number = readNumber (text);
 
+    // Octave names count octaves, not interval numbers: "Oct" is 7 steps and "-2 Oct" is -14, so the
+    // shown text types back to the same step.
+    if (text.containsIgnoreCase ("oct"))
+    {
+        const auto octaves = number == 0.0f ? 1.0f : std::abs (number);
+        const bool down = number < 0.0f || text.trimStart().startsWithChar ('-');
+        return clampToRange ((down ? -7.0f : 7.0f) * octaves);
+    }
+
+    // Typed intervals count from 1 ("3rd" is two steps), so move them one step toward the root.
     if (number >= 1.0f)
         return clampToRange (number - 1.0f);
 

@@ -58,7 +58,7 @@ void ZARActionableIssueManager::addIssue (std::shared_ptr<ZARIssues::IssueBase> 
         }
     }
 
-    if (auto* bus = processor->getMessageManager(); bus != nullptr && notify)
+    if (auto* bus = processor != nullptr ? processor->getMessageManager() : nullptr; bus != nullptr && notify)
     {
         if (added)
             bus->postMessage ("ACTIONABLE_ISSUE_QUEUE_CHANGED");

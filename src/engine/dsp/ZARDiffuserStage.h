@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** One diffusion stage: eight lanes, each delayed by its own fraction of the
+    stage's size, mixed by an orthonormal +-1 matrix, so energy is kept. */
+class ZARDiffuserStage
+{
+public:
+    static constexpr int numLanes = 8;
+
+    ZARDiffuserStage() = default;
+    // lineStart points into storage: a copy would write into the original's lines.
+    ZARDiffuserStage (const ZARDiffuserStage&) = delete;
+    ZARDiffuserStage& operator= (const ZARDiffuserStage&) = delete;
+    ZARDiffuserStage (ZARDiffuserStage&&) noexcept = default;
+    ZARDiffuserStage& operator= (ZARDiffuserStage&&) noexcept = default;
+
+    /** Allocates power-of-two lines of at least the given lengths; not real-time safe. */
+    void allocateLines (const float lengths[numLanes]);
+
+    void clear() noexcept;
+
+    void process (float lanes[numLanes], float scale) noexcept;
+
+    float mixGain = 0.35355338f;
+    float delays[numLanes] = {};
+    // Mutually prime ratios keep the lanes' echoes from piling up on each other.
+    float ratios[numLanes] = { 2.0f / 19.0f, 3.0f / 19.0f,  5.0f / 19.0f,  7.0f / 19.0f,
+                               11.0f / 19.0f, 13.0f / 19.0f, 17.0f / 19.0f, 19.0f / 19.0f };
+    std::vector<float> storage;
+    float* lineStart[numLanes] = {};
+    int32_t lineLength[numLanes] = {};
+    int32_t lineMask[numLanes] = {};
+    int32_t writeIndex[numLanes] = {};
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/dsp/ZARDSPBase.h"
+
+/** Stereo gain in dB with a linear ramp; fades to true silence between
+    `fadeStartDb` and `silenceDb`, the bottom of the gain controls. */
+class ZARGain : public ZARDSPBase<1>
+{
+public:
+    void processSample (float& left, float& right) noexcept;
+
+    ZARSmoothedValue& gainDb() noexcept { return parameters[0]; }
+
+    float lastDb = 0.0f;
+    float linearGain = 1.0f;
+    float silenceDb = -60.0f;
+    float fadeStartDb = -48.0f;
+    bool isRamping = false;
+};

@@ -1,0 +1,133 @@
+#include "engine/dsp/ZARMultiFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+ZARMultiFilter::ZARMultiFilter() noexcept
+{
+    parameters[cutoffIndex].multiplicative = true;
+}
+
+void ZARMultiFilter::prepare (float newSampleRate, float newBlockSize)
+{
+    ZARDSPBase<4>::prepare (newSampleRate, newBlockSize);
+
+    s1 = 0.0;
+    s2 = 0.0;
+    maxCutoff = newSampleRate * 0.5f * 0.995f;
+    filterType = 0;
+    parameters[cutoffIndex].setCurrentAndTargetValue (defaultCutoff);
+    parameters[qIndex].setCurrentAndTargetValue (defaultQ);
+    parameters[gainIndex].setCurrentAndTargetValue (1.0f);
+    parameters[spareIndex].setCurrentAndTargetValue (0.0f);
+    needsDesign = true;
+}
+
+bool ZARMultiFilter::anyParameterSmoothing() const noexcept
+{
+    return std::any_of (parameters.begin(), parameters.end(), [] (const auto& p) { return p.isSmoothing(); });
+}
+
+void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) noexcept
+{
+    // Written so that a NaN lands on the upper bound.
+    cutoff = cutoff < 1.0f ? 1.0f : std::min (halfSampleRate, cutoff);
+
+    const float values[4] = { cutoff, defaultQ, 1.0f, 0.0f };
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& parameter = parameters[i];
+
+        if (immediate)
+        {
+            if (parameter.getTargetValue() != values[i])
+                needsDesign = true;
+
+            parameter.setCurrentAndTargetValue (values[i]);
+        }
+        else
+        {
+            parameter.setTargetValue (values[i]);
+        }
+    }
+
+    if (type != filterType)
+    {
+        filterType = type;
+        needsDesign = true;
+    }
+
+    if (anyParameterSmoothing())
+        needsDesign = true;
+}
+
+void ZARMultiFilter::updateCoefficients() noexcept
+{
+    designPending = 0;
+
+    auto cutoff = parameters[cutoffIndex].getNextValue();
+    const auto q = parameters[qIndex].getNextValue();
+    const auto gain = parameters[gainIndex].getNextValue();
+    parameters[spareIndex].getNextValue();
+
+    // Keeps tan away from pi/2.
+    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
+
+    coefficients.design (filterType, sampleRate, cutoff, q, gain);
+
+    // The state of one order means nothing to the other.
+    if (coefficients.order != stateOrder)
+    {
+        s1 = 0.0;
+        s2 = 0.0;
+        stateOrder = coefficients.order;
+    }
+
+    needsDesign = anyParameterSmoothing();
+}
+
+void ZARMultiFilter::reset() noexcept
+{
+    s1 = 0.0;
+    s2 = 0.0;
+    stateOrder = coefficients.order;
+}
+
+float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
+{
+    const double f = std::min (frequency, halfSampleRate);
+
+    // No phase is defined at or below DC; no correction is the safe answer.
+    if (! (f > 0.0))
+        return 0.0f;
+
+    const auto w = juce::MathConstants<double>::twoPi * f / (double) sampleRate;
+    const auto z1 = std::polar (1.0, -w);
+    const auto z2 = z1 * z1;
+    const auto& c = coefficients;
+
+    std::complex<double> numerator = c.b0 + c.b1 * z1;
+    std::complex<double> denominator = 1.0 + c.a1 * z1;
+
+    if (c.order >= 2)
+    {
+        numerator += c.b2 * z2;
+        denominator += c.a2 * z2;
+    }
+
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    if (denominator == 0.0)
+        return (float) nan;
+
+    // std::complex division scales its operands, so it does not overflow.
+    const auto h = numerator / denominator;
+
+    if (! std::isfinite (h.real()) || ! std::isfinite (h.imag()))
+        return (float) nan;
+
+    return (float) (std::atan2 (h.imag(), h.real()) / juce::MathConstants<double>::twoPi / f);
+}

@@ -1,0 +1,365 @@
+#include "engine/dsp/ZARMultiFilter.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace
+{
+    using cd = std::complex<double>;
+    constexpr double pi = 3.14159265358979323846;
+    constexpr float fs = 48000.0f;
+
+    ZARMultiFilter makeFilter (int type, float cutoff, float q = ZARMultiFilter::defaultQ, float gain = 1.0f,
+                               float sampleRate = fs)
+    {
+        ZARMultiFilter filter;
+        filter.prepare (sampleRate, 512.0f);
+        filter.reset();
+        filter.setTypeAndCutoff (type, cutoff, true);
+        filter.parameters[ZARMultiFilter::qIndex].setCurrentAndTargetValue (q);
+        filter.parameters[ZARMultiFilter::gainIndex].setCurrentAndTargetValue (gain);
+        filter.needsDesign = true;
+        return filter;
+    }
+
+    /** Complex response at a bin-aligned frequency, measured by running a sine
+        through the filter and projecting input and output onto it. */
+    cd measureResponse (ZARMultiFilter& filter, double frequency, double sampleRate = fs)
+    {
+        const int warmUp = (int) sampleRate;
+        const int analysis = (int) sampleRate / 10 * 2; // whole periods of multiples of 5 Hz
+        const auto w = 2.0 * pi * frequency / sampleRate;
+        cd in, out;
+
+        for (int n = 0; n < warmUp + analysis; ++n)
+        {
+            const auto x = std::sin (w * n);
+            auto sample = (float) x;
+            filter.processSample (sample);
+
+            if (n >= warmUp)
+            {
+                const auto basis = std::polar (1.0, -w * n);
+                in += (double) (float) x * basis;
+                out += (double) sample * basis;
+            }
+        }
+
+        return out / in;
+    }
+
+    // Bilinear designs match their analog prototype at the pre-warped frequency.
+    cd expectedResponse (int type, double f, double fc, double Q, double gain)
+    {
+        const auto omega = std::tan (pi * f / fs) / std::tan (pi * fc / fs);
+        const cd s (0.0, omega);
+        const auto A = std::sqrt (gain);
+        const auto rootA = std::sqrt (A);
+        const auto den = s * s + s / Q + 1.0;
+
+        switch (type)
+        {
+            case 0: return 1.0 / den;
+            case 1: return s / den;
+            case 2: return s * s / den;
+            case 3: return (s * s + 1.0) / den;
+            case 4: return (s * s + s * (A / Q) + 1.0) / (s * s + s / (A * Q) + 1.0);
+            case 5: return A * (s * s + (rootA / Q) * s + A) / (A * s * s + (rootA / Q) * s + 1.0);
+            case 6: return A * (A * s * s + (rootA / Q) * s + 1.0) / (s * s + (rootA / Q) * s + A);
+            case 7: return (s / Q) / den;
+            case 8: return (s * s - s / Q + 1.0) / den;
+            case 9: return 1.0 / (s + 1.0);
+            case 10: return s / (s + 1.0);
+            case 11: return (1.0 - s) / (1.0 + s);
+            default: return 0.0;
+        }
+    }
+
+    std::vector<float> noise (int n, unsigned seed = 1)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+        std::vector<float> v ((size_t) n);
+
+        for (auto& x : v)
+            x = dist (rng);
+
+        return v;
+    }
+
+    std::vector<float> run (ZARMultiFilter& filter, std::vector<float> signal)
+    {
+        for (auto& x : signal)
+            filter.processSample (x);
+
+        return signal;
+    }
+}
+
+struct ResponseCase
+{
+    int type;
+    float Q;
+    float gain;
+};
+
+class ZARFilterResponseTest : public ::testing::TestWithParam<ResponseCase> {};
+
+TEST_P (ZARFilterResponseTest, SineGainAndPhaseMatchTheClosedForm)
+{
+    const auto [type, Q, gain] = GetParam();
+    constexpr double fc = 1000.0;
+
+    for (double f : { fc, 100.0, 10000.0, 3000.0 })
+    {
+        auto filter = makeFilter (type, (float) fc, Q, gain);
+        const auto measured = measureResponse (filter, f);
+        const auto expected = expectedResponse (type, f, fc, Q, gain);
+
+        EXPECT_NEAR (std::abs (measured), std::abs (expected), 2.0e-4 * std::max (1.0, std::abs (expected)))
+            << "type " << type << " at " << f << " Hz";
+        EXPECT_LT (std::abs (measured - expected), 5.0e-4 * std::max (1.0, std::abs (expected)))
+            << "type " << type << " at " << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (AllTypes, ZARFilterResponseTest,
+                          ::testing::Values (ResponseCase { 0, 0.70710677f, 1.0f },
+                                             ResponseCase { 0, 4.0f, 1.0f },
+                                             ResponseCase { 1, 2.0f, 1.0f },
+                                             ResponseCase { 2, 0.70710677f, 1.0f },
+                                             ResponseCase { 3, 0.70710677f, 1.0f },
+                                             ResponseCase { 4, 1.0f, 4.0f },
+                                             ResponseCase { 4, 2.0f, 0.25f },
+                                             ResponseCase { 5, 0.70710677f, 4.0f },
+                                             ResponseCase { 6, 0.70710677f, 0.5f },
+                                             ResponseCase { 7, 2.0f, 1.0f },
+                                             ResponseCase { 8, 0.70710677f, 1.0f },
+                                             ResponseCase { 9, 0.70710677f, 1.0f },
+                                             ResponseCase { 10, 0.70710677f, 1.0f },
+                                             ResponseCase { 11, 0.70710677f, 1.0f }));
+
+TEST (ZARMultiFilterTest, LandmarkGainsAtTheCutoff)
+{
+    auto gainAtCutoff = [] (int type, float Q = ZARMultiFilter::defaultQ, float gain = 1.0f)
+    {
+        auto filter = makeFilter (type, 1000.0f, Q, gain);
+        return std::abs (measureResponse (filter, 1000.0));
+    };
+
+    EXPECT_NEAR (gainAtCutoff (0), std::sqrt (0.5), 1.0e-4);       // -3 dB
+    EXPECT_NEAR (gainAtCutoff (2), std::sqrt (0.5), 1.0e-4);
+    EXPECT_NEAR (gainAtCutoff (1, 3.0f), 3.0, 1.0e-3);             // peak gain Q
+    EXPECT_NEAR (gainAtCutoff (7, 3.0f), 1.0, 1.0e-4);             // 0 dB peak
+    EXPECT_LT (gainAtCutoff (3), 1.0e-3);                          // notch
+    EXPECT_NEAR (gainAtCutoff (4, 1.0f, 4.0f), 4.0, 1.0e-3);       // bell: gain
+    EXPECT_NEAR (gainAtCutoff (5, 0.70710677f, 4.0f), 2.0, 1.0e-3); // shelves: half way in dB
+    EXPECT_NEAR (gainAtCutoff (8), 1.0, 1.0e-4);
+    EXPECT_NEAR (gainAtCutoff (9), std::sqrt (0.5), 1.0e-4);
+    EXPECT_NEAR (gainAtCutoff (10), std::sqrt (0.5), 1.0e-4);
+    EXPECT_NEAR (gainAtCutoff (11), 1.0, 1.0e-4);
+}
+
+TEST (ZARMultiFilterTest, PhaseTimeMatchesMeasuredPhaseOfASine)
+{
+    for (int type : { 0, 2, 8, 9, 10, 11 })
+    {
+        for (double f : { 200.0, 1000.0, 5000.0 })
+        {
+            auto filter = makeFilter (type, 1000.0f);
+            const auto measuredSeconds = std::arg (measureResponse (filter, f)) / (2.0 * pi * f);
+
+            // A phase of exactly half a turn may come out as either sign.
+            const auto difference = std::remainder (filter.getPhaseTime ((float) f) - measuredSeconds, 1.0 / f);
+            EXPECT_NEAR (difference, 0.0, 1.0e-8) << type << " at " << f;
+        }
+    }
+}
+
+TEST (ZARMultiFilterTest, PhaseTimeAtLowFrequencyMatchesMeasuredGroupDelay)
+{
+    for (int type : { 0, 9 })
+    {
+        auto filter = makeFilter (type, 1000.0f);
+        std::vector<float> impulse (20000, 0.0f);
+        impulse[0] = 1.0f;
+        const auto response = run (filter, impulse);
+
+        double sum = 0.0, weighted = 0.0;
+
+        for (size_t n = 0; n < response.size(); ++n)
+        {
+            sum += response[n];
+            weighted += (double) n * response[n];
+        }
+
+        const auto groupDelaySeconds = weighted / sum / fs;
+        EXPECT_NEAR (-filter.getPhaseTime (5.0f), groupDelaySeconds, 0.002 * groupDelaySeconds) << type;
+    }
+}
+
+TEST (ZARMultiFilterTest, OnePoleLowPassLagsAnEighthPeriodAtItsCutoff)
+{
+    for (float fc : { 100.0f, 1000.0f, 5000.0f })
+    {
+        auto filter = makeFilter (9, fc);
+        float x = 0.0f;
+        filter.processSample (x);
+        EXPECT_NEAR (filter.getPhaseTime (fc), -1.0 / (8.0 * fc), 1.0e-4 / fc) << fc;
+    }
+}
+
+TEST (ZARMultiFilterTest, PhaseTimeAboveNyquistIsTakenAtNyquist)
+{
+    auto filter = makeFilter (9, 1000.0f);
+    float x = 0.0f;
+    filter.processSample (x);
+    EXPECT_EQ (filter.getPhaseTime (40000.0f), filter.getPhaseTime (24000.0f));
+    EXPECT_TRUE (std::isfinite (filter.getPhaseTime (24000.0f)));
+}
+
+TEST (ZARMultiFilterTest, DesignUsesTheRationalTangent)
+{
+    // Near Nyquist the rational tangent differs measurably from std::tan.
+    const double fc = 20000.0;
+    auto filter = makeFilter (9, (float) fc);
+    float x = 0.0f;
+    filter.processSample (x);
+
+    const auto t = pi * fc / fs;
+    const auto t2 = t * t;
+    const auto pade = t * (135135.0 + t2 * (-17325.0 + t2 * (378.0 - t2))) / (135135.0 + t2 * (-62370.0 + t2 * (3150.0 - 28.0 * t2)));
+    const auto exact = std::tan (t);
+
+    EXPECT_NEAR (filter.coefficients.b0, pade / (pade + 1.0), 1.0e-15);
+    EXPECT_GT (std::abs (filter.coefficients.b0 - exact / (exact + 1.0)), 1.0e-12);
+}
+
+TEST (ZARMultiFilterTest, UnsetFilterIsALowPassAtTheClampedDefaultCutoff)
+{
+    ZARMultiFilter unset;
+    unset.prepare (44100.0f, 512.0f);
+    unset.reset();
+    EXPECT_FLOAT_EQ (unset.maxCutoff, 21939.75f);
+
+    auto reference = makeFilter (0, 21939.75f, ZARMultiFilter::defaultQ, 1.0f, 44100.0f);
+    const auto input = noise (2000);
+    EXPECT_EQ (run (unset, input), run (reference, input));
+}
+
+TEST (ZARMultiFilterTest, CutoffsAreClampedToSafeRange)
+{
+    const auto input = noise (4000);
+
+    auto tooHigh = makeFilter (0, 1.0e9f);
+    auto atMax = makeFilter (0, tooHigh.maxCutoff);
+    const auto high = run (tooHigh, input);
+    EXPECT_EQ (high, run (atMax, input));
+
+    auto tooLow = makeFilter (0, -50.0f);
+    auto atMin = makeFilter (0, 2.5f);
+    EXPECT_EQ (run (tooLow, input), run (atMin, input));
+
+    auto notANumber = makeFilter (2, std::nanf (""));
+
+    for (auto y : run (notANumber, input))
+        ASSERT_TRUE (std::isfinite (y));
+}
+
+TEST (ZARMultiFilterTest, SwitchingOrderClearsTheState)
+{
+    const auto before = noise (500, 3);
+    const auto after = noise (500, 4);
+
+    auto switched = makeFilter (0, 500.0f);
+    run (switched, before);
+    switched.setTypeAndCutoff (9, 500.0f, true);
+
+    auto fresh = makeFilter (9, 500.0f);
+    EXPECT_EQ (run (switched, after), run (fresh, after));
+
+    // And back from first to second order.
+    auto back = makeFilter (9, 500.0f);
+    run (back, before);
+    back.setTypeAndCutoff (0, 500.0f, true);
+    auto freshLowPass = makeFilter (0, 500.0f);
+    EXPECT_EQ (run (back, after), run (freshLowPass, after));
+}
+
+TEST (ZARMultiFilterTest, SwitchingWithinAnOrderKeepsTheState)
+{
+    const auto before = noise (500, 3);
+    const auto after = noise (500, 4);
+
+    auto switched = makeFilter (0, 500.0f);
+    run (switched, before);
+    switched.setTypeAndCutoff (2, 500.0f, true);
+
+    auto fresh = makeFilter (2, 500.0f);
+    EXPECT_NE (run (switched, after)[0], run (fresh, after)[0]);
+}
+
+TEST (ZARMultiFilterTest, CutoffRampsEvenlyInPitch)
+{
+    auto filter = makeFilter (0, 500.0f);
+    float x = 0.0f;
+    filter.processSample (x);
+
+    filter.setTypeAndCutoff (0, 2000.0f, false);
+    const auto ramp = ZARDSPBase<4>::getRampLength (fs);
+
+    for (int i = 0; i < ramp / 2; ++i)
+        filter.processSample (x);
+
+    // Half way through a multiplicative ramp from 500 to 2000 Hz lies 1000 Hz.
+    EXPECT_NEAR (filter.parameters[ZARMultiFilter::cutoffIndex].getCurrentValue(), 1000.0f, 3.0f);
+
+    for (int i = ramp / 2; i < ramp; ++i)
+        filter.processSample (x);
+
+    EXPECT_FALSE (filter.needsDesign);
+    auto reference = makeFilter (0, 2000.0f);
+    filter.reset();
+    const auto input = noise (300);
+    EXPECT_EQ (run (filter, input), run (reference, input));
+}
+
+TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
+{
+    auto filter = makeFilter (2, 800.0f);
+    filter.setTypeAndCutoff (2, 1200.0f, false);
+    EXPECT_TRUE (filter.needsDesign);
+
+    run (filter, noise (400));
+    EXPECT_FALSE (filter.needsDesign);
+
+    filter.setTypeAndCutoff (2, 1200.0f, false);
+    EXPECT_FALSE (filter.needsDesign);
+    filter.setTypeAndCutoff (2, 1200.0f, true);
+    EXPECT_FALSE (filter.needsDesign);
+}
+
+TEST (ZARMultiFilterTest, ProcessingDoesNotAllocate)
+{
+    auto filter = makeFilter (0, 1000.0f);
+    float x = 0.25f;
+
+    ScopedAllocationCounter counter;
+
+    for (int type = 0; type < 12; ++type)
+    {
+        filter.setTypeAndCutoff (type, 300.0f + 100.0f * (float) type, type % 2 == 0);
+
+        for (int i = 0; i < 400; ++i)
+            filter.processSample (x);
+
+        [[maybe_unused]] volatile auto t = filter.getPhaseTime (440.0f);
+    }
+
+    EXPECT_EQ (counter.count(), 0);
+}

@@ -52,13 +52,15 @@ float normalisedOf (const ZARParameter& p, float plain)
 }
 } // namespace
 
-TEST (ZARParameter, StartsAtTheDefaultOfItsDefaultMapping)
+TEST (ZARParameter, EveryRowStartsAtTheDefaultOfItsDefaultMapping)
 {
-    for (const auto& info : { Rows::frequency(), Rows::modRate(), Rows::pitchOffset(), Rows::modShape(), Rows::inputGain() })
+    for (int i = 0; i < ZARVeloxenNode::numParameters; ++i)
     {
+        const auto info = ZARVeloxenNode::getParameterInfo (i);
         ZARParameter p (info, nullptr);
         const auto& mapping = info.mappings.getReference (info.defaultMapping);
         SCOPED_TRACE (info.parameterID);
+        EXPECT_EQ (p.getNodeParameterIndex(), i);
         EXPECT_EQ (p.getCurrentMappingIndex(), info.defaultMapping);
         EXPECT_EQ (p.getPlainValue(), mapping.defaultValue);
         EXPECT_FLOAT_EQ (p.getValue(), (float) mapping.range.convertTo0to1 (mapping.defaultValue));
@@ -69,6 +71,22 @@ TEST (ZARParameter, StartsAtTheDefaultOfItsDefaultMapping)
         EXPECT_EQ (p.getName (100), info.hostName);
         EXPECT_TRUE (p.getMappingMemory().lastMappingType.isEmpty());
         EXPECT_EQ (p.getMappingMemory().owner, &p);
+    }
+}
+
+TEST (ZARParameter, SwitchableRowsStartInTheirDefaultUnits)
+{
+    const std::tuple<ZARParameterInfo, const char*, float> cases[] {
+        { Rows::frequency(), "Hz", 650.0f },
+        { Rows::modRate(), "SyncRateInverted", 7.0f },
+        { Rows::pitchOffset(), "GenericSigned", 0.0f },
+        { Rows::modShape(), "LFOShapes", 0.0f },
+    };
+    for (const auto& [info, type, plain] : cases)
+    {
+        ZARParameter p (info, nullptr);
+        EXPECT_EQ (p.getCurrentMapping().typeName.toString(), type);
+        EXPECT_EQ (p.getPlainValue(), plain);
     }
 }
 

@@ -1,17 +1,25 @@
 #include "parameters/ZARParameter.h"
 
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARProcessorInterface.h"
+#include "engine/ZARMusicalTime.h"
+#include "ui/kit/ZARAccidentalGlyphs.h"
+
+#include <cmath>
 
 ZARParameter::ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorInterface* processorInterface)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterInfo.parameterID, parameterInfo.versionHint }, parameterInfo.hostName),
       ZARProcessorAccess (processorInterface),
-      info (parameterInfo)
+      nodeParameterIndex (parameterInfo.parameterIndex),
+      info (parameterInfo),
+      mappingMemory (std::make_unique<MappingMemory> (MappingMemory { this, {}, 0.0f }))
 {
+    // A parameter built from the empty row would have no mapping to index.
     jassert (! info.mappings.isEmpty());
     currentMapping = juce::jlimit (0, info.mappings.size() - 1, info.defaultMapping);
     const auto& mapping = getCurrentMapping();
-    plainValue = (float) mapping.range.snapToLegalValue (mapping.defaultValue);
-    normalisedValue = (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (plainValue.load()));
+    plainValue = mapping.defaultValue;
+    normalisedValue = normalise (mapping, mapping.defaultValue);
     ZARLifecycleJournal::record ("+ZARParameter");
 }
 
@@ -20,18 +28,30 @@ ZARParameter::~ZARParameter()
     ZARLifecycleJournal::record ("-ZARParameter");
 }
 
+float ZARParameter::normalise (const ZARParameterMapping& mapping, double plain)
+{
+    return (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (plain));
+}
+
+double ZARParameter::denormalise (const ZARParameterMapping& mapping, double normalised)
+{
+    return mapping.range.convertFrom0to1 (juce::jlimit (0.0, 1.0, normalised));
+}
+
+float ZARParameter::snap (const ZARParameterMapping& mapping, double plain)
+{
+    return (float) mapping.range.snapToLegalValue (plain);
+}
+
 void ZARParameter::setValue (float newValue)
 {
-    const auto& mapping = getCurrentMapping();
-    normalisedValue = newValue;
-    plainValue = (float) mapping.range.snapToLegalValue (mapping.range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) newValue)));
-    changed = true;
+    setValueIgnoringListener (newValue, nullptr);
 }
 
 float ZARParameter::getDefaultValue() const
 {
     const auto& mapping = getCurrentMapping();
-    return (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (mapping.defaultValue));
+    return normalise (mapping, mapping.defaultValue);
 }
 
 int ZARParameter::getNumSteps() const
@@ -44,18 +64,138 @@ int ZARParameter::getNumSteps() const
 
 juce::String ZARParameter::getText (float normalised, int) const
 {
+    // The host gets plain characters; only the editor draws the accidental glyphs.
     const auto& mapping = getCurrentMapping();
-    const auto plain = mapping.range.snapToLegalValue (mapping.range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) normalised)));
-    return mapping.valueToText ? mapping.valueToText ((float) plain, true) : juce::String (plain, 2);
+    return replaceAccidentalGlyphs (mapping.valueToText ((float) denormalise (mapping, normalised), true));
 }
 
 float ZARParameter::getValueForText (const juce::String& text) const
 {
     const auto& mapping = getCurrentMapping();
-    const auto plain = mapping.textToValue ? mapping.textToValue (text) : text.getDoubleValue();
-    return (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 (mapping.range.snapToLegalValue (plain)));
+    return normalise (mapping, snap (mapping, mapping.textToValue (text)));
+}
+
+void ZARParameter::setValueIgnoringListener (float normalised, Listener* listenerToSkip)
+{
+    const auto& mapping = getCurrentMapping();
+    normalisedValue = normalised;
+    plainValue = snap (mapping, denormalise (mapping, normalised));
+    ramp.setTarget (normalised);
+
+    notify (listenerToSkip, [id = paramID] (Listener& l) { l.parameterValueChanged (id); });
+    changed = true;
+}
+
+void ZARParameter::setPlainValue (float plain)
+{
+    setValueIgnoringListener (normalise (getCurrentMapping(), plain), nullptr);
+}
+
+void ZARParameter::setPlainValueNotifyingHost (float plain)
+{
+    setPlainValue (plain);
+    sendValueChangedMessageToListeners (normalise (getCurrentMapping(), plain));
+}
+
+float ZARParameter::advanceSmoothing (int numSamples)
+{
+    const auto& mapping = getCurrentMapping();
+    return snap (mapping, denormalise (mapping, ramp.advance (numSamples)));
+}
+
+void ZARParameter::sendModulatorConnectionChangedMessage (int modulatorSlot)
+{
+    notify (nullptr, [id = paramID, modulatorSlot] (Listener& l) { l.modulatorConnectionChanged (id, modulatorSlot); });
+    changed = true;
 }
 
 void ZARParameter::sendLockStateChangedMessage()
 {
+    notify (nullptr, [id = paramID] (Listener& l) { l.lockStateChanged (id); });
+}
+
+bool ZARParameter::isConvertibleMappingType (const juce::String& typeName)
+{
+    static const juce::StringArray convertible { "Hz", "Time", "SyncRate", "SyncRateWhole", "SyncRateDotted",
+                                                 "SyncRateTriplet", "SyncRateInverted", "SyncRateZeroStart",
+                                                 "NoteNameToMidiNote", "SyncRateZeroStartFree", "SyncRateWholeInverted",
+                                                 "SyncRateDottedInverted", "SyncRateTripletInverted" };
+    return convertible.contains (typeName, false);
+}
+
+void ZARParameter::setCurrentMappingSkipModel (int mappingIndex)
+{
+    mappingIndex = juce::jlimit (0, info.mappings.size() - 1, mappingIndex);
+    const auto& next = getMapping (mappingIndex);
+    const auto nextType = next.typeName.toString();
+
+    if (mappingIndex == currentMapping.load())
+    {
+        mappingMemory->lastMappingType = nextType;
+        return;
+    }
+
+    currentMapping = mappingIndex;
+    notify (nullptr, [id = paramID] (Listener& l) { l.mappingSkipModelChanged (id); });
+
+    const auto normalised = getValue();
+    auto& memory = *mappingMemory;
+
+    if (! convertOnMappingChange.load())
+    {
+        const auto value = snap (next, denormalise (next, normalised));
+        setPlainValueNotifyingHost (value);
+        memory.lastMappingType = nextType;
+        memory.lastValue = value;
+    }
+    else
+    {
+        const auto previousPlain = plainValue.load();
+        const auto previousType = memory.lastMappingType;
+        memory.lastValue = previousPlain;
+
+        if (previousType.isEmpty())
+        {
+            // Nothing known yet about the units the value is in: only remember where we are.
+            memory.lastMappingType = nextType;
+            memory.lastValue = snap (next, previousPlain);
+        }
+        else if (previousType != nextType)
+        {
+            const auto value = convertBetweenMappings (previousPlain, previousType, next, normalised);
+            setPlainValueNotifyingHost (value);
+            memory.lastMappingType = nextType;
+            memory.lastValue = value;
+        }
+    }
+
+    alignRamp();
+}
+
+float ZARParameter::convertBetweenMappings (float previousPlain, const juce::String& previousType, const ZARParameterMapping& next, float normalised) const
+{
+    const auto nextType = next.typeName.toString();
+    if (! isConvertibleMappingType (previousType) || ! isConvertibleMappingType (nextType))
+        return snap (next, denormalise (next, normalised));
+
+    auto* services = getProcessorInterface();
+    const auto bpm = services != nullptr ? services->getHostBpm() : 120.0f;
+    const auto noteOfHz = [] (float hz) { return 12.0f * std::log2 (hz / 440.0f) + 69.0f; };
+    const juce::Identifier previousId { previousType };
+
+    double value = 0.0;
+    if (nextType == "Time")
+        value = ZARMusicalTime::convert (previousPlain, previousId, bpm);
+    else if (previousType == "Time")
+        value = nextType == "NoteNameToMidiNote" ? noteOfHz (1.0f / previousPlain)
+                                                 : (float) ZARMusicalTime::findNearestDivision (previousPlain, nextType, bpm);
+    else if (nextType == "Hz")
+        value = 1.0 / ZARMusicalTime::convert (previousPlain, previousId, bpm);
+    else if (previousType == "Hz")
+        value = nextType == "NoteNameToMidiNote" ? noteOfHz (previousPlain)
+                                                 : (float) ZARMusicalTime::findNearestDivision (1.0f / previousPlain, nextType, bpm);
+    else
+        value = denormalise (next, normalised);
+
+    return snap (next, value);
 }

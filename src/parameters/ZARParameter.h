@@ -2,16 +2,40 @@
 
 #include "core/ZARProcessorAccess.h"
 #include "parameters/ZARParameterInfo.h"
+#include "parameters/ZARParameterRamp.h"
+#include "parameters/ZARSafeListenerList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 
-// One host-automatable parameter of the effect node.
+// One host-automatable parameter of the effect node. The value, the changed flag and the ramp are
+// atomics: the message and automation threads write them while the audio thread reads them.
 class ZARParameter : public juce::AudioProcessorParameterWithID,
                      public ZARProcessorAccess
 {
 public:
+    // Notifications carry the parameter's ID only; listeners read what they need from the parameter.
+    // They always arrive on the message thread.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void parameterValueChanged (const juce::String& parameterID) = 0;
+        virtual void mappingSkipModelChanged (const juce::String&) {}
+        virtual void modulatorConnectionChanged (const juce::String&, int /*modulatorSlot*/) {}
+        virtual void lockStateChanged (const juce::String&) {}
+    };
+
+    // What a switch between related mappings converts from.
+    struct MappingMemory
+    {
+        ZARParameter* owner = nullptr;
+        juce::String lastMappingType;
+        float lastValue = 0.0f;
+    };
+
     ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorInterface* processorInterface);
     ~ZARParameter() override;
 
@@ -25,18 +49,63 @@ public:
     juce::String getText (float normalised, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
-    int getNodeParameterIndex() const { return info.parameterIndex; }
+    void setValueIgnoringListener (float normalised, Listener* listenerToSkip);
+    void setPlainValue (float plain);
+    void setPlainValueNotifyingHost (float plain);
+
+    // Audio thread, once per block: moves the ramp on and returns its value in the current mapping's units.
+    float advanceSmoothing (int numSamples);
+    void setRampLength (int numSteps) { ramp.setLength (numSteps); }
+    // Puts the ramp at the present value with no steps left.
+    void alignRamp() { ramp.align (normalisedValue.load()); }
+
+    void setCurrentMappingSkipModel (int mappingIndex);
+
+    void sendModulatorConnectionChangedMessage (int modulatorSlot);
+    void sendLockStateChangedMessage();
+
+    using juce::AudioProcessorParameter::addListener;
+    using juce::AudioProcessorParameter::removeListener;
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+
+    static bool isConvertibleMappingType (const juce::String& typeName);
+
+    int getNodeParameterIndex() const { return nodeParameterIndex; }
     const ZARParameterInfo& getInfo() const { return info; }
-    const ZARParameterMapping& getCurrentMapping() const { return info.mappings.getReference (currentMapping.load()); }
+    const ZARParameterMapping& getCurrentMapping() const { return getMapping (currentMapping.load()); }
+    const ZARParameterMapping& getMapping (int index) const { return info.mappings.getReference (index); }
     int getCurrentMappingIndex() const { return currentMapping.load(); }
     int getNumMappings() const { return info.mappings.size(); }
     float getPlainValue() const { return plainValue.load(); }
-    void sendLockStateChangedMessage();
+    const MappingMemory& getMappingMemory() const { return *mappingMemory; }
 
-private:
-    const ZARParameterInfo info;
-    std::atomic<int> currentMapping { 0 };
+    const int nodeParameterIndex;
     std::atomic<float> plainValue { 0.0f };
     std::atomic<float> normalisedValue { 0.0f };
+    std::atomic<int> currentMapping { 0 };
+    const ZARParameterInfo info;
+    // Set by every value change; the effect node clears it when it takes the value over.
     std::atomic<bool> changed { true };
+    // Set by the editor on Frequency and ModRate: their mapping switches then convert between units.
+    std::atomic<bool> convertOnMappingChange { false };
+
+private:
+    static float normalise (const ZARParameterMapping& mapping, double plain);
+    static double denormalise (const ZARParameterMapping& mapping, double normalised);
+    static float snap (const ZARParameterMapping& mapping, double plain);
+
+    float convertBetweenMappings (float previousPlain, const juce::String& previousType, const ZARParameterMapping& next, float normalised) const;
+
+    template <typename Callback>
+    void notify (Listener* listenerToSkip, Callback&& callback)
+    {
+        listeners.callExcludingOnMessageThread (listenerToSkip, std::forward<Callback> (callback));
+    }
+
+    ZARParameterRamp ramp;
+    ZARSafeListenerList<Listener> listeners;
+    std::unique_ptr<MappingMemory> mappingMemory;
+
+    JUCE_DECLARE_NON_COPYABLE (ZARParameter)
 };

@@ -139,8 +139,10 @@ void ZARModulationManager::removeModulation (int parameterIndex, int slot)
     const auto& info = parameter->getInfo();
     auto* graph = processor->getAudioGraphManager();
 
+    // Only the modulation source's own connection counts: with the channel base the table gives, slots 1
+    // and 2 land on the node's audio inputs, which are always connected.
     if (info.modulatable && graph != nullptr
-        && graph->isNodeInputConnected ((juce::uint32) info.nodeId, info.modulationChannelBase + slot))
+        && graph->isConnected (modulationSourceNode, 0, (juce::uint32) info.nodeId, info.modulationChannelBase + slot))
         removeDepthModulation (parameterIndex, -1, slot);
 
     removeSourceConnection (info, slot);

@@ -1,22 +1,16 @@
 #include "constants/ZARConstants.h"
 #include "core/ZARSessionInfo.h"
+#include "engine/ZARAudioGraphManagerInterface.h"
+#include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameter.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
+#include "support/HostNotifications.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// Counts what the host would hear of each parameter.
-struct HostNotifications : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[index]; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::map<int, int> changes;
-};
-
 class ZARParameterManagerTest : public ::testing::Test
 {
 protected:
@@ -157,4 +151,37 @@ TEST_F (ZARParameterManagerTest, UnknownChildrenAreIgnoredAndMissingOnesKeepThei
     parameterAt (dryWet).setValue (0.4f);
     manager->setState (stateWith ("NoSuchParameter", 1.0), false);
     EXPECT_FLOAT_EQ (parameterAt (dryWet).getValue(), 0.4f);
+}
+
+TEST_F (ZARParameterManagerTest, NodeStateUsesPropertyNamesAndRestoresThroughTheNodesLocks)
+{
+    parameterAt (dryWet).setValue (0.3f);
+    parameterAt (numVoices).setPlainValue (5.0f);
+    const auto saved = manager->getNodeState (3);
+    ASSERT_EQ (saved.getNumChildren(), 17);
+    EXPECT_EQ (saved.getChild (dryWet).getType().toString(), "DryWet");
+    EXPECT_EQ (manager->getNodeState (99).getNumChildren(), 0);
+
+    parameterAt (dryWet).setValue (0.9f);
+    parameterAt (numVoices).setPlainValue (1.0f);
+    processor.getSessionInfo()->setParameterLocked ("ZARVeloxenNode_Main_NumVoices", true);
+    manager->setNodeState (saved, 3);
+
+    EXPECT_FLOAT_EQ (parameterAt (dryWet).getValue(), 0.3f);
+    EXPECT_FLOAT_EQ (parameterAt (numVoices).getPlainValue(), 1.0f);
+}
+
+TEST_F (ZARParameterManagerTest, WithoutModulationTheAudioHearsTheParameter)
+{
+    parameterAt (numVoices).setPlainValue (4.0f);
+    EXPECT_FLOAT_EQ (manager->getModulatedValue (numVoices), parameterAt (numVoices).getValue());
+    EXPECT_FLOAT_EQ (manager->getModulatedPlainValue (numVoices), 4.0f);
+    EXPECT_EQ (manager->getModulatedValue (17), 0.0f);
+}
+
+TEST_F (ZARParameterManagerTest, NodeStateTreeIsTheNodesOwnTree)
+{
+    manager->getNodeStateTree (3).setProperty ("Probe", 1, nullptr);
+    EXPECT_TRUE (processor.getAudioGraphManager()->getProcessorNode (3)->getState().hasProperty ("Probe"));
+    EXPECT_FALSE (manager->getNodeStateTree (99).isValid());
 }

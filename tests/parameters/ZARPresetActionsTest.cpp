@@ -10,6 +10,7 @@
 #include "parameters/ZARPresetActions.h"
 #include "parameters/ZARPresetManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
+#include "support/HostNotifications.h"
 #include "services/ZARActionableIssueManagerInterface.h"
 
 #include <gtest/gtest.h>
@@ -292,4 +293,59 @@ TEST_F (ZARPresetActionsTest, UserLoadKeepsLockedParametersAndHostRestoreIgnores
 
     load (saved, true);
     EXPECT_FLOAT_EQ (parameterAt (dryWet).getValue(), 0.6f);
+}
+
+TEST_F (ZARPresetActionsTest, NodeStateIsAppliedBeforeParametersSoPlainValuesAreReadInTheSavedMapping)
+{
+    constexpr int frequency = 5;
+    nodeState().setProperty (ZARVeloxenNodeProperties::frequencyCurrentMapping, 1, nullptr); // notes 0..127
+    parameterAt (frequency).setPlainValue (60.0f);
+    const auto saved = save();
+
+    nodeState().setProperty (ZARVeloxenNodeProperties::frequencyCurrentMapping, 0, nullptr); // hertz 20..20000
+    parameterAt (frequency).setPlainValue (5000.0f);
+
+    load (saved);
+    EXPECT_EQ (parameterAt (frequency).getCurrentMappingIndex(), 1);
+    EXPECT_FLOAT_EQ (parameterAt (frequency).getPlainValue(), 60.0f);
+}
+
+TEST_F (ZARPresetActionsTest, UserLoadKeepsLockedNodePropertiesAndHostRestoreIgnoresThem)
+{
+    nodeState().setProperty (ZARVeloxenNodeProperties::flangerMode, 1, nullptr);
+    const auto saved = save();
+    nodeState().setProperty (ZARVeloxenNodeProperties::flangerMode, 0, nullptr);
+    processor.getSessionInfo()->setPropertyLocked (3, ZARVeloxenNodeProperties::flangerMode, true);
+
+    load (saved, false);
+    EXPECT_EQ ((int) nodeState()[ZARVeloxenNodeProperties::flangerMode], 0);
+
+    load (saved, true);
+    EXPECT_EQ ((int) nodeState()[ZARVeloxenNodeProperties::flangerMode], 1);
+}
+
+TEST_F (ZARPresetActionsTest, HostHearsOnlyOfTheValuesTheLoadChanges)
+{
+    HostNotifications host;
+    processor.addListener (&host);
+    parameterAt (dryWet).setValue (0.3f);
+    const auto saved = save();
+    parameterAt (dryWet).setValue (0.8f);
+    host.changes.clear();
+
+    load (saved, false);
+    EXPECT_EQ (host.changes.size(), 1u);
+    EXPECT_EQ (host.changes[dryWet], 1);
+
+    host.changes.clear();
+    load (saved, false);
+    EXPECT_TRUE (host.changes.empty());
+
+    // A host restore sets values without telling the host, which is the one restoring them.
+    parameterAt (dryWet).setValue (0.8f);
+    host.changes.clear();
+    load (saved, true);
+    EXPECT_TRUE (host.changes.empty());
+    EXPECT_FLOAT_EQ (parameterAt (dryWet).getValue(), 0.3f);
+    processor.removeListener (&host);
 }

@@ -21,6 +21,7 @@ public:
     void incrementSessionCounter (int kind) override;
     bool isNewSessionFunnelRunning() override { return false; }
     void addAudioGeneratedTime (float seconds) override;
+    void registerActivity (int kind) override;
 
     double getAudioGeneratedSeconds() const { return audioGeneratedSeconds.load(); }
     juce::NamedValueSet& getSessionProperties() { return sessionProperties; }

@@ -24,6 +24,7 @@ struct CountingAnalytics : ZARAnalyticsManagerInterface
     void endNewSessionFunnel (int) override {}
     bool isNewSessionFunnelRunning() override { return false; }
     void addAudioGeneratedTime (float) override {}
+    void registerActivity (int) override {}
     void incrementSessionCounter (int kind) override { ++counters[kind]; }
     std::map<int, int> counters;
 };

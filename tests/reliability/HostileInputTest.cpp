@@ -61,8 +61,7 @@ TEST (ReliabilityHostileInput, NaNBlockThenNormalInputIsFiniteAndAudibleWithinOn
 }
 
 // A second of absurd input, then normal input: every sample out is finite and bounded.
-// Disabled until the effect node is on main: the pass-through node hands infinity on.
-TEST_P (ReliabilityHostileInput, DISABLED_OneSecondOfExtremeInputGivesFiniteBoundedOutput)
+TEST_P (ReliabilityHostileInput, OneSecondOfExtremeInputGivesFiniteBoundedOutput)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 480;
@@ -98,8 +97,11 @@ TEST_P (ReliabilityHostileInput, DISABLED_OneSecondOfExtremeInputGivesFiniteBoun
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, ReliabilityHostileInput,
+                          ::testing::Values (HostileCase { "PlusMillion", 1.0e6f }, HostileCase { "MinusMillion", -1.0e6f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+// Disabled until the effect node is on main: the pass-through node hands infinity on.
+INSTANTIATE_TEST_SUITE_P (DISABLED_Infinities, ReliabilityHostileInput,
                           ::testing::Values (HostileCase { "PlusInfinity", std::numeric_limits<float>::infinity() },
-                                             HostileCase { "MinusInfinity", -std::numeric_limits<float>::infinity() },
-                                             HostileCase { "PlusMillion", 1.0e6f },
-                                             HostileCase { "MinusMillion", -1.0e6f }),
+                                             HostileCase { "MinusInfinity", -std::numeric_limits<float>::infinity() }),
                           [] (const auto& info) { return std::string (info.param.name); });

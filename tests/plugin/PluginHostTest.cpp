@@ -1,47 +1,23 @@
 #include "engine/ZARVeloxenNode.h"
+#include "support/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <pluginterfaces/vst2.x/aeffectx.h>
-
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 namespace
 {
-juce::File builtVst3Bundle()
-{
-    // The binary sits in Veloxen.vst3/Contents/<architecture>/.
-    return juce::File (VELOXEN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
 void fillWithSine (juce::AudioBuffer<float>& buffer)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (i + 7 * ch)));
 }
-
-// The plug-in finishes preparing its graph on its own message thread: keep feeding blocks until sound
-// comes out, as a host's stream would, and give up after a generous while.
-template <typename ProcessOneBlock>
-bool producesSoundWithin (int milliseconds, ProcessOneBlock&& processOneBlock)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < deadline)
-    {
-        if (processOneBlock())
-            return true;
-        juce::Thread::sleep (5);
-    }
-    return false;
-}
 } // namespace
 
 TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
 {
-    const auto bundle = builtVst3Bundle();
+    const auto bundle = HostedPlugin::builtVst3Bundle();
     ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
 
     juce::VST3PluginFormat format;
@@ -80,7 +56,7 @@ TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     bool allFinite = true;
-    EXPECT_TRUE (producesSoundWithin (5000, [&]
+    EXPECT_TRUE (HostedPlugin::producesSoundWithin (5000, [&]
                                       {
                                           fillWithSine (buffer);
                                           instance->processBlock (buffer, midi);
@@ -93,39 +69,16 @@ TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
     instance->releaseResources();
 }
 
-namespace
-{
-VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-struct LoadedVst2
-{
-    explicit LoadedVst2 (const char* path) : handle (dlopen (path, RTLD_NOW | RTLD_LOCAL)) {}
-    ~LoadedVst2()
-    {
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    void* handle;
-};
-} // namespace
 
 // A small VST 2.4 host over the plain C interface: JUCE 7's own VST2 hosting over these headers
 // writes past the speaker-arrangement array, so it is not used here.
 TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
 {
-    LoadedVst2 module (VELOXEN_VST2_MODULE);
+    HostedPlugin::LoadedVst2 module (VELOXEN_VST2_MODULE);
     ASSERT_NE (module.handle, nullptr) << dlerror();
     EXPECT_TRUE (juce::File (VELOXEN_VST2_MODULE).getFileName() == "Veloxen.so");
 
-    using MainFunction = AEffect* (*) (audioMasterCallback);
-    auto main = reinterpret_cast<MainFunction> (dlsym (module.handle, "VSTPluginMain"));
-    ASSERT_NE (main, nullptr);
-
-    AEffect* effect = main (hostCallback);
+    AEffect* effect = module.createEffect();
     ASSERT_NE (effect, nullptr);
     EXPECT_EQ (effect->magic, 0x56737450);
     EXPECT_EQ (effect->numParams, ZARVeloxenNode::numParameters);
@@ -160,7 +113,7 @@ TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
     float* inputs[] = { in.getWritePointer (0), in.getWritePointer (1) };
     float* outputs[] = { out.getWritePointer (0), out.getWritePointer (1) };
     bool allFinite = true;
-    EXPECT_TRUE (producesSoundWithin (5000, [&]
+    EXPECT_TRUE (HostedPlugin::producesSoundWithin (5000, [&]
                                       {
                                           fillWithSine (in);
                                           float peak = 0.0f;

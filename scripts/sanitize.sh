@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the tests with a sanitizer and runs them.
+#
+#   scripts/sanitize.sh address [test-regex]   AddressSanitizer + UndefinedBehaviorSanitizer (LeakSanitizer at exit)
+#   scripts/sanitize.sh thread  [test-regex]   ThreadSanitizer
+#
+# The regex picks ctest tests (default: the reliability suite). Each sanitizer has its own build folder,
+# build-asan or build-tsan, and compiles JUCE again: count on a cold build as long as the normal one.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+sanitizer="${1:-}"
+regex="${2:-Reliability}"
+case "$sanitizer" in
+    address) preset=asan ;;
+    thread) preset=tsan ;;
+    *) echo "usage: $0 address|thread [test-regex]" >&2; exit 2 ;;
+esac
+
+source "$root/scripts/ccache-env.sh"
+jobs="${VELOXEN_JOBS:-$(nproc)}"
+
+cd "$root"
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$jobs"
+
+# Any report fails the test that caused it.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+
+cd "$root/build-$preset"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 -R "$regex"

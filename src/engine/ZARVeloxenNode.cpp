@@ -40,7 +40,7 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numSample
 } // namespace
 
 ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
-    : ZARProcessorNodeBase (processorInterface, nodeId, 0, numParameters,
+    : ZARProcessorNodeBase (processorInterface, graphNodeId, 0, numParameters,
                             BusesProperties()
                                 .withInput ("Inputs", juce::AudioChannelSet::discreteChannels (2), true)
                                 .withOutput ("Outputs", juce::AudioChannelSet::discreteChannels (2), true))
@@ -325,7 +325,7 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     // A node released while bypassed comes back here: prepare it before it touches audio.
     if (! prepared.load() && processor != nullptr)
         if (auto* graph = processor->getAudioGraphManager())
-            graph->prepareNode ((juce::uint32) nodeId);
+            graph->prepareNode ((juce::uint32) getNodeId());
 
     perBlockUpdate();
     rollOverHostTimeCaches();

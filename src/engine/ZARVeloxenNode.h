@@ -19,7 +19,7 @@ public:
     explicit ZARVeloxenNode (ZARProcessorInterface* processorInterface);
     ~ZARVeloxenNode() override;
 
-    static constexpr int nodeId = 3;
+    static constexpr int graphNodeId = 3;
     static constexpr int numParameters = 17;
     static ZARParameterInfo getParameterInfo (int index);
 

@@ -58,7 +58,7 @@ ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
     addDisplayFifo();
 
     lockableParameters.add (ZARVeloxenParameterIDs[rootNoteSlot]);
-    lockableProperties.emplace_back (nodeId, props::scaleType);
+    lockableProperties.emplace_back (graphNodeId, props::scaleType);
 
     if (auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr)
     {

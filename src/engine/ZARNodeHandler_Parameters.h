@@ -37,6 +37,12 @@ public:
     bool isModulated (int slot) const { return ((modulatedMask.load() >> slot) & 1u) != 0; }
 
     float getLastValue (int slot) const { return lastValues[(size_t) slot]; }
+    // Audio thread: the read-out took the parameter's new normalised value over for the slot.
+    void takeValue (int slot, float normalised) noexcept
+    {
+        modulationOffsets[(size_t) slot] = 0.0f;
+        lastValues[(size_t) slot] = normalised;
+    }
     float getModulationOffset (int slot) const { return modulationOffsets[(size_t) slot]; }
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

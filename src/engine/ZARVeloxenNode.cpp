@@ -2,33 +2,323 @@
 
 #include "constants/ZARConstants.h"
 #include "core/ZARProcessorInterface.h"
+#include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
+#include "engine/ZARMusicalTime.h"
+#include "engine/ZARNodeHandler_Parameters.h"
+#include "parameters/ZARParameter.h"
+
+#include <cmath>
+
+namespace
+{
+namespace props = ZARVeloxenNodeProperties;
+
+const juce::String lockedPropertiesPrefix { "LOCKED_PROPS_" };
+const juce::String parameterLockPrefix { "PARAM_LOCK_" };
+
+// Parameters at or below this many decibels are silence.
+constexpr float silenceDb = -60.0f;
+
+float noteToFrequency (float note) noexcept
+{
+    return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
+}
+
+// Round half to even, as the stepped parameters' indexes are meant.
+int roundToEven (float value) noexcept
+{
+    return (int) std::nearbyint (value);
+}
+
+float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numSamples)
+{
+    if (buffer.hasBeenCleared() || numSamples < 1 || channel >= buffer.getNumChannels())
+        return 0.0f;
+    return buffer.getMagnitude (channel, 0, numSamples);
+}
+} // namespace
 
 ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
     : ZARProcessorNodeBase (processorInterface, graphNodeId, 0, numParameters,
                             BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withInput ("Inputs", juce::AudioChannelSet::discreteChannels (2), true)
+                                .withOutput ("Outputs", juce::AudioChannelSet::discreteChannels (2), true))
 {
     attachPropertyListeners();
+
+    for (const auto& name : { ZARMeterNames::inputAmpLeft, ZARMeterNames::inputAmpRight,
+                              ZARMeterNames::outputAmpLeft, ZARMeterNames::outputAmpRight })
+        addMeterValue (name);
+
+    meters = { getMeterValue (ZARMeterNames::inputAmpLeft), getMeterValue (ZARMeterNames::inputAmpRight),
+               getMeterValue (ZARMeterNames::outputAmpLeft), getMeterValue (ZARMeterNames::outputAmpRight) };
+
+    addDisplayFifo();
+    addDisplayFifo();
+
+    lockableParameters.add (ZARVeloxenParameterIDs[rootNoteSlot]);
+    lockableProperties.emplace_back (graphNodeId, props::scaleType);
+
+    if (auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr)
+    {
+        auto& sessionTree = sessionInfo->getTree();
+
+        for (const auto& entry : lockableProperties)
+            sessionTree.getOrCreateChildWithName (lockedPropertiesPrefix + juce::String (entry.first), nullptr);
+
+        // An existing lock, on or off, belongs to the session and stays.
+        for (const auto& id : lockableParameters)
+            if (! sessionTree.hasProperty (parameterLockPrefix + id))
+                sessionInfo->setParameterLocked (id, false);
+    }
+
+    getState().addListener (this);
 }
 
+ZARVeloxenNode::~ZARVeloxenNode()
+{
+    getState().removeListener (this);
+}
+
+//==============================================================================
 void ZARVeloxenNode::attachPropertyListeners()
 {
-    using namespace ZARVeloxenNodeProperties;
     auto& state = getState();
-    state.setProperty (flangerMode, 0, nullptr);
-    state.setProperty (scaleModeBypassed, true, nullptr);
-    state.setProperty (scaleType, -1, nullptr);
-    state.setProperty (voicingMode, 1, nullptr);
-    state.setProperty (modBypass, false, nullptr);
-    state.setProperty (stereoRandomizeActive, false, nullptr);
-    state.setProperty (inputSendMode, false, nullptr);
-    state.setProperty (outputLimiterMode, 0, nullptr);
+
+    const auto bindInt = [&state] (ZARCachedInt& cached, const juce::Identifier& property, int defaultValue)
+    {
+        state.setProperty (property, defaultValue, nullptr);
+        cached.referTo (state, property, defaultValue);
+    };
+    const auto bindBool = [&state] (ZARCachedBool& cached, const juce::Identifier& property, bool defaultValue)
+    {
+        state.setProperty (property, defaultValue, nullptr);
+        cached.referTo (state, property, defaultValue);
+    };
+
+    bindInt (cachedFlangerMode, props::flangerMode, 0);
+    bindBool (cachedScaleModeBypassed, props::scaleModeBypassed, true);
+    bindInt (cachedScaleType, props::scaleType, -1);
+    bindInt (cachedVoicingMode, props::voicingMode, 1);
+    bindBool (cachedModBypass, props::modBypass, false);
+    bindBool (cachedStereoRandomizeActive, props::stereoRandomizeActive, false);
+    bindBool (cachedInputSendMode, props::inputSendMode, false);
+    bindInt (cachedOutputLimiterMode, props::outputLimiterMode, 0);
+
     perBlockUpdate();
 }
 
-void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+bool ZARVeloxenNode::readSharedFlag()
+{
+    auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr;
+    if (sessionInfo == nullptr || sessionFlagKey.isNull())
+        return false;
+    return (bool) sessionInfo->getTree().getProperty (sessionFlagKey, false);
+}
+
+//==============================================================================
+void ZARVeloxenNode::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    ZARProcessorNodeBase::prepareToPlay (sampleRate, maximumBlockSize);
+    engine.prepare ((float) sampleRate, (float) maximumBlockSize);
+    prepared = true;
+}
+
+void ZARVeloxenNode::refreshParameterMappings (bool)
+{
+    auto& handler = getParameterHandler();
+
+    if (prepared.load())
+        handler.prepareRamps (getSampleRate());
+
+    for (int slot = 0; slot < handler.getNumSlots(); ++slot)
+    {
+        auto* parameter = handler.getParameter (slot);
+        if (parameter == nullptr || parameter->getNumMappings() < 2)
+            continue;
+
+        parameter->setCurrentMappingSkipModel ((int) getState().getProperty (parameter->getInfo().currentMappingProperty, 0));
+    }
+}
+
+//==============================================================================
+void ZARVeloxenNode::readSlot (int slot, int numSamples, bool store)
+{
+    auto& handler = getParameterHandler();
+    auto* parameter = handler.getParameter (slot);
+    if (parameter == nullptr)
+        return;
+
+    if (parameter->getInfo().modulatable && handler.isModulated (slot))
+    {
+        valueSlots[(size_t) slot] = handler.getRampedValue (slot, parameter, store, numSamples);
+        return;
+    }
+
+    if (store && parameter->changed.exchange (false))
+        handler.takeValue (slot, parameter->normalisedValue.load());
+
+    valueSlots[(size_t) slot] = parameter->advanceSmoothing (numSamples);
+}
+
+void ZARVeloxenNode::readParameters()
+{
+    for (int slot = 0; slot < numParameters; ++slot)
+    {
+        if (auto* parameter = getParameterHandler().getParameter (slot))
+            parameter->alignRamp();
+        readSlot (slot, 0, true);
+    }
+}
+
+void ZARVeloxenNode::readParametersForBlock (juce::AudioBuffer<float>& buffer)
+{
+    for (int slot = 0; slot < numParameters; ++slot)
+        readSlot (slot, buffer.getNumSamples(), true);
+}
+
+void ZARVeloxenNode::peekParameters()
+{
+    for (int slot = 0; slot < numParameters; ++slot)
+        readSlot (slot, 0, false);
+}
+
+void ZARVeloxenNode::peekParametersAlt()
+{
+    peekParameters();
+}
+
+//==============================================================================
+int ZARVeloxenNode::getSelectedMapping (int slot)
+{
+    auto* parameter = getParameterHandler().getParameter (slot);
+    return parameter != nullptr ? parameter->getCurrentMappingIndex() : getParameterInfo (slot).defaultMapping;
+}
+
+void ZARVeloxenNode::updateEngineSettings (int numSamples, bool force)
+{
+    const auto& slots = valueSlots;
+    const auto sampleRate = engine.sampleRate;
+
+    ZARVeloxenSettings s;
+    s.numVoices = (uint64_t) juce::jmax (0, roundToEven (slots[numVoicesSlot]));
+    s.rootNote = (juce::int32) slots[rootNoteSlot];
+    s.scaleType = cachedScaleType.get();
+    s.scaleMode = ! cachedScaleModeBypassed.get();
+
+    // In scale mode the comb sits on the root in the octave of note 72.
+    auto frequency = slots[frequencySlot];
+    if (s.scaleMode)
+        frequency = noteToFrequency ((float) (s.rootNote + 72));
+    else if (getSelectedMapping (frequencySlot) > 0)
+        frequency = noteToFrequency (frequency);
+    s.frequency = juce::jmin (sampleRate * 0.5f, frequency);
+
+    s.pitchOffset = juce::roundToInt (slots[pitchOffsetSlot]);
+    s.spread = slots[voiceSpreadSlot];
+    s.feedback = slots[feedbackSlot];
+    s.width = slots[widthSlot];
+    s.damping = slots[dampingSlot];
+    s.modDepth = slots[modDepthSlot];
+    s.modPhaseOffset = slots[modPhaseOffsetSlot];
+    s.modShape = slots[modShapeSlot];
+    s.modRandomize = slots[modRandomizeSlot];
+    s.dryWet = slots[dryWetSlot];
+    s.inputGainDb = slots[inputGainSlot];
+    s.outputGainDb = slots[outputGainSlot];
+
+    s.flangerMode = cachedFlangerMode.get();
+    s.modBypass = cachedModBypass.get();
+    s.stereoRandomize = cachedStereoRandomizeActive.get();
+    s.inputSendMode = cachedInputSendMode.get();
+    s.outputLimiterMode = cachedOutputLimiterMode.get();
+    s.voicingMode = cachedVoicingMode.get();
+    s.lfoShapesMode = getSelectedMapping (modShapeSlot) > 0;
+    s.numSamples = numSamples;
+
+    const auto syncedRate = getSelectedMapping (modRateSlot) > 0;
+    const auto noteRateIndex = roundToEven (slots[noteRateSlot]);
+    const auto bpm = syncedRate || noteRateIndex != 0 ? (double) getScaledHostBpm() : 120.0;
+
+    s.lfoRate = slots[modRateSlot];
+    if (syncedRate)
+    {
+        const auto period = ZARMusicalTime::getDivisionDuration ((double) sampleRate, roundToEven (slots[modRateSlot]), bpm, true);
+        if (period > 0.0)
+            s.lfoRate = (float) ((double) sampleRate / period);
+    }
+
+    s.noteRatePeriod = 0.0;
+    if (noteRateIndex != 0)
+        s.noteRatePeriod = juce::jmax (0.0, ZARMusicalTime::getDivisionDuration ((double) sampleRate, noteRateIndex - 1, bpm, false));
+
+    // A gain set at once (a forced update) only reaches linearGain through the per-sample path: keep
+    // that path selected until a block has run it, or the next update in the same block would skip it.
+    const auto outputGainPending = engine.outputGainBlock.isRamping;
+    engine.setSettings (s, force);
+    engine.outputGainBlock.isRamping = engine.outputGainBlock.isRamping || outputGainPending;
+
+    // The pitch offset's mapping follows the scale type on the message thread (see
+    // valueTreePropertyChanged): the audio thread never writes the tree nor switches a mapping.
+    const auto voicesChanged = (juce::int64) s.numVoices != keptNumVoices || s.scaleMode != keptScaleMode;
+    keptNumVoices = (juce::int64) s.numVoices;
+    keptScaleMode = s.scaleMode;
+    keptScaleType = s.scaleType;
+
+    if (voicesChanged)
+        engine.syncLfoPhase ((double) getHostSamplePosition());
+}
+
+void ZARVeloxenNode::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property != props::scaleType || tree != getState())
+        return;
+
+    const auto newType = (int) tree.getProperty (props::scaleType, -1);
+    if (newType == mappedScaleType)
+        return;
+
+    mappedScaleType = newType;
+    switchPitchOffsetMapping (newType == -1 ? 1 : 0);
+}
+
+void ZARVeloxenNode::switchPitchOffsetMapping (int mappingIndex)
+{
+    auto* parameter = getParameterHandler().getParameter (pitchOffsetSlot);
+    if (parameter == nullptr)
+    {
+        getState().setProperty (props::pitchOffsetCurrentMapping, mappingIndex, nullptr);
+        return;
+    }
+
+    // The knob keeps its position while its unit changes between semitones and scale degrees.
+    const auto normalised = parameter->getValue();
+
+    // The parameter handler hears this property and switches the mapping under the callback lock.
+    getState().setProperty (props::pitchOffsetCurrentMapping, mappingIndex, nullptr);
+
+    const juce::ScopedLock lock (getCallbackLock());
+    parameter->setCurrentMappingSkipModel (mappingIndex);
+
+    const auto& range = parameter->getCurrentMapping().range;
+    parameter->setPlainValue ((float) range.snapToLegalValue (range.convertFrom0to1 ((double) normalised)));
+}
+
+void ZARVeloxenNode::resyncToHostPosition()
+{
+    updateEngineSettings (0, true);
+    engine.syncLfoPhase ((double) getHostSamplePosition());
+}
+
+void ZARVeloxenNode::handleReset (bool positionJumped)
+{
+    if (! positionJumped)
+        engine.syncLfoPhase ((double) getHostSamplePosition());
+}
+
+//==============================================================================
+void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedLock lock (getCallbackLock());
 
@@ -40,5 +330,47 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
     perBlockUpdate();
     rollOverHostTimeCaches();
 
-    // Audio passes through unchanged until the flanger engine is in place.
+    const auto startOrResync = startResetPending.exchange (false) | resyncPending.exchange (false);
+    if (startOrResync)
+    {
+        readParameters();
+        resyncToHostPosition();
+    }
+
+    const auto resetOrActive = resetPending.exchange (false) | active.exchange (false);
+    if (resetOrActive)
+        handleReset (processor != nullptr && processor->hasPlayPositionJumped());
+
+    readParametersForBlock (buffer);
+
+    if (stopResetPending.exchange (false))
+        handleStopReset();
+
+    const auto numSamples = buffer.getNumSamples();
+    updateEngineSettings (numSamples, false);
+
+    const auto inputGainDb = valueSlots[inputGainSlot];
+    const auto inputGain = inputGainDb > silenceDb ? std::pow (10.0f, 0.05f * inputGainDb) : 0.0f;
+    meters[0]->store (peakOf (buffer, 0, numSamples) * inputGain);
+    meters[1]->store (peakOf (buffer, 1, numSamples) * inputGain);
+
+    buffer.setNotClear();
+
+    if (buffer.getNumChannels() >= 2 && numSamples > 0)
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+        engine.processBlock (left, right, numSamples);
+        engine.applyOutputStage (left, right, numSamples);
+    }
+
+    meters[2]->store (peakOf (buffer, 0, numSamples));
+    meters[3]->store (peakOf (buffer, 1, numSamples));
+
+    // One display value per block, scaled by the depth the engine actually uses.
+    const auto depth = engine.effectiveModDepth;
+    const auto leftValue = engine.displayLfoLeft.tick ((double) numSamples);
+    const auto rightValue = engine.displayLfoRight.tick ((double) numSamples);
+    getDisplayFifo (0)->push ((leftValue - 0.5f) * depth + 0.5f);
+    getDisplayFifo (1)->push ((rightValue - 0.5f) * depth + 0.5f);
 }

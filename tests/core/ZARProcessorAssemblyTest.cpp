@@ -153,6 +153,7 @@ TEST (ZARProcessorAssembly, QueuesNoDiskIssueWhileTheMakerFolderExists)
 TEST (ZARProcessorAssembly, PassesAudioThroughTheGraph)
 {
     VeloxenAudioProcessor processor;
+    processor.getAudioGraphManager()->setNodeBypassed (3, true); // the graph alone, without the flanger
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     for (int i = 0; i < 256; ++i)

@@ -3,6 +3,7 @@
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManager.h"
 #include "engine/ZARProcessorNodeBase.h"
+#include "engine/ZARVeloxenNode.h"
 #include "services/ZARAnalyticsManager.h"
 #include "support/AllocationCounter.h"
 #include "support/LogTail.h"
@@ -76,6 +77,7 @@ TEST_P (ZARProcessorLatencyTest, ReportedLatencyIsTheMeasuredDelayOfAnImpulse)
     auto processor = makeProcessor();
     setOversamplingStages (*processor, stages);
     prepare (*processor, sampleRate, 256);
+    bypassEffectNode (*processor);
 
     constexpr size_t impulseAt = 300;
     std::vector<float> input (2048, 0.0f);
@@ -189,6 +191,7 @@ TEST (ZARProcessorFrame, MonoInputFeedsBothChannels)
         auto processor = makeProcessor();
         setOversamplingStages (*processor, stages);
         prepare (*processor, 44100.0, 128, true);
+        bypassEffectNode (*processor);
         ASSERT_EQ (processor->getTotalNumInputChannels(), 1);
 
         const auto input = ramp (512);
@@ -293,29 +296,33 @@ TEST (ZARProcessorFrame, TempoScalarChangesAndTransportChangesReachThePreparedNo
 {
     auto processor = makeProcessor();
     prepare (*processor, 44100.0, 64);
-    auto& node = effectNodeOf (*processor);
+    auto& node = dynamic_cast<ZARVeloxenNode&> (effectNodeOf (*processor));
     ASSERT_TRUE (node.prepared.load());
 
-    render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.resyncPending.exchange (false)); // the first block always counts as a change
+    // The node consumes the requests in the same block; what it did with them shows in the engine.
     render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.resyncPending.load());
+    EXPECT_FALSE (node.startResetPending.load());
+    EXPECT_FLOAT_EQ (node.getEngine().settings.lfoRate, 0.25f);
 
     processor->getSessionInfo()->getTree().setProperty ("GLOBAL_BPM_SCALAR", 2.0, nullptr);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.resyncPending.exchange (false));
+    EXPECT_FALSE (node.resyncPending.load());
+    EXPECT_FLOAT_EQ (node.getEngine().settings.lfoRate, 0.5f);
 
-    node.startResetPending = false; // a new node asks for one on its own
+    // Transport start realigns the LFOs to the host position: two seconds in, a 0.5 Hz LFO starts its
+    // cycle again, then runs on for the block.
     FakePlayHead playHead;
     processor->setPlayHead (&playHead);
+    playHead.info.setTimeInSamples (88200);
+    playHead.info.setBpm (120.0);
     playHead.info.setIsPlaying (true);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.startResetPending.exchange (false));
-    render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.startResetPending.load());
+    EXPECT_NEAR (node.getEngine().lfoLeft.phase, 64.0 * 0.5 / 44100.0, 1.0e-6);
     playHead.info.setIsPlaying (false);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.stopResetPending.exchange (false));
+    EXPECT_FALSE (node.stopResetPending.load());
     processor->setPlayHead (nullptr);
 }
 
@@ -441,6 +448,7 @@ TEST (ZARProcessorFrame, CountsSecondsOfAudibleOutputOnly)
 {
     auto processor = makeProcessor();
     prepare (*processor, 48000.0, 480);
+    bypassEffectNode (*processor);
     auto* analytics = dynamic_cast<ZARAnalyticsManager*> (processor->getAnalyticsManager());
     ASSERT_NE (analytics, nullptr);
     const auto start = analytics->getAudioGeneratedSeconds();

@@ -44,6 +44,7 @@ TEST_F (ZARProcessorTestAudioTest, StandaloneLoopsTheChosenSampleInPlaceOfTheInp
 
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     prepare (*processor, 44100.0, 4);
+    bypassEffectNode (*processor);
     setSetting (*processor, "STANDALONE_TEST_SAMPLE_PATH_ID", file.getFullPathName());
     setSetting (*processor, "PLAY_STANDALONE_TEST_SAMPLE", true);
 
@@ -63,6 +64,7 @@ TEST_F (ZARProcessorTestAudioTest, StandaloneLoopsTheChosenSampleInPlaceOfTheInp
 
     // Each prepare takes the switch from the developer features again, which are off outside developer mode.
     prepare (*processor, 88200.0, 4);
+    bypassEffectNode (*processor);
     EXPECT_EQ (play (*processor, 0.9f), (std::vector<float> (4, 0.9f)));
 
     // ... and converts the loaded sample to the new rate: the loop is now six samples long.
@@ -84,6 +86,7 @@ TEST_F (ZARProcessorTestAudioTest, UnreadableFileInstallsAnEmptySampleThatLeaves
 
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     prepare (*processor, 44100.0, 4);
+    bypassEffectNode (*processor);
     setSetting (*processor, "PLAY_STANDALONE_TEST_SAMPLE", true);
     setSetting (*processor, "STANDALONE_TEST_SAMPLE_PATH_ID", text.getFullPathName());
     EXPECT_EQ (play (*processor, 0.9f), (std::vector<float> (4, 0.9f)));
@@ -98,6 +101,7 @@ TEST_F (ZARProcessorTestAudioTest, PluginWrappersNeverTouchTheInput)
     {
         auto processor = makeProcessor (type);
         prepare (*processor, 44100.0, 4);
+        bypassEffectNode (*processor);
         setSetting (*processor, "STANDALONE_TEST_SAMPLE_PATH_ID", file.getFullPathName());
         setSetting (*processor, "PLAY_STANDALONE_TEST_SAMPLE", true);
         EXPECT_EQ (play (*processor, 0.9f), (std::vector<float> (4, 0.9f)));

@@ -66,6 +66,19 @@ TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
                                           return buffer.getMagnitude (0, 512) > 0.0f;
                                       }));
     EXPECT_TRUE (allFinite);
+
+    // The default state flanges: once the voices have faded in, the output is no longer the input.
+    float difference = 0.0f;
+    for (int block = 0; block < 40; ++block)
+    {
+        fillWithSine (buffer);
+        const juce::AudioBuffer<float> input (buffer);
+        instance->processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                difference = std::max (difference, std::abs (buffer.getSample (ch, i) - input.getSample (ch, i)));
+    }
+    EXPECT_GT (difference, 0.05f);
     instance->releaseResources();
 }
 

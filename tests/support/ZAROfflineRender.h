@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZARGlobalProperties.h"
+#include "engine/ZARAudioGraphManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +51,13 @@ inline void prepare (VeloxenAudioProcessor& processor, double sampleRate, int bl
     }
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
+}
+
+// Frame tests measure the processor around the effect: a bypassed effect node passes its input through.
+inline void bypassEffectNode (juce::AudioProcessor& processor)
+{
+    if (auto* services = dynamic_cast<ZARProcessorInterface*> (&processor))
+        services->getAudioGraphManager()->setNodeBypassed (3, true);
 }
 
 // Renders a signal (the same on every input channel) through processBlock in blocks of blockSize;

@@ -92,7 +92,8 @@ TEST_P (ReliabilityHostileInput, OneSecondOfExtremeInputGivesFiniteBoundedOutput
     // Bounded: no gain growth from the feedback loop beyond the input's own level and the output gain's headroom.
     EXPECT_LE (extreme.peak, 1.0e7f);
     EXPECT_TRUE (after.clean());
-    EXPECT_LE (after.peak, 100.0f);
+    // At full feedback the comb keeps ringing with what it was fed; it must not grow on the way out.
+    EXPECT_LE (after.peak, juce::jmax (100.0f, extreme.peak));
     EXPECT_EQ (allocations, 0);
 }
 
@@ -100,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P (Values, ReliabilityHostileInput,
                           ::testing::Values (HostileCase { "PlusMillion", 1.0e6f }, HostileCase { "MinusMillion", -1.0e6f }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-// Disabled until the effect node is on main: the pass-through node hands infinity on.
-INSTANTIATE_TEST_SUITE_P (DISABLED_Infinities, ReliabilityHostileInput,
+INSTANTIATE_TEST_SUITE_P (Infinities, ReliabilityHostileInput,
                           ::testing::Values (HostileCase { "PlusInfinity", std::numeric_limits<float>::infinity() },
                                              HostileCase { "MinusInfinity", -std::numeric_limits<float>::infinity() }),
                           [] (const auto& info) { return std::string (info.param.name); });

@@ -89,8 +89,7 @@ class ReliabilityRateChange : public ::testing::TestWithParam<bool>
 
 // A host changing its rate re-prepares the plug-in, with or without releasing it first: the delay lines
 // follow the new rate, so the comb stays in tune.
-// Disabled until the effect node is on main: the pass-through node has no comb.
-TEST_P (ReliabilityRateChange, DISABLED_CombStaysTunedAcrossRateChanges)
+TEST_P (ReliabilityRateChange, CombStaysTunedAcrossRateChanges)
 {
     const auto releaseBetween = GetParam();
     auto processor = ZAROfflineRender::makeProcessor();

@@ -7,6 +7,7 @@
 #include "core/ZARProcessorTestAudio.h"
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManager.h"
+#include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARFunctionalFadeOut.h"
 #include "parameters/ZARParameterManagerInterface.h"
@@ -15,6 +16,7 @@
 #include "services/ZARThreadPoolManagerInterface.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -226,15 +228,9 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     if (properties->needsFullPrepare.exchange (false))
         prepareFrame (getSampleRate(), getBlockSize(), false);
 
-    if (graph->latencyCheckPending.exchange (false))
+    if (graph->getAndClearRebuiltFlag())
     {
         reportLatency();
-        resetBypassRing();
-    }
-
-    if (graph->topologyChanged.exchange (false))
-    {
-        graph->rebuildIfPending();
         resetBypassRing();
     }
 
@@ -315,7 +311,7 @@ void ZARProcessorBase::followTempoScalar()
     if (scalar == properties->lastBpmScalar.load())
         return;
 
-    forEachPreparedNode ([] (ZARProcessorNodeBase& node) { node.tempoResync = true; });
+    forEachPreparedNode ([] (ZARProcessorNodeBase& node) { node.resyncPending = true; });
     properties->lastBpmScalar = scalar;
 }
 
@@ -339,8 +335,7 @@ void ZARProcessorBase::followTransport (const juce::Optional<juce::AudioPlayHead
         return;
 
     const int playing = position->getIsPlaying() ? 1 : 0;
-    auto* graph = getGraph();
-    if (graph->lastPlayingState.exchange (playing) == playing)
+    if (std::exchange (lastPlayingState, playing) == playing)
         return;
 
     forEachPreparedNode ([playing] (ZARProcessorNodeBase& node) { node.playStateChanged (playing); });

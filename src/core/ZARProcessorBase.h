@@ -82,6 +82,7 @@ private:
     std::atomic<float> hostBpm { 120.0f };
     juce::int64 lastBlockEndPosition = 0;
     std::atomic<bool> playPositionJumped { false };
+    int lastPlayingState = 0;
 
     juce::AudioBuffer<float> bypassDelayBuffer { 2, 0 };
     int bypassDelaySamples = 0;

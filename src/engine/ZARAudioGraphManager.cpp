@@ -2,7 +2,55 @@
 
 #include "constants/ZARConstants.h"
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARLogMessage.h"
+#include "core/ZARProcessorInterface.h"
+#include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARProcessorNodeBase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+constexpr juce::uint32 effectNodeId = 3;
+constexpr juce::uint32 noNode = std::numeric_limits<juce::uint32>::max();
+const juce::String errorText { "ERROR" };
+
+bool isIoNodeId (juce::uint32 nodeId)
+{
+    return nodeId == 1 || nodeId == 2 || nodeId == 4 || nodeId == 5;
+}
+
+juce::String channelToText (juce::uint32 nodeId, int channel, const std::map<int, juce::String>& portNames)
+{
+    if (nodeId == effectNodeId)
+    {
+        const auto found = portNames.find (channel);
+        return found != portNames.end() ? found->second : errorText;
+    }
+    return isIoNodeId (nodeId) ? juce::String (channel) : errorText;
+}
+
+// The I/O nodes' channels are plain numbers read like atol(): the leading integer, 0 without one;
+// the effect node's are port names, -1 for a name it does not have.
+int textToChannel (juce::uint32 nodeId, const juce::String& text, const std::map<juce::String, int>& portNames)
+{
+    if (nodeId == effectNodeId)
+    {
+        const auto found = portNames.find (text);
+        return found != portNames.end() ? found->second : -1;
+    }
+
+    errno = 0;
+    const auto value = std::strtol (text.toRawUTF8(), nullptr, 10);
+    // Out of range would wrap into some other channel: refuse it instead.
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return -1;
+    return (int) value;
+}
+} // namespace
 
 ZARAudioGraphManager::ZARAudioGraphManager (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface)
@@ -16,17 +64,22 @@ ZARAudioGraphManager::~ZARAudioGraphManager()
     clear();
 }
 
-juce::String ZARAudioGraphManager::getNodeTypeName (int nodeId)
+void ZARAudioGraphManager::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    for (const auto& [name, id] : ZARNodeTypeIds)
-        if (id == nodeId)
-            return name;
-    return "ERROR";
+    TarnwickAudio::AudioProcessorGraph::prepareToPlay (sampleRate, maximumBlockSize);
+    hasBeenPreparedFlag = true;
 }
 
-ZARProcessorNodeBase* ZARAudioGraphManager::getProcessorNode (int nodeId)
+void ZARAudioGraphManager::renderingSequenceRebuilt()
 {
-    if (auto* node = getNodeForId (NodeID ((juce::uint32) nodeId)))
+    // Always posted, also from the message thread: listeners never run inside a rebuild.
+    graphListeners.callExcludingOnMessageThread (nullptr, [] (GraphListener& listener) { listener.graphRebuilt(); }, true);
+}
+
+//==============================================================================
+ZARProcessorNodeBase* ZARAudioGraphManager::getProcessorNode (juce::uint32 nodeId)
+{
+    if (auto* node = getNodeForId (nodeId))
         return dynamic_cast<ZARProcessorNodeBase*> (node->getProcessor());
     return nullptr;
 }
@@ -40,70 +93,173 @@ juce::Array<ZARProcessorNodeBase*> ZARAudioGraphManager::getProcessorNodes()
     return result;
 }
 
-void ZARAudioGraphManager::rebuildIfPending()
+//==============================================================================
+void ZARAudioGraphManager::addConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel,
+                                          bool alsoNextChannel)
 {
-    if (topologyHolds == 0 && rebuildPending)
-    {
-        rebuildPending = false;
-        latencyCheckPending = true;
-        topologyChanged = false;
-    }
+    const Connection connection { source, sourceChannel, destination, destinationChannel };
+    const auto existed = TarnwickAudio::AudioProcessorGraph::isConnected (connection);
+    TarnwickAudio::AudioProcessorGraph::addConnection (connection);
+
+    // Only a connection that now exists is recorded: a refused or repeated request would leave a mark
+    // that outlives the real connection and reports an unconnected input as connected.
+    if (! existed && TarnwickAudio::AudioProcessorGraph::isConnected (connection))
+        updateChannelRecords (connection, true);
+
+    if (alsoNextChannel)
+        addConnection (source, sourceChannel + 1, destination, destinationChannel + 1, false);
 }
 
-bool ZARAudioGraphManager::addConnection (int sourceNode, int sourceChannel, int destinationNode, int destinationChannel, bool alsoNextChannel)
+void ZARAudioGraphManager::removeOneConnection (const Connection& connection)
 {
-    const auto connect = [&] (int sourceCh, int destCh)
+    if (! TarnwickAudio::AudioProcessorGraph::isConnected (connection))
+        return;
+
+    TarnwickAudio::AudioProcessorGraph::removeConnection (connection);
+    if (! TarnwickAudio::AudioProcessorGraph::isConnected (connection))
+        updateChannelRecords (connection, false);
+}
+
+void ZARAudioGraphManager::updateChannelRecords (const Connection& connection, bool added)
+{
+    if (connection.destChannel == midiChannelIndex)
+        return;
+
+    const auto update = [added] (ZARProcessorNodeBase& node, std::vector<ZARProcessorNodeBase::ChannelConnections>& records,
+                                 int channel, std::pair<juce::int32, juce::int32> peer)
     {
-        const Connection connection { (NodeID) sourceNode, sourceCh, (NodeID) destinationNode, destCh };
-        TarnwickAudio::AudioProcessorGraph::addConnection (connection);
-        return isConnected (connection);
+        if (! juce::isPositiveAndBelow (channel, (int) records.size()))
+            return;
+
+        auto& record = records[(size_t) channel];
+        if (added)
+        {
+            record.connections.push_back (peer);
+        }
+        else
+        {
+            const auto found = std::find (record.connections.begin(), record.connections.end(), peer);
+            if (found != record.connections.end())
+                record.connections.erase (found);
+        }
+        record.connected = ! record.connections.empty();
+        node.getParameterHandler().clearModulatedMask();
     };
 
-    bool ok = connect (sourceChannel, destinationChannel);
-    if (alsoNextChannel)
-        ok = connect (sourceChannel + 1, destinationChannel + 1) && ok;
+    if (auto* sourceNode = getProcessorNode (connection.sourceNodeId))
+        update (*sourceNode, sourceNode->getOutputChannels(), connection.sourceChannel,
+                { (juce::int32) connection.destNodeId, connection.destChannel });
 
-    rebuildPending = rebuildPending || topologyHolds > 0;
-    if (topologyHolds == 0)
-        latencyCheckPending = true;
-    return ok;
+    if (auto* destinationNode = getProcessorNode (connection.destNodeId))
+        update (*destinationNode, destinationNode->getInputChannels(), connection.destChannel,
+                { (juce::int32) connection.sourceNodeId, connection.sourceChannel });
 }
 
-void ZARAudioGraphManager::setTopologyUpdatesEnabled (bool enabled)
+void ZARAudioGraphManager::removeConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel,
+                                             bool alsoNextChannel)
 {
-    if (! enabled)
+    const Connection wanted { source, sourceChannel, destination, destinationChannel };
+    for (const auto& connection : getConnections())
+        if (connection == wanted)
+            removeOneConnection (connection);
+
+    if (alsoNextChannel)
+        removeConnection (source, sourceChannel + 1, destination, destinationChannel + 1, false);
+}
+
+bool ZARAudioGraphManager::isConnected (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel)
+{
+    return TarnwickAudio::AudioProcessorGraph::isConnected ({ source, sourceChannel, destination, destinationChannel });
+}
+
+bool ZARAudioGraphManager::isDirectlyConnected (juce::uint32 nodeA, juce::uint32 nodeB)
+{
+    return TarnwickAudio::AudioProcessorGraph::isDirectlyConnected (nodeA, nodeB);
+}
+
+bool ZARAudioGraphManager::isNodeInputConnected (juce::uint32 nodeId, int channel)
+{
+    if (auto* node = getProcessorNode (nodeId))
     {
-        ++topologyHolds;
+        auto& records = node->getInputChannels();
+        if (juce::isPositiveAndBelow (channel, (int) records.size()))
+            return records[(size_t) channel].connected.load();
+    }
+    return false;
+}
+
+void ZARAudioGraphManager::disconnectChannel (juce::uint32 nodeId, int channel)
+{
+    for (const auto& connection : getConnections())
+        if (connection.destNodeId == nodeId && connection.destChannel == channel)
+            removeOneConnection (connection);
+}
+
+juce::uint32 ZARAudioGraphManager::getSourceNode (juce::uint32 nodeId, int channel)
+{
+    for (const auto& connection : getConnections())
+        if (connection.destNodeId == nodeId && connection.destChannel == channel)
+            return connection.sourceNodeId;
+    return noNode;
+}
+
+//==============================================================================
+void ZARAudioGraphManager::setNodeBypassed (juce::uint32 nodeId, bool shouldBeBypassed)
+{
+    auto* processingNode = getProcessorNode (nodeId);
+    auto* graphNode = getNodeForId (nodeId);
+    if (processingNode == nullptr || graphNode == nullptr)
         return;
+
+    processingNode->getState().setProperty (ZARNodeStateProperties[0], shouldBeBypassed, nullptr);
+
+    if (graphNode->isBypassed() == shouldBeBypassed)
+        return;
+
+    // Under the callback lock the bypass state never changes in the middle of a block.
+    const juce::ScopedLock lock (getCallbackLock());
+
+    if (hasBeenPrepared())
+    {
+        if (shouldBeBypassed && processingNode->prepared.load())
+            TarnwickAudio::AudioProcessorGraph::releaseNode (nodeId);
+        else if (! shouldBeBypassed && ! processingNode->prepared.load())
+            TarnwickAudio::AudioProcessorGraph::prepareNode (nodeId);
     }
 
-    topologyHolds = juce::jmax (0, topologyHolds - 1);
-    rebuildIfPending();
+    if (auto* bypassParameter = processingNode->getBypassParameter())
+        bypassParameter->setValueNotifyingHost (shouldBeBypassed ? 1.0f : 0.0f);
+
+    processingNode->bypassed = shouldBeBypassed;
+    processingNode->active = ! shouldBeBypassed;
+    graphNode->setBypassed (shouldBeBypassed);
 }
 
-juce::ValueTree ZARAudioGraphManager::getGraphState()
+bool ZARAudioGraphManager::isNodeBypassed (juce::uint32 nodeId)
 {
-    juce::ValueTree state (ZARStateSectionNames[5]);
+    if (auto* node = getProcessorNode (nodeId))
+        return (bool) node->getState().getProperty (ZARNodeStateProperties[0], false);
+    return false;
+}
+
+//==============================================================================
+juce::ValueTree ZARAudioGraphManager::getGraphState (const juce::String& typeName)
+{
+    juce::ValueTree state { juce::Identifier (typeName) };
     for (const auto& connection : getConnections())
     {
-        const auto sourceId = (int) connection.sourceNodeId;
-        const auto destinationId = (int) connection.destNodeId;
-        const auto sourceChannel = connection.sourceChannel;
-        const auto destinationChannel = connection.destChannel;
+        const auto sourceKnown = isIoNodeId (connection.sourceNodeId) || connection.sourceNodeId == effectNodeId;
+        const auto destinationKnown = isIoNodeId (connection.destNodeId) || connection.destNodeId == effectNodeId;
 
         juce::ValueTree child (ZARConnectionIds::connection);
-        child.setProperty (ZARConnectionIds::sourceNode, getNodeTypeName (sourceId), nullptr);
-        child.setProperty (ZARConnectionIds::destinationNode, getNodeTypeName (destinationId), nullptr);
+        child.setProperty (ZARConnectionIds::sourceNode,
+                           sourceKnown ? ZARProcessorNodeBase::getNodeTypeNameForId ((int) connection.sourceNodeId) : errorText, nullptr);
         child.setProperty (ZARConnectionIds::sourceChannel,
-                           sourceId == 3 && ZARNodePortNames::outputNumberToName.count (sourceChannel) > 0
-                               ? ZARNodePortNames::outputNumberToName.at (sourceChannel)
-                               : juce::String (sourceChannel),
-                           nullptr);
+                           channelToText (connection.sourceNodeId, connection.sourceChannel, ZARNodePortNames::outputNumberToName), nullptr);
+        child.setProperty (ZARConnectionIds::destinationNode,
+                           destinationKnown ? ZARProcessorNodeBase::getNodeTypeNameForId ((int) connection.destNodeId) : errorText, nullptr);
         child.setProperty (ZARConnectionIds::destinationChannel,
-                           destinationId == 3 && ZARNodePortNames::inputNumberToName.count (destinationChannel) > 0
-                               ? ZARNodePortNames::inputNumberToName.at (destinationChannel)
-                               : juce::String (destinationChannel),
-                           nullptr);
+                           channelToText (connection.destNodeId, connection.destChannel, ZARNodePortNames::inputNumberToName), nullptr);
         state.appendChild (child, nullptr);
     }
     return state;
@@ -111,47 +267,93 @@ juce::ValueTree ZARAudioGraphManager::getGraphState()
 
 void ZARAudioGraphManager::setGraphState (const juce::ValueTree& state)
 {
-    const auto channelFor = [] (int nodeId, const juce::String& text, const std::map<juce::String, int>& names)
-    {
-        if (nodeId == 3)
-        {
-            const auto found = names.find (text);
-            return found == names.end() ? -1 : found->second;
-        }
-        return text.containsOnly ("0123456789") && text.isNotEmpty() ? text.getIntValue() : -1;
-    };
+    setTopologyUpdatesEnabled (false);
 
     for (const auto& connection : getConnections())
-        removeConnection (connection);
+        removeOneConnection (connection);
 
     for (const auto& child : state)
     {
         if (! child.hasType (ZARConnectionIds::connection))
+        {
+            if (processor != nullptr)
+                processor->log().setLevel (3).appendText ("Graph state: skipped an entry of type " + child.getType().toString());
             continue;
+        }
 
-        const auto sourceId = getNodeTypeId (child[ZARConnectionIds::sourceNode].toString());
-        const auto destinationId = getNodeTypeId (child[ZARConnectionIds::destinationNode].toString());
-        const auto sourceChannel = channelFor (sourceId, child[ZARConnectionIds::sourceChannel].toString(), ZARNodePortNames::outputNameToNumber);
-        const auto destinationChannel = channelFor (destinationId, child[ZARConnectionIds::destinationChannel].toString(), ZARNodePortNames::inputNameToNumber);
-        if (sourceId < 0 || destinationId < 0 || sourceChannel < 0 || destinationChannel < 0)
+        const auto sourceName = child[ZARConnectionIds::sourceNode].toString();
+        const auto destinationName = child[ZARConnectionIds::destinationNode].toString();
+        const auto sourceId = getNodeTypeId (sourceName);
+        const auto destinationId = getNodeTypeId (destinationName);
+
+        auto sourceChannel = -1;
+        auto destinationChannel = -1;
+        if (sourceId >= 0 && destinationId >= 0)
+        {
+            sourceChannel = textToChannel ((juce::uint32) sourceId, child[ZARConnectionIds::sourceChannel].toString(),
+                                           ZARNodePortNames::outputNameToNumber);
+            destinationChannel = textToChannel ((juce::uint32) destinationId, child[ZARConnectionIds::destinationChannel].toString(),
+                                                ZARNodePortNames::inputNameToNumber);
+        }
+
+        if (sourceChannel == -1 || destinationChannel == -1)
+        {
+            if (processor != nullptr)
+                processor->log().setLevel (3).appendText ("Graph state: skipped the connection " + sourceName + " "
+                                                          + child[ZARConnectionIds::sourceChannel].toString() + " -> " + destinationName
+                                                          + " " + child[ZARConnectionIds::destinationChannel].toString());
             continue;
+        }
 
-        TarnwickAudio::AudioProcessorGraph::addConnection ({ (NodeID) sourceId, sourceChannel, (NodeID) destinationId, destinationChannel });
+        addConnection ((juce::uint32) sourceId, sourceChannel, (juce::uint32) destinationId, destinationChannel, false);
     }
 
-    rebuildPending = true;
-    rebuildIfPending();
+    for (auto* node : getProcessorNodes())
+    {
+        const auto nodeId = (juce::uint32) node->getNodeId();
+        setNodeBypassed (nodeId, isNodeBypassed (nodeId));
+    }
+
+    setTopologyUpdatesEnabled (true);
 }
 
-void ZARAudioGraphManager::setNodeBypassed (int nodeId, bool bypassed)
+//==============================================================================
+void ZARAudioGraphManager::setTopologyUpdatesEnabled (bool enabled)
 {
-    if (auto* node = getProcessorNode (nodeId))
-        node->getState().setProperty (ZARNodeStateProperties[0], bypassed, nullptr);
+    TarnwickAudio::AudioProcessorGraph::setTopologyUpdatesEnabled (enabled);
 }
 
-bool ZARAudioGraphManager::isNodeBypassed (int nodeId)
+void ZARAudioGraphManager::prepareNode (juce::uint32 nodeId)
 {
-    if (auto* node = getProcessorNode (nodeId))
-        return (bool) node->getState().getProperty (ZARNodeStateProperties[0], false);
-    return false;
+    TarnwickAudio::AudioProcessorGraph::prepareNode (nodeId);
+}
+
+void ZARAudioGraphManager::releaseNode (juce::uint32 nodeId)
+{
+    TarnwickAudio::AudioProcessorGraph::releaseNode (nodeId);
+}
+
+void ZARAudioGraphManager::requestRebuild()
+{
+    TarnwickAudio::AudioProcessorGraph::requestRebuild();
+}
+
+void ZARAudioGraphManager::markTopologyChanged()
+{
+    TarnwickAudio::AudioProcessorGraph::markTopologyChanged();
+}
+
+bool ZARAudioGraphManager::isTopologyChangePending()
+{
+    return TarnwickAudio::AudioProcessorGraph::isTopologyChangePending();
+}
+
+void ZARAudioGraphManager::addGraphListener (GraphListener* listener)
+{
+    graphListeners.add (listener);
+}
+
+void ZARAudioGraphManager::removeGraphListener (GraphListener* listener)
+{
+    graphListeners.remove (listener);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameterInfo.h"
 
@@ -10,19 +9,22 @@ class ZARVeloxenNode : public ZARProcessorNodeBase
 public:
     explicit ZARVeloxenNode (ZARProcessorInterface* processorInterface);
 
+    static constexpr int nodeId = 3;
     static constexpr int numParameters = 17;
     static ZARParameterInfo getParameterInfo (int index);
 
-    juce::String getNodeTypeName() const override;
-    ZARNodeHandler_Parameters& getParameterHandler() { return parameterHandler; }
-
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using juce::AudioProcessor::processBlock;
+    using ZARProcessorNodeBase::processBlock;
 
-private:
-    void attachSwitchProperties();
-
-    ZARNodeHandler_Parameters parameterHandler;
+    void aboutToSaveState() override {}
+    void refreshParameterMappings (bool) override {}
+    void resyncToHostPosition() override {}
+    void handleStopReset() override {}
+    void handleReset (bool) override {}
+    void readParameters() override {}
+    void readParametersForBlock (juce::AudioBuffer<float>&) override {}
+    void peekParameters() override {}
+    void peekParametersAlt() override {}
+    void attachPropertyListeners() override;
+    void perBlockUpdate() override {}
 };

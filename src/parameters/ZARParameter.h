@@ -55,6 +55,8 @@ public:
 
     // Audio thread, once per block: moves the ramp on and returns its value in the current mapping's units.
     float advanceSmoothing (int numSamples);
+    // Audio thread: the same move of the ramp, returning its normalised value.
+    float advanceRamp (int numSamples) { return ramp.advance (numSamples); }
     void setRampLength (int numSteps) { ramp.setLength (numSteps); }
     // Puts the ramp at the present value with no steps left.
     void alignRamp() { ramp.align (normalisedValue.load()); }

@@ -4,6 +4,7 @@
 #include "core/ZARLogMessage.h"
 #include "core/ZARLogger.h"
 #include "engine/ZARAudioGraphManager.h"
+#include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "parameters/ZARParameter.h"
 #include "parameters/ZARParameterManagerInterface.h"
@@ -92,7 +93,7 @@ TEST (ZARProcessorAssembly, BuildsTheGraphWithFiveNodesAndTwoStereoConnections)
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ (effectNode->getParameterHandler().getParameter (i), processor.getParameterManager()->getParameter (i));
 
-    const auto connections = graphInterface->getGraphState();
+    const auto connections = graphInterface->getGraphState ("Connections");
     juce::StringArray described;
     for (const auto& connection : connections)
         described.add (connection[ZARConnectionIds::sourceNode].toString() + ":" + connection[ZARConnectionIds::sourceChannel].toString()

@@ -297,24 +297,25 @@ TEST (ZARProcessorFrame, TempoScalarChangesAndTransportChangesReachThePreparedNo
     ASSERT_TRUE (node.prepared.load());
 
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.tempoResync.exchange (false)); // the first block always counts as a change
+    EXPECT_TRUE (node.resyncPending.exchange (false)); // the first block always counts as a change
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_FALSE (node.tempoResync.load());
+    EXPECT_FALSE (node.resyncPending.load());
 
     processor->getSessionInfo()->getTree().setProperty ("GLOBAL_BPM_SCALAR", 2.0, nullptr);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.tempoResync.exchange (false));
+    EXPECT_TRUE (node.resyncPending.exchange (false));
 
+    node.startResetPending = false; // a new node asks for one on its own
     FakePlayHead playHead;
     processor->setPlayHead (&playHead);
     playHead.info.setIsPlaying (true);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.startReset.exchange (false));
+    EXPECT_TRUE (node.startResetPending.exchange (false));
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_FALSE (node.startReset.load());
+    EXPECT_FALSE (node.startResetPending.load());
     playHead.info.setIsPlaying (false);
     render (*processor, std::vector<float> (64), 64);
-    EXPECT_TRUE (node.stopReset.exchange (false));
+    EXPECT_TRUE (node.stopResetPending.exchange (false));
     processor->setPlayHead (nullptr);
 }
 

@@ -23,6 +23,13 @@ void ZARMultiFilter::prepare (float newSampleRate, float newBlockSize)
     parameters[gainIndex].setCurrentAndTargetValue (1.0f);
     parameters[spareIndex].setCurrentAndTargetValue (0.0f);
     needsDesign = true;
+    designAtOnce = true;
+    glideRemaining = 0;
+}
+
+void ZARMultiFilter::setDesignInterval (int samples) noexcept
+{
+    designInterval = std::max (1, samples);
 }
 
 bool ZARMultiFilter::anyParameterSmoothing() const noexcept
@@ -37,6 +44,15 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
 
     const float values[4] = { cutoff, defaultQ, 1.0f, 0.0f };
 
+    // A new ramp starts from where the parameters stand at this sample, not
+    // from the end of the running glide; the glide is designed afresh.
+    if (glideRemaining > 0)
+    {
+        catchUpParameters (designInterval - glideRemaining);
+        glideRemaining = 0;
+        needsDesign = true;
+    }
+
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& parameter = parameters[i];
@@ -44,7 +60,11 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
         if (immediate)
         {
             if (parameter.getTargetValue() != values[i])
+            {
                 needsDesign = true;
+                designAtOnce = true;
+                glideRemaining = 0;
+            }
 
             parameter.setCurrentAndTargetValue (values[i]);
         }
@@ -58,6 +78,8 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
     {
         filterType = type;
         needsDesign = true;
+        designAtOnce = true;
+        glideRemaining = 0;
     }
 
     if (anyParameterSmoothing())
@@ -66,7 +88,15 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
 
 void ZARMultiFilter::updateCoefficients() noexcept
 {
+    // A ramp within one order glides; a first design, a jump or a change of type designs at once.
+    if (designInterval > 1 && ! designAtOnce && designPending == 0 && anyParameterSmoothing())
+    {
+        startGlide();
+        return;
+    }
+
     designPending = 0;
+    designAtOnce = false;
 
     auto cutoff = parameters[cutoffIndex].getNextValue();
     const auto q = parameters[qIndex].getNextValue();
@@ -87,6 +117,61 @@ void ZARMultiFilter::updateCoefficients() noexcept
     }
 
     needsDesign = anyParameterSmoothing();
+}
+
+void ZARMultiFilter::startGlide() noexcept
+{
+    const auto steps = designInterval;
+
+    // Looked ahead on copies: the parameters themselves move on as the glide is used.
+    auto ahead = parameters;
+    auto cutoff = ahead[cutoffIndex].skip (steps);
+    const auto q = ahead[qIndex].skip (steps);
+    const auto gain = ahead[gainIndex].skip (steps);
+
+    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
+
+    auto target = coefficients;
+    target.design (filterType, sampleRate, cutoff, q, gain);
+
+    if (target.order != coefficients.order)
+    {
+        // Orders never change within a ramp, but a glide between them would be meaningless.
+        coefficients = target;
+        s1 = 0.0;
+        s2 = 0.0;
+        stateOrder = target.order;
+        parameters = ahead;
+        needsDesign = anyParameterSmoothing();
+        return;
+    }
+
+    const auto scale = 1.0 / (double) steps;
+    glideTarget = target;
+    glideStep.a1 = (target.a1 - coefficients.a1) * scale;
+    glideStep.a2 = (target.a2 - coefficients.a2) * scale;
+    glideStep.b0 = (target.b0 - coefficients.b0) * scale;
+    glideStep.b1 = (target.b1 - coefficients.b1) * scale;
+    glideStep.b2 = (target.b2 - coefficients.b2) * scale;
+
+    // This sample takes the first step; the last one lands on the design.
+    glideRemaining = steps;
+    needsDesign = true;
+    glideCoefficients();
+}
+
+void ZARMultiFilter::finishGlide() noexcept
+{
+    // Land exactly on the design rather than on the summed steps.
+    coefficients = glideTarget;
+    catchUpParameters (designInterval);
+    needsDesign = anyParameterSmoothing();
+}
+
+void ZARMultiFilter::catchUpParameters (int steps) noexcept
+{
+    for (auto& parameter : parameters)
+        parameter.skip (steps);
 }
 
 void ZARMultiFilter::reset() noexcept

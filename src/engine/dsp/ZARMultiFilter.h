@@ -28,10 +28,19 @@ public:
     /** Cutoff is clamped to [1, half the sample rate]; Q and gain return to their defaults. */
     void setTypeAndCutoff (int type, float cutoff, bool immediate) noexcept;
 
+    /** While a parameter ramps, designs only every `samples` samples and
+        glides the coefficients linearly in between; 1 designs every sample. */
+    void setDesignInterval (int samples) noexcept;
+
     void processSample (float& sample) noexcept
     {
         if (needsDesign || designPending != 0)
-            updateCoefficients();
+        {
+            if (glideRemaining > 0)
+                glideCoefficients();
+            else
+                updateCoefficients();
+        }
 
         const double x = sample;
         const double y = coefficients.b0 * x + s1;
@@ -57,5 +66,31 @@ public:
 
 private:
     void updateCoefficients() noexcept;
+    void startGlide() noexcept;
+    void finishGlide() noexcept;
+    void catchUpParameters (int steps) noexcept;
+
+    void glideCoefficients() noexcept
+    {
+        auto& c = coefficients;
+
+        if (--glideRemaining == 0)
+        {
+            finishGlide();
+            return;
+        }
+
+        c.a1 += glideStep.a1;
+        c.a2 += glideStep.a2;
+        c.b0 += glideStep.b0;
+        c.b1 += glideStep.b1;
+        c.b2 += glideStep.b2;
+    }
+
     bool anyParameterSmoothing() const noexcept;
+
+    int designInterval = 1;
+    int glideRemaining = 0;
+    bool designAtOnce = true;
+    ZARIIRFilter glideTarget, glideStep;
 };

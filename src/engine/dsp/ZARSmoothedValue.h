@@ -31,6 +31,12 @@ public:
         return multiplicative ? multiplicativeSmoother.getNextValue() : linearSmoother.getNextValue();
     }
 
+    /** Advances by numSamples steps at once, ending at the target if the ramp is shorter. */
+    float skip (int numSamples) noexcept
+    {
+        return multiplicative ? multiplicativeSmoother.skip (numSamples) : linearSmoother.skip (numSamples);
+    }
+
     bool isSmoothing() const noexcept
     {
         return multiplicative ? multiplicativeSmoother.isSmoothing() : linearSmoother.isSmoothing();

@@ -533,53 +533,96 @@ void ZARVeloxen::advanceSequencer() noexcept
     }
 }
 
-void ZARVeloxen::processVoiceSample (ZARVeloxenVoice& voice, float dryL, float dryR, float inL, float inR, float normalisation) noexcept
+void ZARVeloxen::processVoiceRun (ZARVeloxenVoice& voice, int index, int numSamples) noexcept
 {
-    const auto g = voice.activeGain.getNextValue();
-    voice.inputL = inL * g;
-    voice.inputR = inR * g;
+    // Float state lives in locals: a store into a line could alias any float member.
+    auto delayL = voice.delayL;
+    auto delayR = voice.delayR;
+    auto feedback = voice.feedbackGain;
+    auto gainL = voice.gainL;
+    auto gainR = voice.gainR;
+    auto fadeInL = voice.fadeInL;
+    auto fadeInR = voice.fadeInR;
+    const auto fadeInStep = voice.fadeInStep;
+    const auto polarity = wetPolarity;
+    const auto* activeGain = chunk.activeGain[index];
+    const auto* level = chunk.level[index];
+    float outL = voice.outputL, outR = voice.outputR;
 
-    const auto dL = voice.delayL.getNextValue();
-    const auto dR = voice.delayR.getNextValue();
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto w = (writeIndex + n) & lineMask;
+        const auto J = chunk.sequencerBypass[n];
+        const auto g = activeGain[n];
 
-    voice.outputL = readVoiceLine (voice, 0, dL);
-    voice.outputR = readVoiceLine (voice, 1, dR);
+        const auto dL = delayL.getNextValue();
+        const auto dR = delayR.getNextValue();
 
-    voice.dampingL.processSample (voice.outputL);
-    voice.dampingR.processSample (voice.outputR);
+        outL = readVoiceLine (voice.lineL, fadeInL, fadeInStep, chunk.inL[n] * g, w, J, dL);
+        outR = readVoiceLine (voice.lineR, fadeInR, fadeInStep, chunk.inR[n] * g, w, J, dR);
 
-    const auto fb = voice.feedbackGain.getNextValue();
-    auto fbL = voice.outputL * fb * Laws::shortDelayFeedbackScale (dL);
-    auto fbR = voice.outputR * fb * Laws::shortDelayFeedbackScale (dR);
+        voice.dampingL.processSample (outL);
+        voice.dampingR.processSample (outR);
 
-    voice.highPassL.processSample (fbL);
-    voice.highPassR.processSample (fbR);
+        const auto fb = feedback.getNextValue();
+        auto fbL = outL * fb * Laws::shortDelayFeedbackScale (dL);
+        auto fbR = outR * fb * Laws::shortDelayFeedbackScale (dR);
 
-    voice.lineL.add (writeIndex, fbL);
-    voice.lineR.add (writeIndex, fbR);
+        voice.highPassL.processSample (fbL);
+        voice.highPassR.processSample (fbR);
 
-    const auto gL = voice.gainL.getNextValue();
-    const auto gR = voice.gainR.getNextValue();
+        voice.lineL.add (w, fbL);
+        voice.lineR.add (w, fbR);
 
-    const auto G = wetMix;
-    const auto H = dryMix;
-    const auto P = g * normalisation * voice.level * (wetNormalisationValue * G + H);
-    const auto wet = G * wetPolarity;
+        const auto gL = gainL.getNextValue();
+        const auto gR = gainR.getNextValue();
 
-    outputL += P * (H + G * gL) * (H * dryL + wet * voice.outputL);
-    outputR += P * (H + G * gR) * (H * dryR + wet * voice.outputR);
+        const auto G = chunk.wetMix[n];
+        const auto H = chunk.dryMix[n];
+        const auto P = g * chunk.normalisation[n] * level[n] * (chunk.wetNormalisation[n] * G + H);
+        const auto wet = G * polarity;
+
+        chunk.outL[n] += P * (H + G * gL) * (H * chunk.dryL[n] + wet * outL);
+        chunk.outR[n] += P * (H + G * gR) * (H * chunk.dryR[n] + wet * outR);
+    }
+
+    voice.delayL = delayL;
+    voice.delayR = delayR;
+    voice.feedbackGain = feedback;
+    voice.gainL = gainL;
+    voice.gainR = gainR;
+    voice.fadeInL = fadeInL;
+    voice.fadeInR = fadeInR;
+    voice.outputL = outL;
+    voice.outputR = outR;
+
+    if (numSamples > 0)
+    {
+        voice.inputL = chunk.inL[numSamples - 1] * activeGain[numSamples - 1];
+        voice.inputR = chunk.inR[numSamples - 1] * activeGain[numSamples - 1];
+    }
 }
 
-void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexcept
+bool ZARVeloxen::sequencerTriggersNext() const noexcept
 {
-    if (! linesAllocated())
-        return;
+    if (! settings.scaleMode)
+        return false;
 
-    // Feedback tails decay towards denormals, which would cost far more than the voices.
-    juce::ScopedNoDenormals noDenormals;
+    auto peek = parameters[0];
+    const auto K = std::max (1.0, (double) peek.getNextValue());
+    return stepFraction > 0.5f && (float) (stepPhase / K) < 0.5f;
+}
 
-    for (int i = 0; i < numSamples; ++i)
+int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamples) noexcept
+{
+    int n = 0;
+
+    for (; n < numSamples; ++n)
     {
+        // A retune must see the voices as they stand at its own sample.
+        if (n > 0 && sequencerTriggersNext())
+            break;
+
         wetMix = wetAmount().getNextValue();
         dryMix = 1.0f - wetMix;
         stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
@@ -588,14 +631,22 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
 
         advanceSequencer();
 
-        const auto rawL = finiteOrZero (left[i]);
-        const auto rawR = finiteOrZero (right[i]);
+        chunk.wetMix[n] = wetMix;
+        chunk.dryMix[n] = dryMix;
+        chunk.wetNormalisation[n] = wetNormalisationValue;
+        chunk.sequencerBypass[n] = sequencerBypassValue;
+
+        for (int v = 0; v < maxVoices; ++v)
+            chunk.level[v][n] = voices[(size_t) v].level;
+
+        const auto rawL = finiteOrZero (left[n]);
+        const auto rawR = finiteOrZero (right[n]);
         auto inL = rawL;
         auto inR = rawR;
         inputGainBlock.processSample (inL, inR);
 
-        const auto dryL = settings.inputSendMode ? rawL : inL;
-        const auto dryR = settings.inputSendMode ? rawR : inR;
+        chunk.dryL[n] = settings.inputSendMode ? rawL : inL;
+        chunk.dryR[n] = settings.inputSendMode ? rawR : inR;
 
         if (settings.flangerMode == ZARVeloxenSettings::hollow)
         {
@@ -607,31 +658,67 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
             diffuser.processStereo (inL, inR);
         }
 
-        // Fading voices count too, so a voice leaving does not jump the mix.
-        float total = 0.0f;
-        uint64_t sounding = 0;
+        chunk.inL[n] = inL;
+        chunk.inR[n] = inR;
+        chunk.normalisation[n] = 0.0f; // the voices' total level, until below
+        chunk.outL[n] = 0.0f;
+        chunk.outR[n] = 0.0f;
+    }
 
-        for (const auto& voice : voices)
+    return n;
+}
+
+void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexcept
+{
+    if (! linesAllocated())
+        return;
+
+    // Feedback tails decay towards denormals, which would cost far more than the voices.
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto length = prepareChunk (left + start, right + start, std::min (chunkSize, numSamples - start));
+        int runs[maxVoices] = {};
+
+        // A voice fading out stops for good once its gain is gone, so it sounds
+        // for a leading run of the chunk. Fading voices count in the mix too,
+        // so a voice leaving does not jump it.
+        for (int v = 0; v < maxVoices; ++v)
         {
-            if (voice.isSounding())
+            auto& voice = voices[(size_t) v];
+            auto& run = runs[v];
+
+            for (; run < length && voice.isSounding(); ++run)
             {
-                total += voice.activeGain.getCurrentValue() * voice.level;
-                ++sounding;
+                chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[v][run];
+                chunk.activeGain[v][run] = voice.activeGain.getNextValue();
             }
         }
 
+        for (int n = 0; n < length; ++n)
+            chunk.normalisation[n] = 1.0f / std::max (0.25f, chunk.normalisation[n]);
+
+        uint64_t sounding = 0;
+
+        for (int v = 0; v < maxVoices; ++v)
+        {
+            if (runs[v] > 0)
+                processVoiceRun (voices[(size_t) v], v, runs[v]);
+
+            if (runs[v] == length)
+                ++sounding;
+        }
+
         soundingVoices = sounding;
-        const auto normalisation = 1.0f / std::max (0.25f, total);
 
-        outputL = outputR = 0.0f;
+        std::copy (chunk.outL, chunk.outL + length, left + start);
+        std::copy (chunk.outR, chunk.outR + length, right + start);
+        outputL = chunk.outL[length - 1];
+        outputR = chunk.outR[length - 1];
 
-        for (auto& voice : voices)
-            if (voice.isSounding())
-                processVoiceSample (voice, dryL, dryR, inL, inR, normalisation);
-
-        left[i] = outputL;
-        right[i] = outputR;
-        writeIndex = (writeIndex + 1) & lineMask;
+        writeIndex = (writeIndex + length) & lineMask;
+        start += length;
     }
 }
 

@@ -52,23 +52,26 @@ public:
     void updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force) noexcept;
     std::pair<int, int> quantizePitch (int index, float lfoLeftValue, float lfoRightValue) const noexcept;
     void advanceSequencer() noexcept;
-    void processVoiceSample (ZARVeloxenVoice& voice, float dryL, float dryR, float inL, float inR, float normalisation) noexcept;
-    float readVoiceLine (ZARVeloxenVoice& voice, int channel, float delaySeconds) noexcept
-    {
-        auto& line = channel == 0 ? voice.lineL : voice.lineR;
-        auto& fadeIn = channel == 0 ? voice.fadeInL : voice.fadeInR;
-        auto x = channel == 0 ? voice.inputL : voice.inputR;
 
+    /** Runs one voice over the first numSamples samples of the current chunk
+        and adds its share of the mix to the chunk's output. */
+    void processVoiceRun (ZARVeloxenVoice& voice, int index, int numSamples) noexcept;
+
+    /** Writes x, faded in after a retune, into the line at w and reads the
+        line delaySeconds behind it. */
+    float readVoiceLine (ZARVoiceDelayLine& line, float& fadeIn, float fadeInStep, float x, int w,
+                         float bypass, float delaySeconds) const noexcept
+    {
         if (fadeIn < 1.0f)
         {
-            x *= (1.0f - fadeIn) * sequencerBypassValue + fadeIn;
-            fadeIn = std::min (1.0f, fadeIn + voice.fadeInStep);
+            x *= (1.0f - fadeIn) * bypass + fadeIn;
+            fadeIn = std::min (1.0f, fadeIn + fadeInStep);
         }
 
-        line.write (writeIndex, x);
+        line.write (w, x);
 
         // One sample is the shortest delay: right behind the sample just written.
-        return line.read (writeIndex, std::max (1.0f, delaySeconds * sampleRate));
+        return line.read (w, std::max (1.0f, delaySeconds * sampleRate));
     }
 
     bool linesAllocated() const noexcept { return lineSize > 0; }
@@ -114,6 +117,25 @@ public:
     bool stepTriggered[maxVoices] = {};
     float stepEnvelope[maxVoices] = {};
 
+    /** Samples the voices run at a time; engine-wide values are worked out
+        for a chunk first, so each voice's loop stays tight. */
+    static constexpr int chunkSize = 64;
+
+    /** Per-sample values of one chunk, shared by the voices. */
+    struct ChunkValues
+    {
+        float wetMix[chunkSize];
+        float dryMix[chunkSize];
+        float wetNormalisation[chunkSize];
+        float sequencerBypass[chunkSize];
+        float normalisation[chunkSize];
+        float dryL[chunkSize], dryR[chunkSize];
+        float inL[chunkSize], inR[chunkSize];
+        float outL[chunkSize], outR[chunkSize];
+        float level[maxVoices][chunkSize];
+        float activeGain[maxVoices][chunkSize];
+    };
+
 private:
     void applyFeedbackLaw (bool full) noexcept;
     void applyVoiceFilters (ZARVeloxenVoice& voice, bool full) noexcept;
@@ -121,7 +143,10 @@ private:
     void applyLfoSettings() noexcept;
     int quantizeNote (int index, float lfoValue) const noexcept;
     bool anyVoiceActive() const noexcept;
+    bool sequencerTriggersNext() const noexcept;
+    int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
     static void setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept;
 
     const std::array<float, stepWindowSize>* stepWindow = nullptr;
+    ChunkValues chunk {};
 };

@@ -33,8 +33,13 @@ void ZARVeloxenVoice::prepare (float sampleRate, float blockSize, int lineSize)
 
     fadeInStep = defaultFadeInStep = 1.0f / (0.005f * sampleRate);
 
+    // The loop filters ramp on every sweep block; a design per sample would
+    // cost more than the rest of the voice.
     for (auto* filter : { &dampingL, &dampingR, &highPassL, &highPassR })
+    {
         filter->prepare (sampleRate, blockSize);
+        filter->setDesignInterval (designInterval);
+    }
 
     reset();
 }

@@ -15,6 +15,9 @@ class ZARVeloxenVoice
 public:
     using LinearValue = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    /** Samples between coefficient designs of the loop filters while their cutoffs ramp. */
+    static constexpr int designInterval = 16;
+
     /** Allocates the lines; not real-time safe. */
     void prepare (float sampleRate, float blockSize, int lineSize);
 

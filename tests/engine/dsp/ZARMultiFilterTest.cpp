@@ -329,6 +329,53 @@ TEST (ZARMultiFilterTest, CutoffRampsEvenlyInPitch)
     EXPECT_EQ (run (filter, input), run (reference, input));
 }
 
+// Designing every 16 samples and gliding in between must sound like a design
+// per sample: up and down sweeps of each one-pole type, as the flanger uses them.
+TEST (ZARMultiFilterTest, GlidedDesignTracksAPerSampleDesignDuringARamp)
+{
+    for (const int type : { 9, 10, 0 })
+    {
+        for (const auto& [from, to] : { std::pair { 200.0f, 6000.0f }, std::pair { 6000.0f, 40.0f } })
+        {
+            auto exact = makeFilter (type, from);
+            auto glided = makeFilter (type, from);
+            glided.setDesignInterval (16);
+
+            const auto input = noise (4000, 5);
+            std::vector<float> a, b;
+
+            // Retargeted every 100 samples, so glides are cut short as in a sweep.
+            for (int block = 0; block < 40; ++block)
+            {
+                const auto cutoff = from * std::pow (to / from, (float) (block + 1) / 40.0f);
+                exact.setTypeAndCutoff (type, cutoff, false);
+                glided.setTypeAndCutoff (type, cutoff, false);
+                const std::vector<float> part (input.begin() + block * 100, input.begin() + (block + 1) * 100);
+                const auto x = run (exact, part);
+                const auto y = run (glided, part);
+                a.insert (a.end(), x.begin(), x.end());
+                b.insert (b.end(), y.begin(), y.end());
+            }
+
+            double signal = 0.0, error = 0.0;
+
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                signal += (double) a[i] * a[i];
+                error += ((double) a[i] - b[i]) * ((double) a[i] - b[i]);
+            }
+
+            EXPECT_LT (10.0 * std::log10 (error / signal), -80.0) << type << " " << from << " to " << to;
+
+            // Once the ramp ends both land on the same design.
+            run (exact, noise (400));
+            run (glided, noise (400));
+            EXPECT_FALSE (glided.needsDesign);
+            EXPECT_EQ (glided.coefficients.a1, exact.coefficients.a1);
+        }
+    }
+}
+
 TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
 {
     auto filter = makeFilter (2, 800.0f);

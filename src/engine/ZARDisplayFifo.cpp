@@ -1,0 +1,50 @@
+#include "engine/ZARDisplayFifo.h"
+
+void ZARDisplayFifo::prepare (double sampleRate)
+{
+    capacity = juce::jmax (0, (int) sampleRate);
+    numChannels = 1;
+    // A re-prepare at the same rate (after a bypass, on the audio thread) keeps the storage.
+    buffer.setSize (numChannels, capacity, false, true, true);
+    buffer.clear();
+    writeIndex = 0;
+    numReady = 0;
+    readIndex = 0;
+    numWritten = 0;
+}
+
+void ZARDisplayFifo::push (float value) noexcept
+{
+    if (capacity <= 0)
+        return;
+
+    auto index = writeIndex.load();
+    buffer.setSample (0, index, value);
+    index = index + 1 < capacity ? index + 1 : 0;
+    writeIndex = index;
+
+    if (index == readIndex.load())
+        readIndex = index + 1 < capacity ? index + 1 : 0;
+
+    auto ready = numReady.load();
+    while (! numReady.compare_exchange_weak (ready, juce::jmin (capacity, ready + 1)))
+    {
+    }
+    numWritten = juce::jmin (capacity, numWritten + 1);
+}
+
+bool ZARDisplayFifo::pop (float& value) noexcept
+{
+    auto ready = numReady.load();
+    if (ready <= 0 || capacity <= 0)
+        return false;
+
+    const auto index = ((writeIndex.load() - ready) % capacity + capacity) % capacity;
+    value = buffer.getSample (0, index);
+
+    while (ready > 0 && ! numReady.compare_exchange_weak (ready, ready - 1))
+    {
+    }
+    readIndex = (readIndex.load() + 1) % capacity;
+    return true;
+}

@@ -5,7 +5,7 @@
 #include "engine/ZARAudioGraphManagerInterface.h"
 
 ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
-    : ZARProcessorNodeBase (processorInterface, nodeId, 0, numParameters,
+    : ZARProcessorNodeBase (processorInterface, graphNodeId, 0, numParameters,
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -35,7 +35,7 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
     // A node released while bypassed comes back here: prepare it before it touches audio.
     if (! prepared.load() && processor != nullptr)
         if (auto* graph = processor->getAudioGraphManager())
-            graph->prepareNode ((juce::uint32) nodeId);
+            graph->prepareNode ((juce::uint32) getNodeId());
 
     perBlockUpdate();
     rollOverHostTimeCaches();

@@ -9,7 +9,7 @@ class ZARVeloxenNode : public ZARProcessorNodeBase
 public:
     explicit ZARVeloxenNode (ZARProcessorInterface* processorInterface);
 
-    static constexpr int nodeId = 3;
+    static constexpr int graphNodeId = 3;
     static constexpr int numParameters = 17;
     static ZARParameterInfo getParameterInfo (int index);
 

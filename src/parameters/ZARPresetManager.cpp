@@ -2,12 +2,30 @@
 
 #include "core/ZARFolders.h"
 #include "core/ZARLifecycleJournal.h"
+#include "parameters/ZARPresetActions.h"
+
+namespace
+{
+juce::StringArray readFavorites (const juce::File& file)
+{
+    juce::StringArray paths;
+    if (! file.existsAsFile())
+        return paths;
+
+    for (const auto& piece : juce::StringArray::fromTokens (file.loadFileAsString(), ";", ""))
+        if (juce::File::isAbsolutePath (piece.trim()))
+            paths.add (juce::File (piece.trim()).getFullPathName());
+    return paths;
+}
+} // namespace
 
 ZARPresetManager::ZARPresetManager (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface),
-      favoritesFolder (ZARFolders::getProductFolder().getChildFile ("Favorites"))
+      favorites (readFavorites (ZARFolders::getProductFolder().getChildFile ("Favorites"))),
+      presetActions (std::make_unique<ZARPresetActions> (processorInterface)),
+      loadedPreset (std::make_unique<ZARLoadedPresetInfo>())
 {
-    loadedPreset.name = "Default";
+    loadedPreset->processor = processorInterface;
     ZARLifecycleJournal::record ("+ZARPresetManager");
 }
 
@@ -18,18 +36,13 @@ ZARPresetManager::~ZARPresetManager()
 
 juce::ValueTree ZARPresetManager::createPresetState()
 {
-    juce::ValueTree preset ("Veloxen");
-    preset.appendChild (juce::ValueTree ("Meta"), nullptr);
-    preset.appendChild (juce::ValueTree ("App_State"), nullptr);
+    juce::ValueTree preset;
+    presetActions->createPresetState (preset);
     return preset;
 }
 
-void ZARPresetManager::loadPresetState (const juce::ValueTree&, bool, const juce::String& path,
+void ZARPresetManager::loadPresetState (const juce::ValueTree& tree, bool restoring, const juce::String& path,
                                         const juce::String& name, const juce::String& uid, const juce::String& pack)
 {
-    loadedPreset.filePath = path;
-    loadedPreset.name = name;
-    loadedPreset.uid = uid;
-    loadedPreset.pack = pack;
-    loadedPreset.isSet = true;
+    presetActions->loadPresetState (tree, restoring, path, name, uid, pack);
 }

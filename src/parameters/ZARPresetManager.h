@@ -3,6 +3,8 @@
 #include "core/ZARProcessorAccess.h"
 #include "parameters/ZARPresetManagerInterface.h"
 
+#include <memory>
+
 class ZARPresetManager : public ZARPresetManagerInterface,
                          public ZARProcessorAccess
 {
@@ -10,12 +12,19 @@ public:
     explicit ZARPresetManager (ZARProcessorInterface* processorInterface);
     ~ZARPresetManager() override;
 
+    ZARPresetActions* getPresetActions() override { return presetActions.get(); }
+    std::map<juce::String, juce::StringArray>& getStringListMap() override { return stringListMap; }
+    juce::StringArray& getFavorites() override { return favorites; }
+    ZARLoadedPresetInfo* getLoadedPresetInfo() override { return loadedPreset.get(); }
+
     juce::ValueTree createPresetState() override;
-    void loadPresetState (const juce::ValueTree& tree, bool restoredByHost, const juce::String& path,
+    void loadPresetState (const juce::ValueTree& tree, bool restoring, const juce::String& path,
                           const juce::String& name, const juce::String& uid, const juce::String& pack) override;
-    const ZARLoadedPreset& getLoadedPreset() override { return loadedPreset; }
+    const ZARLoadedPresetInfo& getLoadedPreset() override { return *loadedPreset; }
 
 private:
-    juce::File favoritesFolder;
-    ZARLoadedPreset loadedPreset;
+    juce::StringArray favorites;
+    std::map<juce::String, juce::StringArray> stringListMap;
+    std::unique_ptr<ZARPresetActions> presetActions;
+    std::unique_ptr<ZARLoadedPresetInfo> loadedPreset;
 };

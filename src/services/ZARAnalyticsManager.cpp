@@ -40,3 +40,8 @@ void ZARAnalyticsManager::addAudioGeneratedTime (float seconds)
 {
     audioGeneratedSeconds.fetch_add ((double) seconds, std::memory_order_relaxed);
 }
+
+void ZARAnalyticsManager::registerActivity (int)
+{
+    // Activity counts only inside a running session, and none is ever started in this build.
+}

@@ -20,6 +20,7 @@ public:
     void endNewSessionFunnel (int exitPoint) override;
     bool isNewSessionFunnelRunning() override { return false; }
     void addAudioGeneratedTime (float seconds) override;
+    void registerActivity (int kind) override;
 
     double getAudioGeneratedSeconds() const { return audioGeneratedSeconds.load(); }
     juce::NamedValueSet& getSessionProperties() { return sessionProperties; }

@@ -131,7 +131,7 @@ TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
     EXPECT_EQ (effect->numParams, ZARVeloxenNode::numParameters);
     EXPECT_EQ (effect->numInputs, 2);
     EXPECT_EQ (effect->numOutputs, 2);
-    EXPECT_EQ (effect->uniqueID, (int) 'VLXN');
+    EXPECT_EQ (effect->uniqueID, 0x564c584e /* 'VLXN' */);
     EXPECT_EQ (effect->version, 0x10004);
 
     effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);

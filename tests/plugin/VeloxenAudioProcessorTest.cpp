@@ -34,8 +34,8 @@ TEST (VeloxenAudioProcessor, AnswersTheHostWithItsFixedIdentity)
     EXPECT_EQ (VeloxenAudioProcessor::getVersionString(), "1.0.4r1");
     EXPECT_STREQ (JucePlugin_Manufacturer, "Tarnwick");
     EXPECT_EQ (JucePlugin_VersionCode, 0x10004);
-    EXPECT_EQ (JucePlugin_PluginCode, (int) 'VLXN');
-    EXPECT_EQ (JucePlugin_ManufacturerCode, (int) 'Twrk');
+    EXPECT_EQ (JucePlugin_PluginCode, 0x564c584e /* 'VLXN' */);
+    EXPECT_EQ (JucePlugin_ManufacturerCode, 0x5477726b /* 'Twrk' */);
 }
 
 TEST (VeloxenAudioProcessor, HasOneProgramNamedNoneThatCannotBeChanged)

@@ -147,6 +147,12 @@ ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)
     info.versionHint = 5;
     info.modulatable = row.modulatable;
 
+    // Each kind needs its own prefix: a bare slot number would give all five kinds of a slot one
+    // property, shared by every parameter, and a name XML readers refuse.
+    if (row.modulatable)
+        for (size_t kind = 0; kind < info.modulationPropertyPrefixes.size(); ++kind)
+            info.modulationPropertyPrefixes[kind] = info.propertyName + ZARModulationPropertySuffixes[(int) kind];
+
     if (row.numMappings > 1)
     {
         info.hasSeveralMappings = true;

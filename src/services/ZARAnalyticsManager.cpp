@@ -36,6 +36,11 @@ void ZARAnalyticsManager::endNewSessionFunnel (int)
 {
 }
 
+void ZARAnalyticsManager::incrementSessionCounter (int)
+{
+    // Counters exist only inside a running session, and this build never starts one.
+}
+
 void ZARAnalyticsManager::addAudioGeneratedTime (float seconds)
 {
     audioGeneratedSeconds.fetch_add ((double) seconds, std::memory_order_relaxed);

@@ -18,6 +18,7 @@ public:
     ~ZARAnalyticsManager() override;
 
     void endNewSessionFunnel (int exitPoint) override;
+    void incrementSessionCounter (int kind) override;
     bool isNewSessionFunnelRunning() override { return false; }
     void addAudioGeneratedTime (float seconds) override;
     void registerActivity (int kind) override;

@@ -125,8 +125,10 @@ TEST_P (ParameterTableRow, DescribesTheParameter)
     EXPECT_EQ (info.modulatable, e.modulatable);
     EXPECT_EQ (info.modulationChannelBase, -1);
 
-    for (const auto& prefix : info.modulationPropertyPrefixes)
-        EXPECT_TRUE (prefix.isEmpty());
+    // Modulatable rows name their five modulation properties after themselves, the others have none.
+    for (size_t kind = 0; kind < info.modulationPropertyPrefixes.size(); ++kind)
+        EXPECT_EQ (info.modulationPropertyPrefixes[kind],
+                   e.modulatable ? info.propertyName + ZARModulationPropertySuffixes[(int) kind] : juce::String());
 
     EXPECT_TRUE (info.modulationSlotNames.empty());
     EXPECT_EQ (info.mappings.size(), e.numMappings);

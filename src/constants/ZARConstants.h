@@ -88,6 +88,14 @@ inline const juce::StringArray ZARVeloxenParameterIDs {
 inline const juce::String ZARVeloxenNodeTypeName { "ZARVeloxenNode_Main" };
 inline const juce::StringArray ZARNodeClassNames { "ZARVeloxenNode" };
 
+// Extensions of the maker's protected sample files; a ".tw_table" file is wave-table data in the WAV form.
+namespace ZARSampleFileExtensions
+{
+inline const juce::String protectedWav { ".tw_wav" };
+inline const juce::String protectedMp3 { ".tw_mp3" };
+inline const juce::String protectedWaveTable { ".tw_table" };
+} // namespace ZARSampleFileExtensions
+
 // Switch properties of the effect node's state tree.
 namespace ZARVeloxenNodeProperties
 {

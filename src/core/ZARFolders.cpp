@@ -162,3 +162,11 @@ juce::Array<juce::File> ZARFolders::getXmlFilesInFolder (const juce::File& folde
     sortByNaturalName (files);
     return files;
 }
+
+void ZARFolders::sortStrings (juce::StringArray& paths)
+{
+    const auto lastComponent = [] (const juce::String& path)
+    { return path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false); };
+    std::stable_sort (paths.begin(), paths.end(), [&] (const juce::String& a, const juce::String& b)
+                      { return lastComponent (a).compareNatural (lastComponent (b), false) < 0; });
+}

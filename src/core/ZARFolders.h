@@ -36,4 +36,7 @@ bool checkDiskPermissions (ZARProcessorInterface* processor, juce::File file, co
 
 juce::Array<juce::File> getSubPresetSubFolders (const juce::String& name);
 juce::Array<juce::File> getXmlFilesInFolder (const juce::File& folder);
+
+// Sorts full paths by their last path component, in natural order, ignoring case.
+void sortStrings (juce::StringArray& paths);
 } // namespace ZARFolders

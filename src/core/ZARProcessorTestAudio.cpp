@@ -63,7 +63,7 @@ void ZARProcessorTestAudio::prepare (double hostSampleRate)
     }
 
     const auto file = fileFromSetting (globalInfo->getProperty (pathKey, juce::String()));
-    if (isPlayableFile (file) && sample->load (file) == ZARInMemorySample::loadedOk)
+    if (isPlayableFile (file) && sample->load (file.getFullPathName()) == ZARInMemorySample::loadedOk)
         sample->resample ((float) sampleRate);
 }
 
@@ -107,7 +107,7 @@ void ZARProcessorTestAudio::valueTreePropertyChanged (juce::ValueTree& changedTr
 
     // Load and convert before taking the lock, so the audio thread waits only for the swap.
     auto replacement = std::make_unique<ZARInMemorySample> (*processor->getAudioFormatManager());
-    replacement->load (file);
+    replacement->load (file.getFullPathName());
     replacement->resample ((float) sampleRate);
 
     {

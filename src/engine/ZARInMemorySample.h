@@ -6,39 +6,41 @@
 
 #include <memory>
 
-// A sample file read whole into memory through the instance's audio format manager; the first two
-// channels are kept. Loading and resampling allocate: message thread only.
+// A sample file read whole into memory through the instance's audio format manager. Loading and
+// resampling allocate: message thread or prepare only.
 class ZARInMemorySample : public ZARSampleBase
 {
 public:
     enum LoadResult
     {
         loadedOk = 0,
-        notAFile = 1,     // the path names a folder
-        missingFile = 2,  // empty path, or nothing there
-        unreadable = 3,   // no registered format reads it
-        tooLong = 4       // more frames than an int counts
+        unreadableReadOnly = 1, // no registered format opened it, and the file cannot be written
+        missingFile = 2,        // empty path, or nothing there
+        unknownExtension = 3,   // no registered format claims the extension
+        unreadableWritable = 4  // no registered format opened it; the file can be written
     };
 
     explicit ZARInMemorySample (juce::AudioFormatManager& formatManager);
     ~ZARInMemorySample() override;
 
-    // On any failure the sample is left empty, whatever it held before.
-    int load (const juce::File& file);
+    // On failure isLoaded() turns false; the previous audio stays in memory until another file opens.
+    int load (const juce::String& path);
 
-    // Converts every channel to the new rate; nothing when unloaded, empty, already there, or the rate is not positive.
+    // Converts the first two channels to the new rate; nothing when unloaded, empty, already there, or the rate is not positive.
     void resample (float newSampleRate);
 
-    const juce::File& getFile() const noexcept { return file; }
+    void readIntoMemory() override;
+
+    juce::File getFile() const;
 
 private:
-    void unload();
     void pointAtBuffer();
 
     juce::AudioFormatManager& formatManager;
+    juce::File file;
+    mutable juce::SpinLock fileLock;
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::AudioBuffer<float> audio;
-    juce::File file;
 
     JUCE_DECLARE_NON_COPYABLE (ZARInMemorySample)
 };

@@ -7,6 +7,9 @@ class ZARSampleBase
 public:
     virtual ~ZARSampleBase() = default;
 
+    // Reads the whole source into the sample's own buffer.
+    virtual void readIntoMemory() = 0;
+
     bool isLoaded() const noexcept { return loaded; }
     int getLength() const noexcept { return length; }
     int getNumChannels() const noexcept { return numChannels; }

@@ -1,13 +1,8 @@
 #include "engine/ZARTarnwickMP3Format.h"
 
-ZARTarnwickMP3Format::ZARTarnwickMP3Format()
-    : juce::AudioFormat ("Tarnwick Audio Mp3", juce::StringArray { ".tw_mp3" })
-{
-}
+#include "constants/ZARConstants.h"
 
-juce::AudioFormatReader* ZARTarnwickMP3Format::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+ZARTarnwickMP3Format::ZARTarnwickMP3Format()
+    : ZARProtectedAudioFormat ("Tarnwick Audio Mp3", juce::StringArray { ZARSampleFileExtensions::protectedMp3 })
 {
-    if (deleteStreamIfOpeningFails)
-        delete sourceStream;
-    return nullptr;
 }

@@ -1,13 +1,16 @@
 #include "engine/ZARTarnwickWavFormat.h"
 
+#include "constants/ZARConstants.h"
+
 ZARTarnwickWavFormat::ZARTarnwickWavFormat()
-    : juce::AudioFormat ("Tarnwick Audio Wav", juce::StringArray { ".tw_wav", ".tw_table" })
+    : ZARProtectedAudioFormat ("Tarnwick Audio Wav",
+                               juce::StringArray { ZARSampleFileExtensions::protectedWav, ZARSampleFileExtensions::protectedWaveTable })
 {
 }
 
-juce::AudioFormatReader* ZARTarnwickWavFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+juce::Array<int> ZARTarnwickWavFormat::getPossibleSampleRates()
 {
-    if (deleteStreamIfOpeningFails)
-        delete sourceStream;
-    return nullptr;
+    return { 8000, 11025, 12000, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000 };
 }
+
+juce::Array<int> ZARTarnwickWavFormat::getPossibleBitDepths() { return { 8, 16, 24, 32 }; }

@@ -13,7 +13,11 @@
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "services/ZARVersionCompare.h"
+#include "parameters/ZARPackActions.h"
 #include "services/issues/Notification.h"
+#include "services/issues/YesNo.h"
+
+#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -179,4 +183,85 @@ void ZARPresetActions::applyGlobalProperties (const juce::ValueTree& section)
     // Publishes each value before its re-prepare flag and clamps what the audio thread indexes with.
     processor->getGlobalProperties()->applyPresetValues ((int) section.getProperty (ZAROversamplingFactorId, 0),
                                                          (int) section.getProperty (ZARInternalBlockSizeId, ZARGlobalProperties::maxInternalBlockSizeIndex));
+}
+
+//==============================================================================
+void ZARPresetActions::loadRandomPreset()
+{
+    const auto loadedName = processor->getPresetManager()->getLoadedPreset().name;
+
+    struct Candidate
+    {
+        juce::String pack, path;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& pack : ZARPackActions (processor).getPacks())
+    {
+        for (const auto& path : pack.presets)
+        {
+            const auto name = juce::File (path).getFileNameWithoutExtension();
+            if (! name.equalsIgnoreCase (loadedName) && ! name.equalsIgnoreCase ("Default"))
+                candidates.push_back ({ pack.name, path });
+        }
+    }
+
+    if (candidates.empty())
+        return;
+
+    juce::Random random;
+    random.setSeedRandomly();
+    const auto& chosen = candidates[(size_t) random.nextInt ((int) candidates.size())];
+    loadDiskBasedPresetFile (chosen.path, chosen.pack);
+}
+
+void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const juce::String& pack)
+{
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    if (path.isEmpty() || ! file.existsAsFile())
+    {
+        processor->log().setLevel (3).appendText ("Preset file not found: " + path);
+        const auto description = "\"" + juce::File::createFileWithoutCheckingPath (path).getFileName() + "\"";
+        raiseLater ([description] (ZARProcessorInterface* owner)
+                    {
+                        const auto icon = ZARBinaryAssets::issueWarning();
+                        return std::make_shared<ZARIssues::Notification> (owner, icon.data, icon.size, "Unable to locate preset file",
+                                                                          description, "Please check if preset exists and try again.");
+                    });
+        return;
+    }
+
+    const auto xml = juce::parseXML (file);
+    if (xml == nullptr)
+    {
+        processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path);
+        const auto description = "\"" + file.getFileName() + "\" may be corrupted or an unsupported format.";
+        raiseLater ([description, file] (ZARProcessorInterface* owner)
+                    {
+                        return std::make_shared<ZARIssues::YesNo> (owner, "Error loading preset", description, "Would you like to reveal the file?",
+                                                                   [file] { file.revealToUser(); }, nullptr, "Yes", "No");
+                    });
+        return;
+    }
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    processor->log().setLevel (2).appendText ("Loading disk preset: " + file.getFileNameWithoutExtension() + " pack=" + pack);
+
+    juce::String uid;
+    if (const auto* meta = xml->getChildByName (MetaIds::meta))
+        uid = meta->getStringAttribute (MetaIds::uuid);
+
+    loadPresetState (tree, false, path, file.getFileNameWithoutExtension(), uid, pack);
+}
+
+void ZARPresetActions::raiseLater (std::function<std::shared_ptr<ZARIssues::IssueBase> (ZARProcessorInterface*)> makeIssue)
+{
+    juce::WeakReference<ZARPresetActions> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis, makeIssue = std::move (makeIssue)]
+                                     {
+                                         auto* self = weakThis.get();
+                                         if (self == nullptr)
+                                             return;
+                                         if (auto* issues = self->processor->getActionableIssueManager())
+                                             issues->addIssue (makeIssue (self->processor), true, true);
+                                     });
 }

@@ -2,7 +2,12 @@
 
 #include "core/ZARProcessorAccess.h"
 
+#include "services/issues/IssueBase.h"
+
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+#include <memory>
 
 // Writes the preset tree of the whole instance and applies one: the version gate, the state-change
 // bracket, node state before parameters, and the load messages.
@@ -20,8 +25,18 @@ public:
 
     static juce::String getRunningVersion();
 
+    // Loads a disk preset chosen at random, never the default one nor the one loaded now.
+    void loadRandomPreset();
+    // A missing or unreadable file is reported to the user once the caller has returned.
+    void loadDiskBasedPresetFile (const juce::String& path, const juce::String& pack);
+
 private:
     void applyNodeProperties (const juce::ValueTree& section, bool restoring);
     void applyGlobalProperties (const juce::ValueTree& section);
     bool refuseNewerVersion (const juce::String& presetVersion);
+
+    // Queued issues run later; the weak reference stops them once this instance is gone.
+    void raiseLater (std::function<std::shared_ptr<ZARIssues::IssueBase> (ZARProcessorInterface*)> makeIssue);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZARPresetActions)
 };

@@ -3,6 +3,7 @@
 #include "core/ZARFolders.h"
 #include "core/ZARLifecycleJournal.h"
 #include "parameters/ZARPresetActions.h"
+#include "parameters/ZARSubPresetActions.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ ZARPresetManager::ZARPresetManager (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface),
       favorites (readFavorites (ZARFolders::getProductFolder().getChildFile ("Favorites"))),
       presetActions (std::make_unique<ZARPresetActions> (processorInterface)),
+      subPresetActions (std::make_unique<ZARSubPresetActions> (processorInterface)),
       loadedPreset (std::make_unique<ZARLoadedPresetInfo>())
 {
     loadedPreset->processor = processorInterface;

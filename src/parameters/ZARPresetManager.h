@@ -13,6 +13,7 @@ public:
     ~ZARPresetManager() override;
 
     ZARPresetActions* getPresetActions() override { return presetActions.get(); }
+    ZARSubPresetActions* getSubPresetActions() override { return subPresetActions.get(); }
     std::map<juce::String, juce::StringArray>& getStringListMap() override { return stringListMap; }
     juce::StringArray& getFavorites() override { return favorites; }
     ZARLoadedPresetInfo* getLoadedPresetInfo() override { return loadedPreset.get(); }
@@ -26,5 +27,6 @@ private:
     juce::StringArray favorites;
     std::map<juce::String, juce::StringArray> stringListMap;
     std::unique_ptr<ZARPresetActions> presetActions;
+    std::unique_ptr<ZARSubPresetActions> subPresetActions;
     std::unique_ptr<ZARLoadedPresetInfo> loadedPreset;
 };

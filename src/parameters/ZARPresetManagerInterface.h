@@ -7,6 +7,7 @@
 #include <map>
 
 class ZARPresetActions;
+class ZARSubPresetActions;
 
 class ZARPresetManagerInterface
 {
@@ -14,6 +15,7 @@ public:
     virtual ~ZARPresetManagerInterface() = default;
 
     virtual ZARPresetActions* getPresetActions() = 0;
+    virtual ZARSubPresetActions* getSubPresetActions() = 0;
     virtual std::map<juce::String, juce::StringArray>& getStringListMap() = 0;
     virtual juce::StringArray& getFavorites() = 0;
     virtual ZARLoadedPresetInfo* getLoadedPresetInfo() = 0;

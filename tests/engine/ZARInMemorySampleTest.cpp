@@ -52,13 +52,24 @@ protected:
 TEST_F (ZARInMemorySampleTest, LoadReportsWhyAFileCouldNotBeRead)
 {
     ZARInMemorySample sample (formats);
-    EXPECT_EQ (sample.load (juce::File()), ZARInMemorySample::missingFile);
-    EXPECT_EQ (sample.load (folder.getChildFile ("absent.wav")), ZARInMemorySample::missingFile);
-    EXPECT_EQ (sample.load (folder), ZARInMemorySample::notAFile);
+    EXPECT_EQ (sample.load (juce::String()), ZARInMemorySample::missingFile);
+    EXPECT_EQ (sample.load ("relative/path.wav"), ZARInMemorySample::missingFile);
+    EXPECT_EQ (sample.load (folder.getChildFile ("absent.wav").getFullPathName()), ZARInMemorySample::missingFile);
+
+    const auto unknown = folder.getChildFile ("notes.xyz");
+    unknown.replaceWithText ("whatever");
+    EXPECT_EQ (sample.load (unknown.getFullPathName()), ZARInMemorySample::unknownExtension);
 
     const auto text = folder.getChildFile ("not audio.wav");
     text.replaceWithText ("plain text, not a RIFF file");
-    EXPECT_EQ (sample.load (text), ZARInMemorySample::unreadable);
+    EXPECT_EQ (sample.load (text.getFullPathName()), ZARInMemorySample::unreadableWritable);
+    EXPECT_FALSE (sample.isLoaded());
+
+    // An account that may write anywhere still sees the writable answer.
+    text.setReadOnly (true);
+    EXPECT_EQ (sample.load (text.getFullPathName()),
+               text.hasWriteAccess() ? ZARInMemorySample::unreadableWritable : ZARInMemorySample::unreadableReadOnly);
+    text.setReadOnly (false);
     EXPECT_FALSE (sample.isLoaded());
 }
 
@@ -70,7 +81,7 @@ TEST_F (ZARInMemorySampleTest, LoadsMonoAndStereoFilesWhole)
     ASSERT_TRUE (writeTestWav (stereo, { { 0.1f, 0.2f }, { -0.1f, -0.2f } }, 44100.0));
 
     ZARInMemorySample sample (formats);
-    ASSERT_EQ (sample.load (mono), ZARInMemorySample::loadedOk);
+    ASSERT_EQ (sample.load (mono.getFullPathName()), ZARInMemorySample::loadedOk);
     EXPECT_TRUE (sample.isLoaded());
     EXPECT_EQ (sample.getLength(), 3);
     EXPECT_EQ (sample.getNumChannels(), 1);
@@ -78,15 +89,30 @@ TEST_F (ZARInMemorySampleTest, LoadsMonoAndStereoFilesWhole)
     EXPECT_EQ (sample.getRight(), sample.getLeft());
     EXPECT_EQ (std::vector<float> (sample.getLeft(), sample.getLeft() + 3), (std::vector<float> { 0.1f, -0.2f, 0.3f }));
 
-    ASSERT_EQ (sample.load (stereo), ZARInMemorySample::loadedOk);
+    ASSERT_EQ (sample.load (stereo.getFullPathName()), ZARInMemorySample::loadedOk);
     EXPECT_EQ (sample.getNumChannels(), 2);
     EXPECT_EQ (sample.getRight()[1], -0.2f);
 
-    // A failed load leaves nothing of the previous file behind.
-    EXPECT_EQ (sample.load (folder.getChildFile ("absent.wav")), ZARInMemorySample::missingFile);
+    // A failed load marks the sample unloaded; the audio held stays valid until another file opens.
+    const auto* held = sample.getLeft();
+    EXPECT_EQ (sample.load (folder.getChildFile ("absent.wav").getFullPathName()), ZARInMemorySample::missingFile);
     EXPECT_FALSE (sample.isLoaded());
-    EXPECT_EQ (sample.getLength(), 0);
-    EXPECT_EQ (sample.getLeft(), nullptr);
+    EXPECT_EQ (sample.getLeft(), held);
+    EXPECT_EQ (sample.getLength(), 2);
+}
+
+TEST_F (ZARInMemorySampleTest, MonoAt48kHzResampledTo44k1HasTheConvertedLength)
+{
+    const auto file = folder.getChildFile ("mono48.wav");
+    ASSERT_TRUE (writeTestWav (file, { sine (440.0, 48000.0, 48000) }, 48000.0));
+
+    ZARInMemorySample sample (formats);
+    ASSERT_EQ (sample.load (file.getFullPathName()), ZARInMemorySample::loadedOk);
+    sample.resample (44100.0f);
+    EXPECT_EQ (sample.getLength(), 44100);
+    EXPECT_EQ (sample.getSampleRate(), 44100.0);
+    EXPECT_EQ (sample.getRight(), sample.getLeft());
+    EXPECT_NEAR (measureFrequency (sample.getLeft(), sample.getLength(), 44100.0), 440.0, 1.0);
 }
 
 TEST_F (ZARInMemorySampleTest, ResamplingKeepsDurationAndPitch)
@@ -95,7 +121,7 @@ TEST_F (ZARInMemorySampleTest, ResamplingKeepsDurationAndPitch)
     ASSERT_TRUE (writeTestWav (file, { sine (1000.0, 44100.0, 44100), sine (250.0, 44100.0, 44100) }, 44100.0));
 
     ZARInMemorySample sample (formats);
-    ASSERT_EQ (sample.load (file), ZARInMemorySample::loadedOk);
+    ASSERT_EQ (sample.load (file.getFullPathName()), ZARInMemorySample::loadedOk);
     for (const float rate : { 48000.0f, 96000.0f, 22050.0f })
     {
         sample.resample (rate);

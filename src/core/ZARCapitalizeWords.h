@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Title case for names made from file names and identifiers: each word starts upper case, the rest
+// lower; punctuation starts a new word. With knownWords, unit and acronym spellings ("kHz", "LFO")
+// are restored; with trim, white space is cut from both ends.
+juce::String capitalizeWords (juce::String text, bool knownWords, bool trim);

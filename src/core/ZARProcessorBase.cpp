@@ -1,9 +1,12 @@
 #include "core/ZARProcessorBase.h"
 
 #include "core/ZARGlobalProperties.h"
+#include "core/ZARLifecycleJournal.h"
 #include "core/ZARPrepareLog.h"
 #include "core/ZARProcessingContext.h"
 #include "core/ZARProcessorBusNames.h"
+#include "core/ZARProcessorProfiler.h"
+#include "core/ZARStateChunk.h"
 #include "core/ZARProcessorTestAudio.h"
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManager.h"
@@ -58,6 +61,7 @@ ZARProcessorBase::ZARProcessorBase()
     fade = std::make_unique<ZARFunctionalFadeOut>();
     testAudio = std::make_unique<ZARProcessorTestAudio> (this);
     context = std::make_unique<ZARProcessingContext> (this);
+    profiler = std::make_unique<ZARProcessorProfiler>();
     busNames = std::make_unique<ZARProcessorBusNames> (this);
     prepareLog = std::make_unique<ZARPrepareLog> (this);
 
@@ -99,7 +103,10 @@ void ZARProcessorBase::assembleGraph()
 void ZARProcessorBase::checkForUpdates()
 {
     if (auto* pools = getThreadPoolManager())
+    {
         pools->addJob (std::make_shared<ZARCheckForUpdateJob> (this), {}, {});
+        ZARLifecycleJournal::record ("+ZARCheckForUpdateJob");
+    }
 }
 
 template <typename Function>
@@ -147,6 +154,10 @@ void ZARProcessorBase::prepareFrame (double sampleRate, int maximumBlockSize, bo
     getGraph()->setNonRealtime (isNonRealtime());
     prepareGraph();
     reportLatency();
+
+    // Only the host's prepare may wait for the profiler's lock; the audio thread's keeps rate and size.
+    if (fromHost)
+        profiler->reset (maximumBlockSize, sampleRate);
 
     // The test sample reloads and converts from disk: only the host's prepare can change the rate.
     if (fromHost)
@@ -204,6 +215,7 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         if (const auto bpm = position->getBpm())
             hostBpm = (float) *bpm;
 
+    const ZARProcessorProfiler::ScopedBlock measurement (*profiler);
     const juce::ScopedNoDenormals noDenormals;
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
@@ -435,10 +447,50 @@ void ZARProcessorBase::setNonRealtime (bool isNonRealtime) noexcept
 }
 
 //==============================================================================
-void ZARProcessorBase::getStateInformation (juce::MemoryBlock&)
+void ZARProcessorBase::beginStateChange()
 {
+    bool armed = false;
+    {
+        const juce::ScopedLock scope (getCallbackLock());
+        if (! fade->isSilent())
+        {
+            fade->startFadeOut();
+            // A completion left from an earlier fade-out that nobody waited for must not end this wait
+            // before this fade-out has run.
+            fadeOutFinishedEvent.reset();
+            armed = true;
+        }
+    }
+
+    // Already silent means already suspended: nothing to wait for.
+    if (armed && audioHasRun.load() && juce::MessageManager::getInstance()->isThisTheMessageThread())
+        fadeOutFinishedEvent.wait (fadeOutWaitMs);
 }
 
-void ZARProcessorBase::setStateInformation (const void*, int)
+void ZARProcessorBase::endStateChange()
 {
+    const juce::ScopedLock scope (getCallbackLock());
+    suspendProcessing (false);
+    fade->startFadeIn();
+}
+
+float ZARProcessorBase::getCpuLoad()
+{
+    return profiler->getCpuLoad();
+}
+
+void ZARProcessorBase::setProfilingEnabled (bool enabled)
+{
+    profiler->setEnabled (enabled);
+}
+
+//==============================================================================
+void ZARProcessorBase::getStateInformation (juce::MemoryBlock& destination)
+{
+    ZARStateChunk (this).save (destination);
+}
+
+void ZARProcessorBase::setStateInformation (const void* data, int sizeInBytes)
+{
+    ZARStateChunk (this).restore (data, sizeInBytes);
 }

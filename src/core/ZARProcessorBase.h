@@ -10,6 +10,7 @@ class ZARPrepareLog;
 class ZARProcessingContext;
 class ZARProcessorBusNames;
 class ZARProcessorNodeBase;
+class ZARProcessorProfiler;
 class ZARProcessorTestAudio;
 
 // Builds the graph and puts the block-processing frame around it: oversampling, the graph's internal
@@ -30,10 +31,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    void endStateChange() override {}
-    void beginStateChange() override {}
-    float getCpuLoad() override { return 0.0f; }
-    void setProfilingEnabled (bool) override {}
+    void endStateChange() override;
+    void beginStateChange() override;
+    float getCpuLoad() override;
+    void setProfilingEnabled (bool enabled) override;
     float getHostBpm() override { return hostBpm.load(); }
     bool hasPlayPositionJumped() override { return playPositionJumped.load(); }
     void checkForUpdates() override;
@@ -45,6 +46,11 @@ public:
     static int computeInternalBlockSize (int index, double oversampledSampleRate, int oversampledBlockSize) noexcept;
 
     const ZARProcessingContext& getProcessingContext() const noexcept { return *context; }
+    const ZARFunctionalFadeOut& getFade() const noexcept { return *fade; }
+    ZARProcessorProfiler& getProfiler() noexcept { return *profiler; }
+
+    // Longest wait of the message thread for a state change's fade-out.
+    static constexpr int fadeOutWaitMs = 200;
 
 private:
     void assembleGraph();
@@ -71,6 +77,7 @@ private:
 
     juce::WaitableEvent fadeOutFinishedEvent;
     std::unique_ptr<ZARProcessorTestAudio> testAudio;
+    std::unique_ptr<ZARProcessorProfiler> profiler;
     std::unique_ptr<ZARFunctionalFadeOut> fade;
     std::unique_ptr<ZARProcessingContext> context;
     std::unique_ptr<ZARProcessorBusNames> busNames;

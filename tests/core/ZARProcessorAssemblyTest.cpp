@@ -38,7 +38,8 @@ TEST (ZARProcessorAssembly, StartsAndShutsDownServicesInTheirOwnOrders)
                                         "+ZARLogger", "+ZARThreadPoolManager", "+ZARMessageManager", "+ZARRequestManager",
                                         "+ZARAudioGraphManager", "+ZARParameterManager" };
     expectedStartUp.addArray (repeated ("+ZARParameter", 17));
-    expectedStartUp.addArray (juce::StringArray { "+ZARPresetManager", "+ZARModulationManager", "+AudioFormatManager", "+ZARAnalyticsManager" });
+    expectedStartUp.addArray (juce::StringArray { "+ZARPresetManager", "+ZARModulationManager", "+AudioFormatManager", "+ZARAnalyticsManager",
+                                                         "+ZARCheckForUpdateJob" });
     EXPECT_EQ (startUp, expectedStartUp) << startUp.joinIntoString (", ");
 
     juce::StringArray expectedShutDown { "-AudioFormatManager", "-ZARThreadPoolManager", "-ZARAnalyticsManager", "-ZARRequestManager",

@@ -92,10 +92,20 @@ std::unique_ptr<juce::XmlElement> ZARStateChunk::parse (const void* data, int si
         return {};
     }
 
-    // A length beyond the bytes present is cut to them; the text ends at the first 0 byte.
-    const auto available = juce::jmin ((size_t) length, (size_t) (sizeInBytes - headerSize));
+    // A length beyond the bytes present is cut to them, as long as the text's closing 0 byte is there;
+    // without it the chunk was cut off on the way, and what is left may still parse.
+    const auto present = (size_t) (sizeInBytes - headerSize);
+    const auto available = juce::jmin ((size_t) length, present);
     const auto* text = bytes + headerSize;
-    const auto* end = static_cast<const char*> (std::memchr (text, 0, available));
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, present));
+    if ((size_t) length > present && end == nullptr)
+    {
+        error = "truncated (text length " + juce::String (length) + ", " + juce::String (present) + " bytes present)";
+        return {};
+    }
+
+    if (end != nullptr && (size_t) (end - text) > available)
+        end = nullptr;
     const auto textBytes = end != nullptr ? (size_t) (end - text) : available;
 
     // The framework's decoder reads past the end of a sequence cut short: check before decoding.

@@ -249,6 +249,8 @@ protected:
         processor = makeProcessor();
         setOversamplingStages (*processor, 1);
         prepare (*processor, 44100.0, blockSize);
+        // The levels checked are the frame's own fade, not the flanger's.
+        bypassEffectNode (*processor);
         stream = std::make_unique<HostStream> (*processor);
         audioThread = std::thread ([this]
                                    {

@@ -84,11 +84,11 @@ struct Snapshot
     bool operator== (const Snapshot& other) const
     {
         return session.isEquivalentTo (other.session) && preset.filePath == other.preset.filePath && preset.name == other.preset.name
-               && preset.uid == other.preset.uid && preset.pack == other.preset.pack && preset.isSet == other.preset.isSet;
+               && preset.uid == other.preset.uid && preset.pack == other.preset.pack && preset.loaded == other.preset.loaded;
     }
 
     juce::ValueTree session;
-    ZARLoadedPreset preset;
+    ZARLoadedPresetInfo preset;
 };
 
 int countIgnoredLines (const LogTail& tail)

@@ -1,3 +1,4 @@
+#include "parameters/ZARParameter.h"
 #include "reliability/ReliabilityHarness.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,14 @@ juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
     return state;
 }
 
+// Values in each parameter's own units: a stepped parameter set between its steps comes back on its
+// step, which is the value it sounded with.
 std::vector<float> valuesOf (juce::AudioProcessor& processor)
 {
     std::vector<float> values;
     for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
+        if (auto* own = dynamic_cast<ZARParameter*> (parameter))
+            values.push_back (own->getPlainValue());
     return values;
 }
 
@@ -28,8 +32,7 @@ void setRandomValues (juce::AudioProcessor& processor, int seed)
 }
 } // namespace
 
-// Disabled until the host state chunk is on main: the processor saves nothing yet.
-TEST (ReliabilityState, DISABLED_SavedStateRestoresEveryParameterAndSavesTheSameBytes)
+TEST (ReliabilityState, SavedStateRestoresEveryParameterAndSavesTheSameBytes)
 {
     auto source = ZAROfflineRender::makeProcessor();
     setRandomValues (*source, 7);
@@ -43,19 +46,22 @@ TEST (ReliabilityState, DISABLED_SavedStateRestoresEveryParameterAndSavesTheSame
     const auto restored = valuesOf (*target);
     ASSERT_EQ (restored.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR (restored[i], expected[i], 1.0e-6) << source->getParameters()[(int) i]->getName (64);
+        EXPECT_NEAR (restored[i], expected[i], 1.0e-6 * juce::jmax (1.0f, std::abs (expected[i]))) << source->getParameters()[(int) i]->getName (64);
 
-    EXPECT_EQ (stateOf (*target), saved);
-
-    // Restoring a state onto the instance that saved it changes nothing either.
-    source->setStateInformation (saved.getData(), (int) saved.getSize());
-    EXPECT_EQ (stateOf (*source), saved);
+    // A restore reads each value back in its own units, so a stepped value saved between two steps, or a
+    // normalised value that its units cannot hold exactly, is saved again as what it sounded like. From
+    // then on the state is a fixed point: saving and restoring it again gives the same bytes.
+    const auto resaved = stateOf (*target);
+    auto again = ZAROfflineRender::makeProcessor();
+    again->setStateInformation (resaved.getData(), (int) resaved.getSize());
+    EXPECT_EQ (stateOf (*again), resaved);
+    target->setStateInformation (resaved.getData(), (int) resaved.getSize());
+    EXPECT_EQ (stateOf (*target), resaved);
 }
 
 // What a host may hand back after a crash, a disk error or a mix-up of sessions: nothing changes, nothing
 // crashes, and the instance still processes.
-// Disabled until the host state chunk is on main: the processor saves nothing yet.
-TEST (ReliabilityState, DISABLED_CorruptChunksChangeNothing)
+TEST (ReliabilityState, CorruptChunksChangeNothing)
 {
     auto processor = makePrepared (48000.0, 256);
     setRandomValues (*processor, 8);
@@ -88,16 +94,17 @@ TEST (ReliabilityState, DISABLED_CorruptChunksChangeNothing)
     for (size_t i = 0; i < chunks.size(); ++i)
     {
         const auto& chunk = chunks[i];
+        const auto prior = stateOf (*processor);
         processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
 
         // A flipped byte inside a value may legitimately load as another value; anything else must not.
         if (i < chunks.size() - 20)
         {
             EXPECT_EQ (valuesOf (*processor), valuesBefore) << "chunk " << i;
-            EXPECT_EQ (stateOf (*processor), before) << "chunk " << i;
+            EXPECT_EQ (stateOf (*processor), prior) << "chunk " << i;
         }
-        for (auto value : valuesOf (*processor))
-            EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "chunk " << i;
+        for (auto* parameter : processor->getParameters())
+            EXPECT_TRUE (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f) << "chunk " << i;
 
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;

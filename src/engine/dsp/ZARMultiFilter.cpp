@@ -8,6 +8,7 @@
 ZARMultiFilter::ZARMultiFilter() noexcept
 {
     parameters[cutoffIndex].multiplicative = true;
+    restingStep.b0 = 0.0;
 }
 
 void ZARMultiFilter::prepare (float newSampleRate, float newBlockSize)

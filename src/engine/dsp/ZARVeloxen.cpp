@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -58,6 +63,169 @@ namespace
         m |= m >> 8;
         m |= m >> 16;
         return m + 1;
+    }
+}
+
+namespace
+{
+    using Filters = ZARVeloxen::Lanes::Filters;
+
+    constexpr int noEvent = std::numeric_limits<int>::max();
+
+    // The next sample, from `from` on, on which the filter must design or land a glide itself.
+    int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
+    {
+        const auto plain = filter.getPlainSamples();
+        return plain >= ZARVeloxen::chunkSize ? noEvent : from + plain;
+    }
+
+    void loadFilterLane (Filters& f, int j, ZARMultiFilter& filter, int start) noexcept
+    {
+        const auto& c = filter.coefficients;
+        const auto& d = filter.getGlideStep();
+        f.b0[j] = c.b0; f.b1[j] = c.b1; f.b2[j] = c.b2; f.a1[j] = c.a1; f.a2[j] = c.a2;
+        f.db0[j] = d.b0; f.db1[j] = d.b1; f.db2[j] = d.b2; f.da1[j] = d.a1; f.da2[j] = d.a2;
+        f.s1[j] = filter.s1;
+        f.s2[j] = filter.s2;
+        f.filter[j] = &filter;
+        f.eventAt[j] = nextEventOf (filter, start);
+        f.syncedAt[j] = start;
+    }
+
+    // Hands the plain samples run since the last sync back to the filter.
+    void syncFilterLane (Filters& f, int j, int upTo) noexcept
+    {
+        auto& filter = *f.filter[j];
+        auto reached = filter.coefficients;
+        reached.b0 = f.b0[j]; reached.b1 = f.b1[j]; reached.b2 = f.b2[j]; reached.a1 = f.a1[j]; reached.a2 = f.a2[j];
+        filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
+        filter.s1 = f.s1[j];
+        filter.s2 = f.s2[j];
+        f.syncedAt[j] = upTo;
+    }
+
+    // Sample n is a design or the end of a glide for these lanes: the filter itself moves them on.
+    int runFilterEvents (Filters& f, int numLanes, int n) noexcept
+    {
+        int next = noEvent;
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            if (f.eventAt[j] == n)
+            {
+                syncFilterLane (f, j, n);
+                f.filter[j]->advanceCoefficients();
+                loadFilterLane (f, j, *f.filter[j], n + 1);
+            }
+
+            next = std::min (next, f.eventAt[j]);
+        }
+
+        return next;
+    }
+
+    // An event sample takes its coefficients from the filter, not a glide step.
+    void holdEventLanes (Filters& f, int numLanes, int n) noexcept
+    {
+        for (int j = 0; j < numLanes; ++j)
+            if (f.eventAt[j] == n)
+                f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+    }
+
+    // The loop filters are first order: their second-order terms are zeros
+    // that need no glide and feed no state.
+    bool anySecondOrder (const Filters& f, int numLanes) noexcept
+    {
+        bool any = false;
+
+        for (int j = 0; j < numLanes; ++j)
+            any |= f.b2[j] != 0.0 || f.a2[j] != 0.0 || f.db2[j] != 0.0 || f.da2[j] != 0.0;
+
+        return any;
+    }
+
+    void stepCoefficients (Filters& f, int numLanes, bool secondOrder) noexcept
+    {
+        for (int j = 0; j < numLanes; ++j)
+        {
+            f.b0[j] += f.db0[j];
+            f.b1[j] += f.db1[j];
+            f.a1[j] += f.da1[j];
+        }
+
+        if (secondOrder)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                f.b2[j] += f.db2[j];
+                f.a2[j] += f.da2[j];
+            }
+        }
+    }
+
+    // Transposed direct form II in double, as the filter runs it.
+    void runFilters (Filters& f, float* samples, int numLanes, bool secondOrder) noexcept
+    {
+        if (secondOrder)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                const double x = samples[j];
+                const double y = f.b0[j] * x + f.s1[j];
+                f.s1[j] = f.b1[j] * x + f.s2[j] - f.a1[j] * y;
+                f.s2[j] = f.b2[j] * x - f.a2[j] * y;
+                samples[j] = (float) y;
+            }
+
+            return;
+        }
+
+        // s2 stays zero here.
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const double x = samples[j];
+            const double y = f.b0[j] * x + f.s1[j];
+            f.s1[j] = f.b1[j] * x - f.a1[j] * y;
+            samples[j] = (float) y;
+        }
+    }
+
+    // Linear ramps side by side, by juce::SmoothedValue's own rule.
+    void stepRamps (float* value, const float* target, const float* step, int* count, int numLanes) noexcept
+    {
+       #if defined (__SSE2__)
+        // The compiler leaves this select scalar; lanes come in fours, padded.
+        const auto one = _mm_set1_epi32 (1);
+
+        for (int j = 0; j < numLanes; j += 4)
+        {
+            const auto left = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (count + j)), one);
+            const auto ramping = _mm_cmpgt_epi32 (left, _mm_setzero_si128());
+            const auto next = _mm_add_ps (_mm_load_ps (value + j), _mm_load_ps (step + j));
+            const auto pick = _mm_castsi128_ps (ramping);
+            _mm_store_ps (value + j, _mm_or_ps (_mm_and_ps (pick, next), _mm_andnot_ps (pick, _mm_load_ps (target + j))));
+            _mm_store_si128 ((__m128i*) (count + j), _mm_and_si128 (left, ramping));
+        }
+       #else
+        for (int j = 0; j < numLanes; ++j)
+        {
+            // Summed on every lane and then picked, so the loop stays a vector one.
+            const auto left = count[j] - 1;
+            const auto remaining = left > 0 ? left : 0;
+            const auto next = value[j] + step[j];
+            const auto end = target[j];
+            value[j] = remaining > 0 ? next : end;
+            count[j] = remaining;
+        }
+       #endif
+    }
+
+    void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
+    {
+        value[j] = ramp.getCurrentValue();
+        target[j] = ramp.getTargetValue();
+        step[j] = ramp.getStep();
+        count[j] = ramp.getCountdown();
     }
 }
 
@@ -533,73 +701,241 @@ void ZARVeloxen::advanceSequencer() noexcept
     }
 }
 
-void ZARVeloxen::processVoiceRun (ZARVeloxenVoice& voice, int index, int numSamples) noexcept
+void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept
 {
-    // Float state lives in locals: a store into a line could alias any float member.
-    auto delayL = voice.delayL;
-    auto delayR = voice.delayR;
-    auto feedback = voice.feedbackGain;
-    auto gainL = voice.gainL;
-    auto gainR = voice.gainR;
-    auto fadeInL = voice.fadeInL;
-    auto fadeInR = voice.fadeInR;
-    const auto fadeInStep = voice.fadeInStep;
-    const auto polarity = wetPolarity;
-    const auto* activeGain = chunk.activeGain[index];
-    const auto* level = chunk.level[index];
-    float outL = voice.outputL, outR = voice.outputR;
+    auto& L = lanes;
+    const int numLanes = 2 * numListed;
+    const int paddedLanes = (numLanes + 3) & ~3; // the vector loops run whole fours
+    const auto size = (float) lineSize;
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int k = 0; k < numListed; ++k)
     {
-        const auto w = (writeIndex + n) & lineMask;
-        const auto J = chunk.sequencerBypass[n];
-        const auto g = activeGain[n];
+        auto& voice = voices[(size_t) voiceList[k]];
 
-        const auto dL = delayL.getNextValue();
-        const auto dR = delayR.getNextValue();
-
-        outL = readVoiceLine (voice.lineL, fadeInL, fadeInStep, chunk.inL[n] * g, w, J, dL);
-        outR = readVoiceLine (voice.lineR, fadeInR, fadeInStep, chunk.inR[n] * g, w, J, dR);
-
-        voice.dampingL.processSample (outL);
-        voice.dampingR.processSample (outR);
-
-        const auto fb = feedback.getNextValue();
-        auto fbL = outL * fb * Laws::shortDelayFeedbackScale (dL);
-        auto fbR = outR * fb * Laws::shortDelayFeedbackScale (dR);
-
-        voice.highPassL.processSample (fbL);
-        voice.highPassR.processSample (fbR);
-
-        voice.lineL.add (w, fbL);
-        voice.lineR.add (w, fbR);
-
-        const auto gL = gainL.getNextValue();
-        const auto gR = gainR.getNextValue();
-
-        const auto G = chunk.wetMix[n];
-        const auto H = chunk.dryMix[n];
-        const auto P = g * chunk.normalisation[n] * level[n] * (chunk.wetNormalisation[n] * G + H);
-        const auto wet = G * polarity;
-
-        chunk.outL[n] += P * (H + G * gL) * (H * chunk.dryL[n] + wet * outL);
-        chunk.outR[n] += P * (H + G * gR) * (H * chunk.dryR[n] + wet * outR);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int j = 2 * k + ch;
+            auto& line = ch == 0 ? voice.lineL : voice.lineR;
+            loadRamp (ch == 0 ? voice.delayL : voice.delayR, L.delay, L.delayTarget, L.delayStep, L.delayCount, j);
+            loadRamp (voice.feedbackGain, L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, j);
+            loadRamp (ch == 0 ? voice.gainL : voice.gainR, L.gain, L.gainTarget, L.gainStep, L.gainCount, j);
+            L.fadeIn[j] = ch == 0 ? voice.fadeInL : voice.fadeInR;
+            L.fadeInStep[j] = voice.fadeInStep;
+            L.line[j] = &line;
+            L.data[j] = line.getData();
+            L.written[j] = line.getWrittenCount();
+            loadFilterLane (L.filters[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
+            loadFilterLane (L.filters[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
+        }
     }
 
-    voice.delayL = delayL;
-    voice.delayR = delayR;
-    voice.feedbackGain = feedback;
-    voice.gainL = gainL;
-    voice.gainR = gainR;
-    voice.fadeInL = fadeInL;
-    voice.fadeInR = fadeInR;
-    voice.outputL = outL;
-    voice.outputR = outR;
+    int nextEvent[2];
+    bool secondOrder[2];
 
-    if (numSamples > 0)
+    for (int f = 0; f < 2; ++f)
     {
-        voice.inputL = chunk.inL[numSamples - 1] * activeGain[numSamples - 1];
-        voice.inputR = chunk.inR[numSamples - 1] * activeGain[numSamples - 1];
+        nextEvent[f] = noEvent;
+        secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+            nextEvent[f] = std::min (nextEvent[f], L.filters[f].eventAt[j]);
+    }
+
+    const auto polarity = wetPolarity;
+    const auto rate = sampleRate;
+    const auto mask = lineMask;
+
+    for (int n = start; n < end; ++n)
+    {
+        const auto w = (writeIndex + n) & mask;
+        const auto J = chunk.sequencerBypass[n];
+        const auto G = chunk.wetMix[n];
+        const auto H = chunk.dryMix[n];
+        const auto I = chunk.wetNormalisation[n];
+        const auto wet = G * polarity;
+
+        for (int k = 0; k < numListed; ++k)
+        {
+            const auto v = voiceList[k];
+            const auto g = chunk.activeGain[v][n];
+            const auto P = g * chunk.normalisation[n] * chunk.level[v][n] * (I * G + H);
+            L.activeGain[2 * k] = L.activeGain[2 * k + 1] = g;
+            L.share[2 * k] = L.share[2 * k + 1] = P;
+            L.input[2 * k] = chunk.inL[n];
+            L.input[2 * k + 1] = chunk.inR[n];
+            L.dry[2 * k] = H * chunk.dryL[n];
+            L.dry[2 * k + 1] = H * chunk.dryR[n];
+        }
+
+        stepRamps (L.delay, L.delayTarget, L.delayStep, L.delayCount, paddedLanes);
+
+        int outOfLine = 0;
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            // A retuned line fades its input in; a faded-in line multiplies by exactly 1.
+            auto x = L.input[j] * L.activeGain[j];
+            x *= (1.0f - L.fadeIn[j]) * J + L.fadeIn[j];
+            L.input[j] = x;
+            L.fadeIn[j] = std::min (1.0f, L.fadeIn[j] + L.fadeInStep[j]);
+
+            // One sample is the shortest delay: right behind the sample just written.
+            const auto d = std::max (1.0f, L.delay[j] * rate);
+            L.position[j] = d;
+            outOfLine |= d < size ? 0 : 1;
+        }
+
+        if (outOfLine)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                const auto d = L.position[j];
+
+                if (! (d < size))
+                    L.position[j] = std::isfinite (d) ? std::fmod (d, size) : 1.0f;
+            }
+        }
+
+        // Integer and fraction are split before any sum, so the fraction keeps
+        // full precision at any write position.
+       #if defined (__SSE2__)
+        for (int j = 0; j < paddedLanes; j += 4)
+        {
+            const auto d = _mm_load_ps (L.position + j);
+            const auto whole = _mm_cvttps_epi32 (d);
+            const auto frac = _mm_sub_ps (d, _mm_cvtepi32_ps (whole));
+            const auto between = _mm_cmpgt_ps (frac, _mm_setzero_ps());
+            _mm_store_si128 ((__m128i*) (L.whole + j), whole);
+            // The all-ones mask of a lane between samples counts as -1.
+            _mm_store_si128 ((__m128i*) (L.tapIndex + j),
+                             _mm_add_epi32 (_mm_sub_epi32 (_mm_set1_epi32 (w), whole), _mm_castps_si128 (between)));
+            _mm_store_ps (L.t + j, _mm_and_ps (between, _mm_sub_ps (_mm_set1_ps (1.0f), frac)));
+        }
+       #else
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto d = L.position[j];
+            const auto whole = (int) d;
+            const auto frac = d - (float) whole;
+            const auto rest = 1.0f - frac;
+            const bool between = frac > 0.0f;
+            L.whole[j] = whole;
+            L.tapIndex[j] = w - whole - (int) between;
+            L.t[j] = between ? rest : 0.0f;
+        }
+       #endif
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            auto* data = L.data[j];
+            data[w] = L.input[j];
+            const auto written = L.written[j] = std::min (lineSize, L.written[j] + 1);
+            const auto i = L.tapIndex[j];
+            const auto whole = L.whole[j];
+
+            // The four taps lie whole-2 .. whole+2 samples back.
+            if (whole >= 2 && whole + 2 < written)
+            {
+                L.a[j] = data[(i - 1) & mask];
+                L.b[j] = data[i & mask];
+                L.c[j] = data[(i + 1) & mask];
+                L.e[j] = data[(i + 2) & mask];
+            }
+            else
+            {
+                const auto& line = *L.line[j];
+                L.a[j] = line.tapWithin (w, i - 1, written);
+                L.b[j] = line.tapWithin (w, i, written);
+                L.c[j] = line.tapWithin (w, i + 1, written);
+                L.e[j] = line.tapWithin (w, i + 2, written);
+            }
+        }
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto a = L.a[j], b = L.b[j], c = L.c[j], e = L.e[j], t = L.t[j];
+            L.out[j] = b + t * (0.5f * c - 0.5f * a)
+                       + t * t * (a - 2.5f * b + 2.0f * c - 0.5f * e)
+                       + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
+        }
+
+        for (int f = 0; f < 2; ++f)
+            if (n == nextEvent[f])
+                holdEventLanes (L.filters[f], numLanes, n);
+
+        stepCoefficients (L.filters[0], numLanes, secondOrder[0]);
+        stepCoefficients (L.filters[1], numLanes, secondOrder[1]);
+
+        for (int f = 0; f < 2; ++f)
+        {
+            if (n == nextEvent[f])
+            {
+                nextEvent[f] = runFilterEvents (L.filters[f], numLanes, n);
+                secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+            }
+        }
+
+        runFilters (L.filters[0], L.out, numLanes, secondOrder[0]);
+
+        stepRamps (L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, paddedLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto scale = Laws::shortDelayFeedbackScale (L.delay[j]);
+            L.feedbackOut[j] = L.out[j] * L.feedback[j] * scale;
+        }
+
+        runFilters (L.filters[1], L.feedbackOut, numLanes, secondOrder[1]);
+
+        for (int j = 0; j < numLanes; ++j)
+            L.data[j][w] += L.feedbackOut[j];
+
+        stepRamps (L.gain, L.gainTarget, L.gainStep, L.gainCount, paddedLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+            L.term[j] = L.share[j] * (H + G * L.gain[j]) * (L.dry[j] + wet * L.out[j]);
+
+        // Summed voice by voice, in index order.
+        auto outL = chunk.outL[n];
+        auto outR = chunk.outR[n];
+
+        for (int k = 0; k < numListed; ++k)
+        {
+            outL += L.term[2 * k];
+            outR += L.term[2 * k + 1];
+        }
+
+        chunk.outL[n] = outL;
+        chunk.outR[n] = outR;
+    }
+
+    const auto last = end - 1;
+
+    for (int k = 0; k < numListed; ++k)
+    {
+        const auto v = voiceList[k];
+        auto& voice = voices[(size_t) v];
+        const int l = 2 * k, r = 2 * k + 1;
+
+        voice.delayL.setRampState (L.delay[l], L.delayCount[l]);
+        voice.delayR.setRampState (L.delay[r], L.delayCount[r]);
+        voice.feedbackGain.setRampState (L.feedback[l], L.feedbackCount[l]);
+        voice.gainL.setRampState (L.gain[l], L.gainCount[l]);
+        voice.gainR.setRampState (L.gain[r], L.gainCount[r]);
+        voice.fadeInL = L.fadeIn[l];
+        voice.fadeInR = L.fadeIn[r];
+        voice.outputL = L.out[l];
+        voice.outputR = L.out[r];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[v][last];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[v][last];
+        voice.lineL.markWritten (end - start);
+        voice.lineR.markWritten (end - start);
+
+        for (auto& f : L.filters)
+        {
+            syncFilterLane (f, l, end);
+            syncFilterLane (f, r, end);
+        }
     }
 }
 
@@ -702,12 +1038,31 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
         uint64_t sounding = 0;
 
         for (int v = 0; v < maxVoices; ++v)
-        {
-            if (runs[v] > 0)
-                processVoiceRun (voices[(size_t) v], v, runs[v]);
-
             if (runs[v] == length)
                 ++sounding;
+
+        // The voices sounding through the whole of a stretch run together; a
+        // voice whose fade ends leaves at the end of its run.
+        for (int from = 0; from < length;)
+        {
+            int list[maxVoices];
+            int listed = 0;
+            int to = length;
+
+            for (int v = 0; v < maxVoices; ++v)
+            {
+                if (runs[v] > from)
+                {
+                    list[listed++] = v;
+                    to = std::min (to, runs[v]);
+                }
+            }
+
+            if (listed == 0)
+                break;
+
+            processVoiceLanes (list, listed, from, to);
+            from = to;
         }
 
         soundingVoices = sounding;

@@ -703,10 +703,46 @@ void ZARVeloxen::advanceSequencer() noexcept
 
 void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept
 {
+    // A fixed lane count keeps the vector loops free of leftovers.
+    switch ((2 * numListed + 3) / 4)
+    {
+        case 1:  runLanes<4> (voiceList, numListed, start, end); break;
+        case 2:  runLanes<8> (voiceList, numListed, start, end); break;
+        case 3:  runLanes<12> (voiceList, numListed, start, end); break;
+        default: runLanes<16> (voiceList, numListed, start, end); break;
+    }
+}
+
+template <int numLanes>
+void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int end) noexcept
+{
+    static_assert (numLanes % 4 == 0 && numLanes <= Lanes::size);
+
     auto& L = lanes;
-    const int numLanes = 2 * numListed;
-    const int paddedLanes = (numLanes + 3) & ~3; // the vector loops run whole fours
+    const int usedLanes = 2 * numListed;
     const auto size = (float) lineSize;
+
+    // Spare lanes run silent: no taps, no filter events, nothing in the mix.
+    for (int j = usedLanes; j < numLanes; ++j)
+    {
+        L.delay[j] = L.delayTarget[j] = L.delayStep[j] = 0.0f;
+        L.feedback[j] = L.feedbackTarget[j] = L.feedbackStep[j] = 0.0f;
+        L.gain[j] = L.gainTarget[j] = L.gainStep[j] = 0.0f;
+        L.delayCount[j] = L.feedbackCount[j] = L.gainCount[j] = 0;
+        L.fadeIn[j] = 1.0f;
+        L.fadeInStep[j] = 0.0f;
+        L.a[j] = L.b[j] = L.c[j] = L.e[j] = 0.0f;
+
+        for (auto& f : L.filters)
+        {
+            f.b0[j] = f.b1[j] = f.b2[j] = f.a1[j] = f.a2[j] = 0.0;
+            f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+            f.s1[j] = f.s2[j] = 0.0;
+            f.eventAt[j] = noEvent;
+            f.syncedAt[j] = start;
+            f.filter[j] = nullptr;
+        }
+    }
 
     for (int k = 0; k < numListed; ++k)
     {
@@ -767,7 +803,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
             L.dry[2 * k + 1] = H * chunk.dryR[n];
         }
 
-        stepRamps (L.delay, L.delayTarget, L.delayStep, L.delayCount, paddedLanes);
+        stepRamps (L.delay, L.delayTarget, L.delayStep, L.delayCount, numLanes);
 
         int outOfLine = 0;
 
@@ -799,7 +835,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
         // Integer and fraction are split before any sum, so the fraction keeps
         // full precision at any write position.
        #if defined (__SSE2__)
-        for (int j = 0; j < paddedLanes; j += 4)
+        for (int j = 0; j < numLanes; j += 4)
         {
             const auto d = _mm_load_ps (L.position + j);
             const auto whole = _mm_cvttps_epi32 (d);
@@ -825,7 +861,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
         }
        #endif
 
-        for (int j = 0; j < numLanes; ++j)
+        for (int j = 0; j < usedLanes; ++j)
         {
             auto* data = L.data[j];
             data[w] = L.input[j];
@@ -877,7 +913,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
 
         runFilters (L.filters[0], L.out, numLanes, secondOrder[0]);
 
-        stepRamps (L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, paddedLanes);
+        stepRamps (L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, numLanes);
 
         for (int j = 0; j < numLanes; ++j)
         {
@@ -887,10 +923,10 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
 
         runFilters (L.filters[1], L.feedbackOut, numLanes, secondOrder[1]);
 
-        for (int j = 0; j < numLanes; ++j)
+        for (int j = 0; j < usedLanes; ++j)
             L.data[j][w] += L.feedbackOut[j];
 
-        stepRamps (L.gain, L.gainTarget, L.gainStep, L.gainCount, paddedLanes);
+        stepRamps (L.gain, L.gainTarget, L.gainStep, L.gainCount, numLanes);
 
         for (int j = 0; j < numLanes; ++j)
             L.term[j] = L.share[j] * (H + G * L.gain[j]) * (L.dry[j] + wet * L.out[j]);

@@ -166,6 +166,9 @@ private:
     int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
     static void setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept;
 
+    template <int numLanes>
+    void runLanes (const int* voiceList, int numListed, int start, int end) noexcept;
+
     const std::array<float, stepWindowSize>* stepWindow = nullptr;
     ChunkValues chunk {};
     Lanes lanes {};

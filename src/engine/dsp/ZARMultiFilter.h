@@ -123,4 +123,5 @@ private:
     int glideRemaining = 0;
     bool designAtOnce = true;
     ZARIIRFilter glideTarget, glideStep, restingStep;
+    decltype (parameters) glideParameters {};
 };

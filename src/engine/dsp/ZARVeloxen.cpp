@@ -8,6 +8,7 @@
 #include <new>
 
 #if defined (__SSE2__)
+ #include <xmmintrin.h>
  #include <emmintrin.h>
 #endif
 
@@ -633,7 +634,9 @@ void ZARVeloxen::advanceSequencer() noexcept
 
         for (int i = 0; i < n; ++i)
         {
-            const auto a = (int) ((stepCounter + (uint64_t) (n - i)) % (uint64_t) n);
+            // (stepCounter + n - i) mod n, from the one division above.
+            const auto shifted = current + n - i;
+            const auto a = shifted >= n ? shifted - n : shifted;
             const auto x = ((float) a + frac) / (float) n;
             const auto p = x > 1.0f ? 2048.0f : std::max (0.0f, x) * 2048.0f;
             const auto k = (int) p;
@@ -657,9 +660,6 @@ void ZARVeloxen::advanceSequencer() noexcept
         lfoRight.tick (K);
     }
 
-    const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
-    const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
-
     for (int i = 0; i < n; ++i)
     {
         auto& voice = voices[(size_t) i];
@@ -674,6 +674,8 @@ void ZARVeloxen::advanceSequencer() noexcept
         if (! (settings.scaleMode && voice.triggered))
             continue;
 
+        const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
+        const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
         const auto [nL, nR] = quantizePitch (i, l, r);
 
         // A retuned line starts empty and fades in over a quarter step, or 5 ms if shorter.
@@ -731,7 +733,7 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
         L.delayCount[j] = L.feedbackCount[j] = L.gainCount[j] = 0;
         L.fadeIn[j] = 1.0f;
         L.fadeInStep[j] = 0.0f;
-        L.a[j] = L.b[j] = L.c[j] = L.e[j] = 0.0f;
+        L.taps[j][0] = L.taps[j][1] = L.taps[j][2] = L.taps[j][3] = 0.0f;
 
         for (auto& f : L.filters)
         {
@@ -869,22 +871,58 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
             const auto i = L.tapIndex[j];
             const auto whole = L.whole[j];
 
-            // The four taps lie whole-2 .. whole+2 samples back.
+            auto* taps = L.taps[j];
+            const auto first = (i - 1) & mask;
+
+            // The four taps lie whole-2 .. whole+2 samples back, side by side
+            // in memory unless they wrap round the end of the line.
             if (whole >= 2 && whole + 2 < written)
             {
-                L.a[j] = data[(i - 1) & mask];
-                L.b[j] = data[i & mask];
-                L.c[j] = data[(i + 1) & mask];
-                L.e[j] = data[(i + 2) & mask];
+               #if defined (__SSE2__)
+                if (first <= mask - 3)
+                {
+                    _mm_store_ps (taps, _mm_loadu_ps (data + first));
+                    continue;
+                }
+               #endif
+
+                taps[0] = data[first];
+                taps[1] = data[i & mask];
+                taps[2] = data[(i + 1) & mask];
+                taps[3] = data[(i + 2) & mask];
             }
             else
             {
                 const auto& line = *L.line[j];
-                L.a[j] = line.tapWithin (w, i - 1, written);
-                L.b[j] = line.tapWithin (w, i, written);
-                L.c[j] = line.tapWithin (w, i + 1, written);
-                L.e[j] = line.tapWithin (w, i + 2, written);
+                taps[0] = line.tapWithin (w, i - 1, written);
+                taps[1] = line.tapWithin (w, i, written);
+                taps[2] = line.tapWithin (w, i + 1, written);
+                taps[3] = line.tapWithin (w, i + 2, written);
             }
+        }
+
+        // Taps per line to one list per tap.
+        for (int j = 0; j < numLanes; j += 4)
+        {
+           #if defined (__SSE2__)
+            auto r0 = _mm_load_ps (L.taps[j]);
+            auto r1 = _mm_load_ps (L.taps[j + 1]);
+            auto r2 = _mm_load_ps (L.taps[j + 2]);
+            auto r3 = _mm_load_ps (L.taps[j + 3]);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            _mm_store_ps (L.a + j, r0);
+            _mm_store_ps (L.b + j, r1);
+            _mm_store_ps (L.c + j, r2);
+            _mm_store_ps (L.e + j, r3);
+           #else
+            for (int q = j; q < j + 4; ++q)
+            {
+                L.a[q] = L.taps[q][0];
+                L.b[q] = L.taps[q][1];
+                L.c[q] = L.taps[q][2];
+                L.e[q] = L.taps[q][3];
+            }
+           #endif
         }
 
         for (int j = 0; j < numLanes; ++j)

@@ -137,6 +137,7 @@ public:
         alignas (16) float input[size], activeGain[size], share[size], dry[size];
         alignas (16) float position[size], t[size];
         alignas (16) int whole[size], tapIndex[size], written[size];
+        alignas (16) float taps[size][4];
         alignas (16) float a[size], b[size], c[size], e[size];
         alignas (16) float out[size], feedbackOut[size], term[size];
 

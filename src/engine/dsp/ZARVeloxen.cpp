@@ -1099,6 +1099,19 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
             auto& voice = voices[(size_t) v];
             auto& run = runs[v];
 
+            // A voice on at a steady gain sounds through the chunk at that gain.
+            if (voice.isActive && ! voice.activeGain.isSmoothing())
+            {
+                const auto current = voice.activeGain.getCurrentValue();
+                const auto next = voice.activeGain.getTargetValue();
+
+                for (; run < length; ++run)
+                {
+                    chunk.normalisation[run] += current * chunk.level[v][run];
+                    chunk.activeGain[v][run] = next;
+                }
+            }
+
             for (; run < length && voice.isSounding(); ++run)
             {
                 chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[v][run];

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/dsp/ZARSteppedRamp.h"
 
-#include <cmath>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 /** One smoothed DSP control: a linear and a multiplicative ramp, of which
     `multiplicative` picks the one in use. Both are kept so a block can switch
@@ -62,53 +62,6 @@ public:
     }
 
 private:
-    /** JUCE's multiplicative ramp, keeping the power a skip multiplies by:
-        a filter skips the same number of steps again and again, and pow per
-        skip was a large share of a sweeping voice's cost. */
-    class MultiplicativeSmoother : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>
-    {
-    public:
-        void setTargetValue (float newValue) noexcept
-        {
-            if (newValue == target)
-                return;
-
-            SmoothedValue::setTargetValue (newValue);
-
-            // The step the base class works out privately, by the same sum.
-            if (countdown > 0)
-            {
-                step = std::exp ((std::log (std::abs (target)) - std::log (std::abs (currentValue))) / (float) countdown);
-                power = 1.0f;
-                powerSteps = 0;
-            }
-        }
-
-        float skip (int numSamples) noexcept
-        {
-            if (numSamples >= countdown)
-            {
-                setCurrentAndTargetValue (target);
-                return target;
-            }
-
-            if (numSamples != powerSteps)
-            {
-                power = (float) std::pow (step, numSamples);
-                powerSteps = numSamples;
-            }
-
-            currentValue *= power;
-            countdown -= numSamples;
-            return currentValue;
-        }
-
-    private:
-        float step = 0.0f;
-        float power = 1.0f;
-        int powerSteps = 0;
-    };
-
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> linearSmoother;
-    MultiplicativeSmoother multiplicativeSmoother;
+    ZARSteppedRamp<juce::ValueSmoothingTypes::Multiplicative> multiplicativeSmoother;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ZARMultiFilter.h"
+#include "engine/dsp/ZARSteppedRamp.h"
 #include "engine/dsp/ZARVoiceDelayLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,36 +14,7 @@
 class ZARVeloxenVoice
 {
 public:
-    /** A linear ramp whose step and remaining count can be read, so the
-        engine can run several ramps side by side and hand the state back. */
-    class LinearValue : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>
-    {
-    public:
-        void setTargetValue (float newValue) noexcept
-        {
-            if (newValue == target)
-                return;
-
-            SmoothedValue::setTargetValue (newValue);
-
-            // The same sum the base class keeps privately.
-            if (countdown > 0)
-                step = (target - currentValue) / (float) countdown;
-        }
-
-        float getStep() const noexcept { return step; }
-        int getCountdown() const noexcept { return countdown; }
-
-        /** Takes back a state advanced elsewhere by the base class's own rule. */
-        void setRampState (float value, int remaining) noexcept
-        {
-            currentValue = value;
-            countdown = remaining;
-        }
-
-    private:
-        float step = 0.0f;
-    };
+    using LinearValue = ZARSteppedRamp<juce::ValueSmoothingTypes::Linear>;
 
     /** Samples between coefficient designs of the loop filters while their cutoffs ramp. */
     static constexpr int designInterval = 16;

@@ -8,6 +8,7 @@
 ZARMultiFilter::ZARMultiFilter() noexcept
 {
     parameters[cutoffIndex].multiplicative = true;
+    restingStep.b0 = 0.0;
 }
 
 void ZARMultiFilter::prepare (float newSampleRate, float newBlockSize)
@@ -128,6 +129,7 @@ void ZARMultiFilter::startGlide() noexcept
     auto cutoff = ahead[cutoffIndex].skip (steps);
     const auto q = ahead[qIndex].skip (steps);
     const auto gain = ahead[gainIndex].skip (steps);
+    ahead[spareIndex].skip (steps);
 
     cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
 
@@ -148,6 +150,7 @@ void ZARMultiFilter::startGlide() noexcept
 
     const auto scale = 1.0 / (double) steps;
     glideTarget = target;
+    glideParameters = ahead;
     glideStep.a1 = (target.a1 - coefficients.a1) * scale;
     glideStep.a2 = (target.a2 - coefficients.a2) * scale;
     glideStep.b0 = (target.b0 - coefficients.b0) * scale;
@@ -162,9 +165,11 @@ void ZARMultiFilter::startGlide() noexcept
 
 void ZARMultiFilter::finishGlide() noexcept
 {
-    // Land exactly on the design rather than on the summed steps.
+    // Land exactly on the design rather than on the summed steps. The
+    // parameters stood still through the glide, so they land where the
+    // look-ahead put them, without working the multiplicative step out again.
     coefficients = glideTarget;
-    catchUpParameters (designInterval);
+    parameters = glideParameters;
     needsDesign = anyParameterSmoothing();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/dsp/ZARIIRFilter.h"
 
 #include <cstdint>
+#include <limits>
 
 /** One-channel biquad with a selectable response and smoothed cutoff, Q and
     gain; transposed direct form II in double precision. */
@@ -32,7 +33,8 @@ public:
         glides the coefficients linearly in between; 1 designs every sample. */
     void setDesignInterval (int samples) noexcept;
 
-    void processSample (float& sample) noexcept
+    /** Moves the coefficients on by one sample: a design or a glide step when due. */
+    void advanceCoefficients() noexcept
     {
         if (needsDesign || designPending != 0)
         {
@@ -41,6 +43,34 @@ public:
             else
                 updateCoefficients();
         }
+    }
+
+    /** How many of the coming samples only add getGlideStep() to the
+        coefficients (a resting filter: all of them, with a zero step), so an
+        owner running several filters side by side can do that itself. */
+    int getPlainSamples() const noexcept
+    {
+        if (! (needsDesign || designPending != 0))
+            return std::numeric_limits<int>::max();
+
+        return glideRemaining > 1 ? glideRemaining - 1 : 0;
+    }
+
+    /** The step of a running glide; zero for a resting filter. */
+    const ZARIIRFilter& getGlideStep() const noexcept { return glideRemaining > 0 ? glideStep : restingStep; }
+
+    /** Takes back count plain samples run elsewhere and the coefficients they reached. */
+    void applyPlainSamples (int count, const ZARIIRFilter& reached) noexcept
+    {
+        coefficients = reached;
+
+        if (glideRemaining > 0)
+            glideRemaining -= count;
+    }
+
+    void processSample (float& sample) noexcept
+    {
+        advanceCoefficients();
 
         const double x = sample;
         const double y = coefficients.b0 * x + s1;
@@ -92,5 +122,6 @@ private:
     int designInterval = 1;
     int glideRemaining = 0;
     bool designAtOnce = true;
-    ZARIIRFilter glideTarget, glideStep;
+    ZARIIRFilter glideTarget, glideStep, restingStep;
+    decltype (parameters) glideParameters {};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/ZARSteppedRamp.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** One smoothed DSP control: a linear and a multiplicative ramp, of which
@@ -61,5 +63,5 @@ public:
 
 private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> linearSmoother;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> multiplicativeSmoother;
+    ZARSteppedRamp<juce::ValueSmoothingTypes::Multiplicative> multiplicativeSmoother;
 };

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+
+#if defined (__SSE2__)
+ #include <xmmintrin.h>
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -58,6 +64,169 @@ namespace
         m |= m >> 8;
         m |= m >> 16;
         return m + 1;
+    }
+}
+
+namespace
+{
+    using Filters = ZARVeloxen::Lanes::Filters;
+
+    constexpr int noEvent = std::numeric_limits<int>::max();
+
+    // The next sample, from `from` on, on which the filter must design or land a glide itself.
+    int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
+    {
+        const auto plain = filter.getPlainSamples();
+        return plain >= ZARVeloxen::chunkSize ? noEvent : from + plain;
+    }
+
+    void loadFilterLane (Filters& f, int j, ZARMultiFilter& filter, int start) noexcept
+    {
+        const auto& c = filter.coefficients;
+        const auto& d = filter.getGlideStep();
+        f.b0[j] = c.b0; f.b1[j] = c.b1; f.b2[j] = c.b2; f.a1[j] = c.a1; f.a2[j] = c.a2;
+        f.db0[j] = d.b0; f.db1[j] = d.b1; f.db2[j] = d.b2; f.da1[j] = d.a1; f.da2[j] = d.a2;
+        f.s1[j] = filter.s1;
+        f.s2[j] = filter.s2;
+        f.filter[j] = &filter;
+        f.eventAt[j] = nextEventOf (filter, start);
+        f.syncedAt[j] = start;
+    }
+
+    // Hands the plain samples run since the last sync back to the filter.
+    void syncFilterLane (Filters& f, int j, int upTo) noexcept
+    {
+        auto& filter = *f.filter[j];
+        auto reached = filter.coefficients;
+        reached.b0 = f.b0[j]; reached.b1 = f.b1[j]; reached.b2 = f.b2[j]; reached.a1 = f.a1[j]; reached.a2 = f.a2[j];
+        filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
+        filter.s1 = f.s1[j];
+        filter.s2 = f.s2[j];
+        f.syncedAt[j] = upTo;
+    }
+
+    // Sample n is a design or the end of a glide for these lanes: the filter itself moves them on.
+    int runFilterEvents (Filters& f, int numLanes, int n) noexcept
+    {
+        int next = noEvent;
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            if (f.eventAt[j] == n)
+            {
+                syncFilterLane (f, j, n);
+                f.filter[j]->advanceCoefficients();
+                loadFilterLane (f, j, *f.filter[j], n + 1);
+            }
+
+            next = std::min (next, f.eventAt[j]);
+        }
+
+        return next;
+    }
+
+    // An event sample takes its coefficients from the filter, not a glide step.
+    void holdEventLanes (Filters& f, int numLanes, int n) noexcept
+    {
+        for (int j = 0; j < numLanes; ++j)
+            if (f.eventAt[j] == n)
+                f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+    }
+
+    // The loop filters are first order: their second-order terms are zeros
+    // that need no glide and feed no state.
+    bool anySecondOrder (const Filters& f, int numLanes) noexcept
+    {
+        bool any = false;
+
+        for (int j = 0; j < numLanes; ++j)
+            any |= f.b2[j] != 0.0 || f.a2[j] != 0.0 || f.db2[j] != 0.0 || f.da2[j] != 0.0;
+
+        return any;
+    }
+
+    void stepCoefficients (Filters& f, int numLanes, bool secondOrder) noexcept
+    {
+        for (int j = 0; j < numLanes; ++j)
+        {
+            f.b0[j] += f.db0[j];
+            f.b1[j] += f.db1[j];
+            f.a1[j] += f.da1[j];
+        }
+
+        if (secondOrder)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                f.b2[j] += f.db2[j];
+                f.a2[j] += f.da2[j];
+            }
+        }
+    }
+
+    // Transposed direct form II in double, as the filter runs it.
+    void runFilters (Filters& f, float* samples, int numLanes, bool secondOrder) noexcept
+    {
+        if (secondOrder)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                const double x = samples[j];
+                const double y = f.b0[j] * x + f.s1[j];
+                f.s1[j] = f.b1[j] * x + f.s2[j] - f.a1[j] * y;
+                f.s2[j] = f.b2[j] * x - f.a2[j] * y;
+                samples[j] = (float) y;
+            }
+
+            return;
+        }
+
+        // s2 stays zero here.
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const double x = samples[j];
+            const double y = f.b0[j] * x + f.s1[j];
+            f.s1[j] = f.b1[j] * x - f.a1[j] * y;
+            samples[j] = (float) y;
+        }
+    }
+
+    // Linear ramps side by side, by juce::SmoothedValue's own rule.
+    void stepRamps (float* value, const float* target, const float* step, int* count, int numLanes) noexcept
+    {
+       #if defined (__SSE2__)
+        // The compiler leaves this select scalar; lanes come in fours, padded.
+        const auto one = _mm_set1_epi32 (1);
+
+        for (int j = 0; j < numLanes; j += 4)
+        {
+            const auto left = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (count + j)), one);
+            const auto ramping = _mm_cmpgt_epi32 (left, _mm_setzero_si128());
+            const auto next = _mm_add_ps (_mm_load_ps (value + j), _mm_load_ps (step + j));
+            const auto pick = _mm_castsi128_ps (ramping);
+            _mm_store_ps (value + j, _mm_or_ps (_mm_and_ps (pick, next), _mm_andnot_ps (pick, _mm_load_ps (target + j))));
+            _mm_store_si128 ((__m128i*) (count + j), _mm_and_si128 (left, ramping));
+        }
+       #else
+        for (int j = 0; j < numLanes; ++j)
+        {
+            // Summed on every lane and then picked, so the loop stays a vector one.
+            const auto left = count[j] - 1;
+            const auto remaining = left > 0 ? left : 0;
+            const auto next = value[j] + step[j];
+            const auto end = target[j];
+            value[j] = remaining > 0 ? next : end;
+            count[j] = remaining;
+        }
+       #endif
+    }
+
+    void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
+    {
+        value[j] = ramp.getCurrentValue();
+        target[j] = ramp.getTargetValue();
+        step[j] = ramp.getStep();
+        count[j] = ramp.getCountdown();
     }
 }
 
@@ -465,7 +634,9 @@ void ZARVeloxen::advanceSequencer() noexcept
 
         for (int i = 0; i < n; ++i)
         {
-            const auto a = (int) ((stepCounter + (uint64_t) (n - i)) % (uint64_t) n);
+            // (stepCounter + n - i) mod n, from the one division above.
+            const auto shifted = current + n - i;
+            const auto a = shifted >= n ? shifted - n : shifted;
             const auto x = ((float) a + frac) / (float) n;
             const auto p = x > 1.0f ? 2048.0f : std::max (0.0f, x) * 2048.0f;
             const auto k = (int) p;
@@ -489,9 +660,6 @@ void ZARVeloxen::advanceSequencer() noexcept
         lfoRight.tick (K);
     }
 
-    const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
-    const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
-
     for (int i = 0; i < n; ++i)
     {
         auto& voice = voices[(size_t) i];
@@ -506,6 +674,8 @@ void ZARVeloxen::advanceSequencer() noexcept
         if (! (settings.scaleMode && voice.triggered))
             continue;
 
+        const auto l = lfoLeft.applyDepthAndGain (lfoLeft.lastShapeValue);
+        const auto r = lfoRight.applyDepthAndGain (lfoRight.lastShapeValue);
         const auto [nL, nR] = quantizePitch (i, l, r);
 
         // A retuned line starts empty and fades in over a quarter step, or 5 ms if shorter.
@@ -533,73 +703,313 @@ void ZARVeloxen::advanceSequencer() noexcept
     }
 }
 
-void ZARVeloxen::processVoiceRun (ZARVeloxenVoice& voice, int index, int numSamples) noexcept
+void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept
 {
-    // Float state lives in locals: a store into a line could alias any float member.
-    auto delayL = voice.delayL;
-    auto delayR = voice.delayR;
-    auto feedback = voice.feedbackGain;
-    auto gainL = voice.gainL;
-    auto gainR = voice.gainR;
-    auto fadeInL = voice.fadeInL;
-    auto fadeInR = voice.fadeInR;
-    const auto fadeInStep = voice.fadeInStep;
-    const auto polarity = wetPolarity;
-    const auto* activeGain = chunk.activeGain[index];
-    const auto* level = chunk.level[index];
-    float outL = voice.outputL, outR = voice.outputR;
-
-    for (int n = 0; n < numSamples; ++n)
+    // A fixed lane count keeps the vector loops free of leftovers.
+    switch ((2 * numListed + 3) / 4)
     {
-        const auto w = (writeIndex + n) & lineMask;
-        const auto J = chunk.sequencerBypass[n];
-        const auto g = activeGain[n];
+        case 1:  runLanes<4> (voiceList, numListed, start, end); break;
+        case 2:  runLanes<8> (voiceList, numListed, start, end); break;
+        case 3:  runLanes<12> (voiceList, numListed, start, end); break;
+        default: runLanes<16> (voiceList, numListed, start, end); break;
+    }
+}
 
-        const auto dL = delayL.getNextValue();
-        const auto dR = delayR.getNextValue();
+template <int numLanes>
+void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int end) noexcept
+{
+    static_assert (numLanes % 4 == 0 && numLanes <= Lanes::size);
 
-        outL = readVoiceLine (voice.lineL, fadeInL, fadeInStep, chunk.inL[n] * g, w, J, dL);
-        outR = readVoiceLine (voice.lineR, fadeInR, fadeInStep, chunk.inR[n] * g, w, J, dR);
+    auto& L = lanes;
+    const int usedLanes = 2 * numListed;
+    const auto size = (float) lineSize;
 
-        voice.dampingL.processSample (outL);
-        voice.dampingR.processSample (outR);
+    // Spare lanes run silent: no taps, no filter events, nothing in the mix.
+    for (int j = usedLanes; j < numLanes; ++j)
+    {
+        L.delay[j] = L.delayTarget[j] = L.delayStep[j] = 0.0f;
+        L.feedback[j] = L.feedbackTarget[j] = L.feedbackStep[j] = 0.0f;
+        L.gain[j] = L.gainTarget[j] = L.gainStep[j] = 0.0f;
+        L.delayCount[j] = L.feedbackCount[j] = L.gainCount[j] = 0;
+        L.fadeIn[j] = 1.0f;
+        L.fadeInStep[j] = 0.0f;
+        L.taps[j][0] = L.taps[j][1] = L.taps[j][2] = L.taps[j][3] = 0.0f;
 
-        const auto fb = feedback.getNextValue();
-        auto fbL = outL * fb * Laws::shortDelayFeedbackScale (dL);
-        auto fbR = outR * fb * Laws::shortDelayFeedbackScale (dR);
-
-        voice.highPassL.processSample (fbL);
-        voice.highPassR.processSample (fbR);
-
-        voice.lineL.add (w, fbL);
-        voice.lineR.add (w, fbR);
-
-        const auto gL = gainL.getNextValue();
-        const auto gR = gainR.getNextValue();
-
-        const auto G = chunk.wetMix[n];
-        const auto H = chunk.dryMix[n];
-        const auto P = g * chunk.normalisation[n] * level[n] * (chunk.wetNormalisation[n] * G + H);
-        const auto wet = G * polarity;
-
-        chunk.outL[n] += P * (H + G * gL) * (H * chunk.dryL[n] + wet * outL);
-        chunk.outR[n] += P * (H + G * gR) * (H * chunk.dryR[n] + wet * outR);
+        for (auto& f : L.filters)
+        {
+            f.b0[j] = f.b1[j] = f.b2[j] = f.a1[j] = f.a2[j] = 0.0;
+            f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+            f.s1[j] = f.s2[j] = 0.0;
+            f.eventAt[j] = noEvent;
+            f.syncedAt[j] = start;
+            f.filter[j] = nullptr;
+        }
     }
 
-    voice.delayL = delayL;
-    voice.delayR = delayR;
-    voice.feedbackGain = feedback;
-    voice.gainL = gainL;
-    voice.gainR = gainR;
-    voice.fadeInL = fadeInL;
-    voice.fadeInR = fadeInR;
-    voice.outputL = outL;
-    voice.outputR = outR;
-
-    if (numSamples > 0)
+    for (int k = 0; k < numListed; ++k)
     {
-        voice.inputL = chunk.inL[numSamples - 1] * activeGain[numSamples - 1];
-        voice.inputR = chunk.inR[numSamples - 1] * activeGain[numSamples - 1];
+        auto& voice = voices[(size_t) voiceList[k]];
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int j = 2 * k + ch;
+            auto& line = ch == 0 ? voice.lineL : voice.lineR;
+            loadRamp (ch == 0 ? voice.delayL : voice.delayR, L.delay, L.delayTarget, L.delayStep, L.delayCount, j);
+            loadRamp (voice.feedbackGain, L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, j);
+            loadRamp (ch == 0 ? voice.gainL : voice.gainR, L.gain, L.gainTarget, L.gainStep, L.gainCount, j);
+            L.fadeIn[j] = ch == 0 ? voice.fadeInL : voice.fadeInR;
+            L.fadeInStep[j] = voice.fadeInStep;
+            L.line[j] = &line;
+            L.data[j] = line.getData();
+            L.written[j] = line.getWrittenCount();
+            loadFilterLane (L.filters[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
+            loadFilterLane (L.filters[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
+        }
+    }
+
+    int nextEvent[2];
+    bool secondOrder[2];
+
+    for (int f = 0; f < 2; ++f)
+    {
+        nextEvent[f] = noEvent;
+        secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+            nextEvent[f] = std::min (nextEvent[f], L.filters[f].eventAt[j]);
+    }
+
+    const auto polarity = wetPolarity;
+    const auto rate = sampleRate;
+    const auto mask = lineMask;
+
+    for (int n = start; n < end; ++n)
+    {
+        const auto w = (writeIndex + n) & mask;
+        const auto J = chunk.sequencerBypass[n];
+        const auto G = chunk.wetMix[n];
+        const auto H = chunk.dryMix[n];
+        const auto I = chunk.wetNormalisation[n];
+        const auto wet = G * polarity;
+
+        for (int k = 0; k < numListed; ++k)
+        {
+            const auto v = voiceList[k];
+            const auto g = chunk.activeGain[v][n];
+            const auto P = g * chunk.normalisation[n] * chunk.level[v][n] * (I * G + H);
+            L.activeGain[2 * k] = L.activeGain[2 * k + 1] = g;
+            L.share[2 * k] = L.share[2 * k + 1] = P;
+            L.input[2 * k] = chunk.inL[n];
+            L.input[2 * k + 1] = chunk.inR[n];
+            L.dry[2 * k] = H * chunk.dryL[n];
+            L.dry[2 * k + 1] = H * chunk.dryR[n];
+        }
+
+        stepRamps (L.delay, L.delayTarget, L.delayStep, L.delayCount, numLanes);
+
+        int outOfLine = 0;
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            // A retuned line fades its input in; a faded-in line multiplies by exactly 1.
+            auto x = L.input[j] * L.activeGain[j];
+            x *= (1.0f - L.fadeIn[j]) * J + L.fadeIn[j];
+            L.input[j] = x;
+            L.fadeIn[j] = std::min (1.0f, L.fadeIn[j] + L.fadeInStep[j]);
+
+            // One sample is the shortest delay: right behind the sample just written.
+            const auto d = std::max (1.0f, L.delay[j] * rate);
+            L.position[j] = d;
+            outOfLine |= d < size ? 0 : 1;
+        }
+
+        if (outOfLine)
+        {
+            for (int j = 0; j < numLanes; ++j)
+            {
+                const auto d = L.position[j];
+
+                if (! (d < size))
+                    L.position[j] = std::isfinite (d) ? std::fmod (d, size) : 1.0f;
+            }
+        }
+
+        // Integer and fraction are split before any sum, so the fraction keeps
+        // full precision at any write position.
+       #if defined (__SSE2__)
+        for (int j = 0; j < numLanes; j += 4)
+        {
+            const auto d = _mm_load_ps (L.position + j);
+            const auto whole = _mm_cvttps_epi32 (d);
+            const auto frac = _mm_sub_ps (d, _mm_cvtepi32_ps (whole));
+            const auto between = _mm_cmpgt_ps (frac, _mm_setzero_ps());
+            _mm_store_si128 ((__m128i*) (L.whole + j), whole);
+            // The all-ones mask of a lane between samples counts as -1.
+            _mm_store_si128 ((__m128i*) (L.tapIndex + j),
+                             _mm_add_epi32 (_mm_sub_epi32 (_mm_set1_epi32 (w), whole), _mm_castps_si128 (between)));
+            _mm_store_ps (L.t + j, _mm_and_ps (between, _mm_sub_ps (_mm_set1_ps (1.0f), frac)));
+        }
+       #else
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto d = L.position[j];
+            const auto whole = (int) d;
+            const auto frac = d - (float) whole;
+            const auto rest = 1.0f - frac;
+            const bool between = frac > 0.0f;
+            L.whole[j] = whole;
+            L.tapIndex[j] = w - whole - (int) between;
+            L.t[j] = between ? rest : 0.0f;
+        }
+       #endif
+
+        for (int j = 0; j < usedLanes; ++j)
+        {
+            auto* data = L.data[j];
+            data[w] = L.input[j];
+            const auto written = L.written[j] = std::min (lineSize, L.written[j] + 1);
+            const auto i = L.tapIndex[j];
+            const auto whole = L.whole[j];
+
+            auto* taps = L.taps[j];
+            const auto first = (i - 1) & mask;
+
+            // The four taps lie whole-2 .. whole+2 samples back, side by side
+            // in memory unless they wrap round the end of the line.
+            if (whole >= 2 && whole + 2 < written)
+            {
+               #if defined (__SSE2__)
+                if (first <= mask - 3)
+                {
+                    _mm_store_ps (taps, _mm_loadu_ps (data + first));
+                    continue;
+                }
+               #endif
+
+                taps[0] = data[first];
+                taps[1] = data[i & mask];
+                taps[2] = data[(i + 1) & mask];
+                taps[3] = data[(i + 2) & mask];
+            }
+            else
+            {
+                const auto& line = *L.line[j];
+                taps[0] = line.tapWithin (w, i - 1, written);
+                taps[1] = line.tapWithin (w, i, written);
+                taps[2] = line.tapWithin (w, i + 1, written);
+                taps[3] = line.tapWithin (w, i + 2, written);
+            }
+        }
+
+        // Taps per line to one list per tap.
+        for (int j = 0; j < numLanes; j += 4)
+        {
+           #if defined (__SSE2__)
+            auto r0 = _mm_load_ps (L.taps[j]);
+            auto r1 = _mm_load_ps (L.taps[j + 1]);
+            auto r2 = _mm_load_ps (L.taps[j + 2]);
+            auto r3 = _mm_load_ps (L.taps[j + 3]);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            _mm_store_ps (L.a + j, r0);
+            _mm_store_ps (L.b + j, r1);
+            _mm_store_ps (L.c + j, r2);
+            _mm_store_ps (L.e + j, r3);
+           #else
+            for (int q = j; q < j + 4; ++q)
+            {
+                L.a[q] = L.taps[q][0];
+                L.b[q] = L.taps[q][1];
+                L.c[q] = L.taps[q][2];
+                L.e[q] = L.taps[q][3];
+            }
+           #endif
+        }
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto a = L.a[j], b = L.b[j], c = L.c[j], e = L.e[j], t = L.t[j];
+            L.out[j] = b + t * (0.5f * c - 0.5f * a)
+                       + t * t * (a - 2.5f * b + 2.0f * c - 0.5f * e)
+                       + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
+        }
+
+        for (int f = 0; f < 2; ++f)
+            if (n == nextEvent[f])
+                holdEventLanes (L.filters[f], numLanes, n);
+
+        stepCoefficients (L.filters[0], numLanes, secondOrder[0]);
+        stepCoefficients (L.filters[1], numLanes, secondOrder[1]);
+
+        for (int f = 0; f < 2; ++f)
+        {
+            if (n == nextEvent[f])
+            {
+                nextEvent[f] = runFilterEvents (L.filters[f], numLanes, n);
+                secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+            }
+        }
+
+        runFilters (L.filters[0], L.out, numLanes, secondOrder[0]);
+
+        stepRamps (L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, numLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+        {
+            const auto scale = Laws::shortDelayFeedbackScale (L.delay[j]);
+            L.feedbackOut[j] = L.out[j] * L.feedback[j] * scale;
+        }
+
+        runFilters (L.filters[1], L.feedbackOut, numLanes, secondOrder[1]);
+
+        for (int j = 0; j < usedLanes; ++j)
+            L.data[j][w] += L.feedbackOut[j];
+
+        stepRamps (L.gain, L.gainTarget, L.gainStep, L.gainCount, numLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+            L.term[j] = L.share[j] * (H + G * L.gain[j]) * (L.dry[j] + wet * L.out[j]);
+
+        // Summed voice by voice, in index order.
+        auto outL = chunk.outL[n];
+        auto outR = chunk.outR[n];
+
+        for (int k = 0; k < numListed; ++k)
+        {
+            outL += L.term[2 * k];
+            outR += L.term[2 * k + 1];
+        }
+
+        chunk.outL[n] = outL;
+        chunk.outR[n] = outR;
+    }
+
+    const auto last = end - 1;
+
+    for (int k = 0; k < numListed; ++k)
+    {
+        const auto v = voiceList[k];
+        auto& voice = voices[(size_t) v];
+        const int l = 2 * k, r = 2 * k + 1;
+
+        voice.delayL.setRampState (L.delay[l], L.delayCount[l]);
+        voice.delayR.setRampState (L.delay[r], L.delayCount[r]);
+        voice.feedbackGain.setRampState (L.feedback[l], L.feedbackCount[l]);
+        voice.gainL.setRampState (L.gain[l], L.gainCount[l]);
+        voice.gainR.setRampState (L.gain[r], L.gainCount[r]);
+        voice.fadeInL = L.fadeIn[l];
+        voice.fadeInR = L.fadeIn[r];
+        voice.outputL = L.out[l];
+        voice.outputR = L.out[r];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[v][last];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[v][last];
+        voice.lineL.markWritten (end - start);
+        voice.lineR.markWritten (end - start);
+
+        for (auto& f : L.filters)
+        {
+            syncFilterLane (f, l, end);
+            syncFilterLane (f, r, end);
+        }
     }
 }
 
@@ -689,6 +1099,19 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
             auto& voice = voices[(size_t) v];
             auto& run = runs[v];
 
+            // A voice on at a steady gain sounds through the chunk at that gain.
+            if (voice.isActive && ! voice.activeGain.isSmoothing())
+            {
+                const auto current = voice.activeGain.getCurrentValue();
+                const auto next = voice.activeGain.getTargetValue();
+
+                for (; run < length; ++run)
+                {
+                    chunk.normalisation[run] += current * chunk.level[v][run];
+                    chunk.activeGain[v][run] = next;
+                }
+            }
+
             for (; run < length && voice.isSounding(); ++run)
             {
                 chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[v][run];
@@ -702,12 +1125,31 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
         uint64_t sounding = 0;
 
         for (int v = 0; v < maxVoices; ++v)
-        {
-            if (runs[v] > 0)
-                processVoiceRun (voices[(size_t) v], v, runs[v]);
-
             if (runs[v] == length)
                 ++sounding;
+
+        // The voices sounding through the whole of a stretch run together; a
+        // voice whose fade ends leaves at the end of its run.
+        for (int from = 0; from < length;)
+        {
+            int list[maxVoices];
+            int listed = 0;
+            int to = length;
+
+            for (int v = 0; v < maxVoices; ++v)
+            {
+                if (runs[v] > from)
+                {
+                    list[listed++] = v;
+                    to = std::min (to, runs[v]);
+                }
+            }
+
+            if (listed == 0)
+                break;
+
+            processVoiceLanes (list, listed, from, to);
+            from = to;
         }
 
         soundingVoices = sounding;

@@ -53,26 +53,10 @@ public:
     std::pair<int, int> quantizePitch (int index, float lfoLeftValue, float lfoRightValue) const noexcept;
     void advanceSequencer() noexcept;
 
-    /** Runs one voice over the first numSamples samples of the current chunk
-        and adds its share of the mix to the chunk's output. */
-    void processVoiceRun (ZARVeloxenVoice& voice, int index, int numSamples) noexcept;
-
-    /** Writes x, faded in after a retune, into the line at w and reads the
-        line delaySeconds behind it. */
-    float readVoiceLine (ZARVoiceDelayLine& line, float& fadeIn, float fadeInStep, float x, int w,
-                         float bypass, float delaySeconds) const noexcept
-    {
-        if (fadeIn < 1.0f)
-        {
-            x *= (1.0f - fadeIn) * bypass + fadeIn;
-            fadeIn = std::min (1.0f, fadeIn + fadeInStep);
-        }
-
-        line.write (w, x);
-
-        // One sample is the shortest delay: right behind the sample just written.
-        return line.read (w, std::max (1.0f, delaySeconds * sampleRate));
-    }
+    /** Runs the voices in voiceList over samples [start, end) of the current
+        chunk, their sixteen lines side by side, and adds their share of the
+        mix to the chunk's output. */
+    void processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept;
 
     bool linesAllocated() const noexcept { return lineSize > 0; }
 
@@ -136,6 +120,42 @@ public:
         float activeGain[maxVoices][chunkSize];
     };
 
+    /** Per-line state of the voices being run, one entry per line (voice k's
+        left line at 2k, its right at 2k + 1), so each step of a sample runs
+        over all lines as a vector. */
+    struct Lanes
+    {
+        static constexpr int size = 2 * maxVoices;
+
+        alignas (16) float delay[size], delayTarget[size], delayStep[size];
+        alignas (16) int delayCount[size];
+        alignas (16) float feedback[size], feedbackTarget[size], feedbackStep[size];
+        alignas (16) int feedbackCount[size];
+        alignas (16) float gain[size], gainTarget[size], gainStep[size];
+        alignas (16) int gainCount[size];
+        alignas (16) float fadeIn[size], fadeInStep[size];
+        alignas (16) float input[size], activeGain[size], share[size], dry[size];
+        alignas (16) float position[size], t[size];
+        alignas (16) int whole[size], tapIndex[size], written[size];
+        alignas (16) float taps[size][4];
+        alignas (16) float a[size], b[size], c[size], e[size];
+        alignas (16) float out[size], feedbackOut[size], term[size];
+
+        /** The two loop filters of each line: damping, then the feedback high-pass. */
+        struct Filters
+        {
+            alignas (16) double b0[size], b1[size], b2[size], a1[size], a2[size];
+            alignas (16) double db0[size], db1[size], db2[size], da1[size], da2[size];
+            alignas (16) double s1[size], s2[size];
+            int eventAt[size], syncedAt[size];
+            ZARMultiFilter* filter[size];
+        };
+
+        Filters filters[2];
+        float* data[size];
+        ZARVoiceDelayLine* line[size];
+    };
+
 private:
     void applyFeedbackLaw (bool full) noexcept;
     void applyVoiceFilters (ZARVeloxenVoice& voice, bool full) noexcept;
@@ -147,6 +167,10 @@ private:
     int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
     static void setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept;
 
+    template <int numLanes>
+    void runLanes (const int* voiceList, int numListed, int start, int end) noexcept;
+
     const std::array<float, stepWindowSize>* stepWindow = nullptr;
     ChunkValues chunk {};
+    Lanes lanes {};
 };

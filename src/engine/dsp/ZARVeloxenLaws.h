@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 /** The flanger's fixed control laws: pitch conversions, voice spread, the
@@ -58,6 +59,7 @@ struct ZARVeloxenLaws
     static float shortDelayFeedbackScale (float delaySeconds) noexcept
     {
         const auto c = 0.95f + 0.050000012f * (delaySeconds - 0.00005f) / 0.00005f;
-        return c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
+        const auto low = c < 0.0f ? 0.0f : c;
+        return low > 1.0f ? 1.0f : low;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ZARMultiFilter.h"
+#include "engine/dsp/ZARSteppedRamp.h"
 #include "engine/dsp/ZARVoiceDelayLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,7 +14,7 @@
 class ZARVeloxenVoice
 {
 public:
-    using LinearValue = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using LinearValue = ZARSteppedRamp<juce::ValueSmoothingTypes::Linear>;
 
     /** Samples between coefficient designs of the loop filters while their cutoffs ramp. */
     static constexpr int designInterval = 16;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -91,6 +92,19 @@ public:
                + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
     }
 
+    /** Raw access for an owner that writes and reads several lines side by
+        side; it reports its writes through markWritten. */
+    float* getData() noexcept { return samples.data(); }
+
+    void markWritten (int count) noexcept { written = std::min (size, written + count); }
+
+    /** One tap of a line holding writtenCount entries: anything older reads as zero. */
+    float tapWithin (int writeIndex, int index, int writtenCount) const noexcept
+    {
+        index &= mask;
+        return ((writeIndex - index) & mask) < writtenCount ? samples[(size_t) index] : 0.0f;
+    }
+
     int getSize() const noexcept { return size; }
     int getMask() const noexcept { return mask; }
 
@@ -98,11 +112,7 @@ public:
     int getWrittenCount() const noexcept { return written; }
 
 private:
-    float tap (int writeIndex, int index) const noexcept
-    {
-        index &= mask;
-        return ((writeIndex - index) & mask) < written ? samples[(size_t) index] : 0.0f;
-    }
+    float tap (int writeIndex, int index) const noexcept { return tapWithin (writeIndex, index, written); }
 
     std::vector<float> samples;
     int size = 0;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <type_traits>
+
+/** juce::SmoothedValue with its step and remaining count in view, so an owner
+    can run several ramps side by side and hand the state back. The
+    multiplicative kind keeps the power a skip multiplies by: a filter skips
+    the same number of steps again and again, and a pow per skip was a large
+    share of a sweeping voice's cost. Values follow the base class exactly. */
+template <typename SmoothingType>
+class ZARSteppedRamp : public juce::SmoothedValue<float, SmoothingType>
+{
+    using Base = juce::SmoothedValue<float, SmoothingType>;
+    static constexpr bool isLinear = std::is_same_v<SmoothingType, juce::ValueSmoothingTypes::Linear>;
+
+public:
+    void setTargetValue (float newValue) noexcept
+    {
+        if (newValue == this->target)
+            return;
+
+        Base::setTargetValue (newValue);
+
+        if (this->countdown <= 0)
+            return;
+
+        // The step the base class works out privately, by the same sum.
+        if constexpr (isLinear)
+            step = (this->target - this->currentValue) / (float) this->countdown;
+        else
+            step = std::exp ((std::log (std::abs (this->target)) - std::log (std::abs (this->currentValue))) / (float) this->countdown);
+
+        power = 1.0f;
+        powerSteps = 0;
+    }
+
+    float skip (int numSamples) noexcept
+    {
+        if constexpr (isLinear)
+        {
+            return Base::skip (numSamples);
+        }
+        else
+        {
+            if (numSamples >= this->countdown)
+            {
+                this->setCurrentAndTargetValue (this->target);
+                return this->target;
+            }
+
+            if (numSamples != powerSteps)
+            {
+                power = (float) std::pow (step, numSamples);
+                powerSteps = numSamples;
+            }
+
+            this->currentValue *= power;
+            this->countdown -= numSamples;
+            return this->currentValue;
+        }
+    }
+
+    float getStep() const noexcept { return step; }
+    int getCountdown() const noexcept { return this->countdown; }
+
+    /** Takes back a state advanced elsewhere by the base class's own rule. */
+    void setRampState (float value, int remaining) noexcept
+    {
+        this->currentValue = value;
+        this->countdown = remaining;
+    }
+
+private:
+    float step = 0.0f;
+    float power = 1.0f;
+    int powerSteps = 0;
+};

@@ -25,7 +25,9 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 
 # Any report fails the test that caused it.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_init_order=1"
+# The host tests load the built plug-in, which carries its own copy of the library's globals beside the test
+# program's: two definitions of one name by design (its symbols are hidden), not an ODR fault.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_init_order=1:detect_odr_violation=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 

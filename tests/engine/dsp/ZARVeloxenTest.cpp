@@ -342,7 +342,9 @@ TEST (ZARVeloxen, FeedbackLaw)
         EXPECT_NEAR (law.gain, c.gain, 2.0e-4f) << c.mode << " " << c.feedback;
 
         if (c.normalisation > 0.0f)
+        {
             EXPECT_NEAR (law.normalisation, c.normalisation, 2.0e-4f) << c.mode << " " << c.feedback;
+        }
     }
 
     EXPECT_EQ (ZARVeloxenLaws::feedbackLaw (1, 0.5f).delayFactor, 0.5f);

@@ -296,7 +296,12 @@ TEST_F (ZARStateChangeThreadedTest, ACompletionNobodyWaitedForDoesNotEndTheNextW
     beginOnAnotherThread (*processor);
     ASSERT_TRUE (waitFor ([this] { return silentAndSuspended(); }));
     processor->endStateChange();
-    ASSERT_TRUE (waitFor ([this] { return processor->getFade().isIdle(); }));
+    ASSERT_TRUE (waitFor ([this]
+                          {
+                              // The fade belongs to the audio thread; the callback lock guards it.
+                              const juce::ScopedLock scope (processor->getCallbackLock());
+                              return processor->getFade().isIdle();
+                          }));
 
     // ... and the next one on the message thread still waits for its own.
     processor->beginStateChange();

@@ -18,6 +18,14 @@ public:
     /** Not real-time safe. Leaves the line empty. */
     void allocate (int newSize)
     {
+        // A re-prepare at the same rate can come from the audio thread (a node coming back from bypass):
+        // keep the memory, and let the write count clear the line as it does on a retune.
+        if (newSize == size && samples.size() == (size_t) newSize)
+        {
+            clear();
+            return;
+        }
+
         samples.assign ((size_t) newSize, 0.0f);
         size = newSize;
         mask = newSize - 1;

@@ -1,4 +1,5 @@
 #include "engine/dsp/ZARVoiceDelayLine.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,19 @@ TEST (ZARVoiceDelayLine, LongDelaysWrapAndNonFiniteDelaysReadOneSample)
     EXPECT_EQ (line.read (199 & 63, 64.0f + 3.0f), line.read (199 & 63, 3.0f));
     EXPECT_EQ (line.read (199 & 63, std::numeric_limits<float>::infinity()), 199.0f);
     EXPECT_EQ (line.read (199 & 63, std::numeric_limits<float>::quiet_NaN()), 199.0f);
+}
+
+TEST (ZARVoiceDelayLine, ReallocatingAtTheSameSizeKeepsTheMemoryAndReadsSilence)
+{
+    auto line = rampLine (64, 200);
+    {
+        ScopedAllocationCounter counter;
+        line.allocate (64);
+        EXPECT_EQ (counter.count(), 0);
+    }
+    line.write (8, 7.0f);
+    line.write (9, 9.0f);
+    EXPECT_EQ (line.read (9, 1.0f), 7.0f);
+    EXPECT_EQ (line.read (9, 2.0f), 0.0f);
+    EXPECT_EQ (line.read (9, 30.0f), 0.0f);
 }

@@ -32,4 +32,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 
 cd "$root/build-$preset"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 -R "$regex"
+run_tests() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900 "$@"; }
+
+if [ "$sanitizer" = address ]; then
+    # Tests that load the built plug-in leave its message thread running at exit, and LeakSanitizer's
+    # stop-the-world tracer can crash on it: run those without the exit-time leak check.
+    hosted="ReliabilityHost|ReliabilityIdentity|PluginHost"
+    run_tests -R "$regex" -E "$hosted"
+    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" run_tests -R "$hosted"
+else
+    run_tests -R "$regex"
+fi

@@ -62,6 +62,19 @@ namespace
         const auto voices = (int) state.range (1);
 
         auto engine = std::make_unique<ZARVeloxen>();
+        const auto width = state.range (2);
+
+        if (width != 0)
+        {
+            if (width > ZARVeloxen::getKernelWidth())
+            {
+                state.SkipWithError ("this processor has no kernel of that width");
+                return;
+            }
+
+            engine->kernelWidth = (int) width;
+        }
+
         engine->prepare (sampleRate, (float) blockSize);
         const auto settings = sweptSettings (voices, blockSize, scaleMode);
         Input input (blockSize);
@@ -118,8 +131,9 @@ namespace
     }
 }
 
-BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 1, 4, 8 } })->ArgNames ({ "block", "voices" });
-BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 } })->ArgNames ({ "block", "voices" });
+// Kernel width 0 is the one the engine picks here; 4 and 8 force the SSE2 and AVX2 kernels.
+BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 1, 4, 8 }, { 0, 4, 8 } })->ArgNames ({ "block", "voices", "width" });
+BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" });
 BENCHMARK (BM_JuceChorus)->Arg (64)->Arg (512)->ArgNames ({ "block" });
 
 BENCHMARK_MAIN();

@@ -122,45 +122,70 @@ void ZARMultiFilter::updateCoefficients() noexcept
 
 void ZARMultiFilter::startGlide() noexcept
 {
-    const auto steps = designInterval;
-
-    // Looked ahead on copies: the parameters themselves move on as the glide is used.
-    auto ahead = parameters;
-    auto cutoff = ahead[cutoffIndex].skip (steps);
-    const auto q = ahead[qIndex].skip (steps);
-    const auto gain = ahead[gainIndex].skip (steps);
-    ahead[spareIndex].skip (steps);
-
-    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
-
-    auto target = coefficients;
-    target.design (filterType, sampleRate, cutoff, q, gain);
-
-    if (target.order != coefficients.order)
+    if (planGlide())
     {
-        // Orders never change within a ramp, but a glide between them would be meaningless.
-        coefficients = target;
-        s1 = 0.0;
-        s2 = 0.0;
-        stateOrder = target.order;
-        parameters = ahead;
-        needsDesign = anyParameterSmoothing();
+        // This sample takes the first step; the last one lands on the design.
+        glideCoefficients();
         return;
     }
 
-    const auto scale = 1.0 / (double) steps;
-    glideTarget = target;
-    glideParameters = ahead;
-    glideStep.a1 = (target.a1 - coefficients.a1) * scale;
-    glideStep.a2 = (target.a2 - coefficients.a2) * scale;
-    glideStep.b0 = (target.b0 - coefficients.b0) * scale;
-    glideStep.b1 = (target.b1 - coefficients.b1) * scale;
-    glideStep.b2 = (target.b2 - coefficients.b2) * scale;
+    // Orders never change within a ramp, but a glide between them would be meaningless.
+    coefficients = glideTarget;
+    s1 = 0.0;
+    s2 = 0.0;
+    stateOrder = glideTarget.order;
+    landGlideParameters();
+    needsDesign = anyParameterSmoothing();
+}
 
-    // This sample takes the first step; the last one lands on the design.
+bool ZARMultiFilter::planGlide() noexcept
+{
+    const auto steps = designInterval;
+
+    // Looked ahead on copies of the ramping parameters: the parameters
+    // themselves move on as the glide is used. A resting one skips to where it is.
+    float values[4];
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        glideAhead[i] = parameters[i].isSmoothing();
+
+        if (glideAhead[i])
+        {
+            glideParameters[i] = parameters[i];
+            values[i] = glideParameters[i].skip (steps);
+        }
+        else
+        {
+            values[i] = parameters[i].getTargetValue();
+        }
+    }
+
+    auto cutoff = values[cutoffIndex];
+    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
+
+    glideTarget = coefficients;
+    glideTarget.design (filterType, sampleRate, cutoff, values[qIndex], values[gainIndex]);
+
+    if (glideTarget.order != coefficients.order)
+        return false;
+
+    const auto scale = 1.0 / (double) steps;
+    glideStep.a1 = (glideTarget.a1 - coefficients.a1) * scale;
+    glideStep.a2 = (glideTarget.a2 - coefficients.a2) * scale;
+    glideStep.b0 = (glideTarget.b0 - coefficients.b0) * scale;
+    glideStep.b1 = (glideTarget.b1 - coefficients.b1) * scale;
+    glideStep.b2 = (glideTarget.b2 - coefficients.b2) * scale;
     glideRemaining = steps;
     needsDesign = true;
-    glideCoefficients();
+    return true;
+}
+
+void ZARMultiFilter::landGlideParameters() noexcept
+{
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (glideAhead[i])
+            parameters[i] = glideParameters[i];
 }
 
 void ZARMultiFilter::finishGlide() noexcept
@@ -169,8 +194,15 @@ void ZARMultiFilter::finishGlide() noexcept
     // parameters stood still through the glide, so they land where the
     // look-ahead put them, without working the multiplicative step out again.
     coefficients = glideTarget;
-    parameters = glideParameters;
+    landGlideParameters();
     needsDesign = anyParameterSmoothing();
+
+    // A ramp still running glides on from the next sample. Planned here, the
+    // next glide is exactly the one the next sample would start, and an owner
+    // running filters side by side meets one design per glide instead of two.
+    // A failed plan leaves the next sample to design as before.
+    if (needsDesign && ! designAtOnce && designPending == 0 && ! planGlide())
+        glideRemaining = 0;
 }
 
 void ZARMultiFilter::catchUpParameters (int steps) noexcept

@@ -97,7 +97,9 @@ public:
 private:
     void updateCoefficients() noexcept;
     void startGlide() noexcept;
+    bool planGlide() noexcept;
     void finishGlide() noexcept;
+    void landGlideParameters() noexcept;
     void catchUpParameters (int steps) noexcept;
 
     void glideCoefficients() noexcept
@@ -124,4 +126,5 @@ private:
     bool designAtOnce = true;
     ZARIIRFilter glideTarget, glideStep, restingStep;
     decltype (parameters) glideParameters {};
+    bool glideAhead[4] = {};
 };

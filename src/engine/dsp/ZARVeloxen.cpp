@@ -1,16 +1,16 @@
 #include "engine/dsp/ZARVeloxen.h"
 
+#include "engine/dsp/ZARSimd4.h"
 #include "engine/dsp/ZARVeloxenLaws.h"
+#include "engine/dsp/ZARVoiceKernel.h"
+#include "engine/dsp/ZARVoiceKernelAvx2.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
-#if defined (__SSE2__)
- #include <xmmintrin.h>
- #include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -162,63 +162,6 @@ namespace
                 f.a2[j] += f.da2[j];
             }
         }
-    }
-
-    // Transposed direct form II in double, as the filter runs it.
-    void runFilters (Filters& f, float* samples, int numLanes, bool secondOrder) noexcept
-    {
-        if (secondOrder)
-        {
-            for (int j = 0; j < numLanes; ++j)
-            {
-                const double x = samples[j];
-                const double y = f.b0[j] * x + f.s1[j];
-                f.s1[j] = f.b1[j] * x + f.s2[j] - f.a1[j] * y;
-                f.s2[j] = f.b2[j] * x - f.a2[j] * y;
-                samples[j] = (float) y;
-            }
-
-            return;
-        }
-
-        // s2 stays zero here.
-        for (int j = 0; j < numLanes; ++j)
-        {
-            const double x = samples[j];
-            const double y = f.b0[j] * x + f.s1[j];
-            f.s1[j] = f.b1[j] * x - f.a1[j] * y;
-            samples[j] = (float) y;
-        }
-    }
-
-    // Linear ramps side by side, by juce::SmoothedValue's own rule.
-    void stepRamps (float* value, const float* target, const float* step, int* count, int numLanes) noexcept
-    {
-       #if defined (__SSE2__)
-        // The compiler leaves this select scalar; lanes come in fours, padded.
-        const auto one = _mm_set1_epi32 (1);
-
-        for (int j = 0; j < numLanes; j += 4)
-        {
-            const auto left = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (count + j)), one);
-            const auto ramping = _mm_cmpgt_epi32 (left, _mm_setzero_si128());
-            const auto next = _mm_add_ps (_mm_load_ps (value + j), _mm_load_ps (step + j));
-            const auto pick = _mm_castsi128_ps (ramping);
-            _mm_store_ps (value + j, _mm_or_ps (_mm_and_ps (pick, next), _mm_andnot_ps (pick, _mm_load_ps (target + j))));
-            _mm_store_si128 ((__m128i*) (count + j), _mm_and_si128 (left, ramping));
-        }
-       #else
-        for (int j = 0; j < numLanes; ++j)
-        {
-            // Summed on every lane and then picked, so the loop stays a vector one.
-            const auto left = count[j] - 1;
-            const auto remaining = left > 0 ? left : 0;
-            const auto next = value[j] + step[j];
-            const auto end = target[j];
-            value[j] = remaining > 0 ? next : end;
-            count[j] = remaining;
-        }
-       #endif
     }
 
     void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
@@ -703,26 +646,37 @@ void ZARVeloxen::advanceSequencer() noexcept
     }
 }
 
-void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept
+int ZARVeloxen::getKernelWidth() noexcept
 {
-    // A fixed lane count keeps the vector loops free of leftovers.
-    switch ((2 * numListed + 3) / 4)
-    {
-        case 1:  runLanes<4> (voiceList, numListed, start, end); break;
-        case 2:  runLanes<8> (voiceList, numListed, start, end); break;
-        case 3:  runLanes<12> (voiceList, numListed, start, end); break;
-        default: runLanes<16> (voiceList, numListed, start, end); break;
-    }
+   #if VELOXEN_AVX2_KERNEL
+    static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
+    return hasAvx2 ? 8 : 4;
+   #else
+    return 4;
+   #endif
 }
 
-template <int numLanes>
-void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int end) noexcept
+void ZARVeloxen::runKernel (int width, const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
 {
-    static_assert (numLanes % 4 == 0 && numLanes <= Lanes::size);
+   #if VELOXEN_AVX2_KERNEL
+    if (width == 8)
+    {
+        ZARVoiceKernelAvx2::run (pass, damperSecondOrder, highPassSecondOrder);
+        return;
+    }
+   #endif
 
+    ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
+}
+
+void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept
+{
     auto& L = lanes;
     const int usedLanes = 2 * numListed;
-    const auto size = (float) lineSize;
+    // Up to two voices fill the narrow kernel, which then costs less than the wide one.
+    const int width = usedLanes <= 4 ? 4 : kernelWidth;
+    // Whole groups of the kernel's width, padded with silent lanes.
+    const int numLanes = (usedLanes + width - 1) / width * width;
 
     // Spare lanes run silent: no taps, no filter events, nothing in the mix.
     for (int j = usedLanes; j < numLanes; ++j)
@@ -733,7 +687,8 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
         L.delayCount[j] = L.feedbackCount[j] = L.gainCount[j] = 0;
         L.fadeIn[j] = 1.0f;
         L.fadeInStep[j] = 0.0f;
-        L.taps[j][0] = L.taps[j][1] = L.taps[j][2] = L.taps[j][3] = 0.0f;
+        L.written[j] = 0;
+        L.data[j] = nullptr;
 
         for (auto& f : L.filters)
         {
@@ -759,7 +714,6 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
             loadRamp (ch == 0 ? voice.gainL : voice.gainR, L.gain, L.gainTarget, L.gainStep, L.gainCount, j);
             L.fadeIn[j] = ch == 0 ? voice.fadeInL : voice.fadeInR;
             L.fadeInStep[j] = voice.fadeInStep;
-            L.line[j] = &line;
             L.data[j] = line.getData();
             L.written[j] = line.getWrittenCount();
             loadFilterLane (L.filters[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
@@ -779,208 +733,67 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
             nextEvent[f] = std::min (nextEvent[f], L.filters[f].eventAt[j]);
     }
 
-    const auto polarity = wetPolarity;
-    const auto rate = sampleRate;
-    const auto mask = lineMask;
+    // What a line holds since its last clear only grows through the run, so
+    // its count at the first sample bounds where direct reads may go.
+    for (int j = 0; j < numLanes; ++j)
+        L.wholeLimit[j] = j < usedLanes ? std::min (lineSize, L.written[j] + 1) - 2 : 0;
 
-    for (int n = start; n < end; ++n)
+    // The kernel loads a group's gains and shares with one load: voices 0, 1,
+    // 2 ... in order (the usual run) read them as they are, others from a copy
+    // in their order.
+    bool inOrder = true;
+
+    for (int k = 0; k < numListed; ++k)
+        inOrder = inOrder && voiceList[k] == k;
+
+    if (! inOrder)
     {
-        const auto w = (writeIndex + n) & mask;
-        const auto J = chunk.sequencerBypass[n];
-        const auto G = chunk.wetMix[n];
-        const auto H = chunk.dryMix[n];
-        const auto I = chunk.wetNormalisation[n];
-        const auto wet = G * polarity;
-
-        for (int k = 0; k < numListed; ++k)
+        for (int n = start; n < end; ++n)
         {
-            const auto v = voiceList[k];
-            const auto g = chunk.activeGain[v][n];
-            const auto P = g * chunk.normalisation[n] * chunk.level[v][n] * (I * G + H);
-            L.activeGain[2 * k] = L.activeGain[2 * k + 1] = g;
-            L.share[2 * k] = L.share[2 * k + 1] = P;
-            L.input[2 * k] = chunk.inL[n];
-            L.input[2 * k + 1] = chunk.inR[n];
-            L.dry[2 * k] = H * chunk.dryL[n];
-            L.dry[2 * k + 1] = H * chunk.dryR[n];
-        }
-
-        stepRamps (L.delay, L.delayTarget, L.delayStep, L.delayCount, numLanes);
-
-        int outOfLine = 0;
-
-        for (int j = 0; j < numLanes; ++j)
-        {
-            // A retuned line fades its input in; a faded-in line multiplies by exactly 1.
-            auto x = L.input[j] * L.activeGain[j];
-            x *= (1.0f - L.fadeIn[j]) * J + L.fadeIn[j];
-            L.input[j] = x;
-            L.fadeIn[j] = std::min (1.0f, L.fadeIn[j] + L.fadeInStep[j]);
-
-            // One sample is the shortest delay: right behind the sample just written.
-            const auto d = std::max (1.0f, L.delay[j] * rate);
-            L.position[j] = d;
-            outOfLine |= d < size ? 0 : 1;
-        }
-
-        if (outOfLine)
-        {
-            for (int j = 0; j < numLanes; ++j)
+            for (int k = 0; k < numListed; ++k)
             {
-                const auto d = L.position[j];
-
-                if (! (d < size))
-                    L.position[j] = std::isfinite (d) ? std::fmod (d, size) : 1.0f;
+                chunk.listedGain[n][k] = chunk.activeGain[n][voiceList[k]];
+                chunk.listedShare[n][k] = chunk.share[n][voiceList[k]];
             }
         }
+    }
 
-        // Integer and fraction are split before any sum, so the fraction keeps
-        // full precision at any write position.
-       #if defined (__SSE2__)
-        for (int j = 0; j < numLanes; j += 4)
+    ZARVoiceLanes::Pass pass { &L, &chunk,
+                               inOrder ? chunk.activeGain : chunk.listedGain,
+                               inOrder ? chunk.share : chunk.listedShare,
+                               numListed, start, start, start, false,
+                               writeIndex, lineSize, lineMask, sampleRate, wetPolarity };
+
+    for (int n = start; n < end;)
+    {
+        pass.from = n;
+        pass.coefficientsStepped = false;
+
+        // A design or the end of a glide: the filter itself moves those lanes on.
+        if (n == std::min (nextEvent[0], nextEvent[1]))
         {
-            const auto d = _mm_load_ps (L.position + j);
-            const auto whole = _mm_cvttps_epi32 (d);
-            const auto frac = _mm_sub_ps (d, _mm_cvtepi32_ps (whole));
-            const auto between = _mm_cmpgt_ps (frac, _mm_setzero_ps());
-            _mm_store_si128 ((__m128i*) (L.whole + j), whole);
-            // The all-ones mask of a lane between samples counts as -1.
-            _mm_store_si128 ((__m128i*) (L.tapIndex + j),
-                             _mm_add_epi32 (_mm_sub_epi32 (_mm_set1_epi32 (w), whole), _mm_castps_si128 (between)));
-            _mm_store_ps (L.t + j, _mm_and_ps (between, _mm_sub_ps (_mm_set1_ps (1.0f), frac)));
-        }
-       #else
-        for (int j = 0; j < numLanes; ++j)
-        {
-            const auto d = L.position[j];
-            const auto whole = (int) d;
-            const auto frac = d - (float) whole;
-            const auto rest = 1.0f - frac;
-            const bool between = frac > 0.0f;
-            L.whole[j] = whole;
-            L.tapIndex[j] = w - whole - (int) between;
-            L.t[j] = between ? rest : 0.0f;
-        }
-       #endif
+            for (int f = 0; f < 2; ++f)
+                if (n == nextEvent[f])
+                    holdEventLanes (L.filters[f], numLanes, n);
 
-        for (int j = 0; j < usedLanes; ++j)
-        {
-            auto* data = L.data[j];
-            data[w] = L.input[j];
-            const auto written = L.written[j] = std::min (lineSize, L.written[j] + 1);
-            const auto i = L.tapIndex[j];
-            const auto whole = L.whole[j];
+            stepCoefficients (L.filters[0], numLanes, secondOrder[0]);
+            stepCoefficients (L.filters[1], numLanes, secondOrder[1]);
 
-            auto* taps = L.taps[j];
-            const auto first = (i - 1) & mask;
-
-            // The four taps lie whole-2 .. whole+2 samples back, side by side
-            // in memory unless they wrap round the end of the line.
-            if (whole >= 2 && whole + 2 < written)
+            for (int f = 0; f < 2; ++f)
             {
-               #if defined (__SSE2__)
-                if (first <= mask - 3)
+                if (n == nextEvent[f])
                 {
-                    _mm_store_ps (taps, _mm_loadu_ps (data + first));
-                    continue;
+                    nextEvent[f] = runFilterEvents (L.filters[f], numLanes, n);
+                    secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
                 }
-               #endif
-
-                taps[0] = data[first];
-                taps[1] = data[i & mask];
-                taps[2] = data[(i + 1) & mask];
-                taps[3] = data[(i + 2) & mask];
             }
-            else
-            {
-                const auto& line = *L.line[j];
-                taps[0] = line.tapWithin (w, i - 1, written);
-                taps[1] = line.tapWithin (w, i, written);
-                taps[2] = line.tapWithin (w, i + 1, written);
-                taps[3] = line.tapWithin (w, i + 2, written);
-            }
+
+            pass.coefficientsStepped = true;
         }
 
-        // Taps per line to one list per tap.
-        for (int j = 0; j < numLanes; j += 4)
-        {
-           #if defined (__SSE2__)
-            auto r0 = _mm_load_ps (L.taps[j]);
-            auto r1 = _mm_load_ps (L.taps[j + 1]);
-            auto r2 = _mm_load_ps (L.taps[j + 2]);
-            auto r3 = _mm_load_ps (L.taps[j + 3]);
-            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            _mm_store_ps (L.a + j, r0);
-            _mm_store_ps (L.b + j, r1);
-            _mm_store_ps (L.c + j, r2);
-            _mm_store_ps (L.e + j, r3);
-           #else
-            for (int q = j; q < j + 4; ++q)
-            {
-                L.a[q] = L.taps[q][0];
-                L.b[q] = L.taps[q][1];
-                L.c[q] = L.taps[q][2];
-                L.e[q] = L.taps[q][3];
-            }
-           #endif
-        }
-
-        for (int j = 0; j < numLanes; ++j)
-        {
-            const auto a = L.a[j], b = L.b[j], c = L.c[j], e = L.e[j], t = L.t[j];
-            L.out[j] = b + t * (0.5f * c - 0.5f * a)
-                       + t * t * (a - 2.5f * b + 2.0f * c - 0.5f * e)
-                       + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
-        }
-
-        for (int f = 0; f < 2; ++f)
-            if (n == nextEvent[f])
-                holdEventLanes (L.filters[f], numLanes, n);
-
-        stepCoefficients (L.filters[0], numLanes, secondOrder[0]);
-        stepCoefficients (L.filters[1], numLanes, secondOrder[1]);
-
-        for (int f = 0; f < 2; ++f)
-        {
-            if (n == nextEvent[f])
-            {
-                nextEvent[f] = runFilterEvents (L.filters[f], numLanes, n);
-                secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
-            }
-        }
-
-        runFilters (L.filters[0], L.out, numLanes, secondOrder[0]);
-
-        stepRamps (L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, numLanes);
-
-        for (int j = 0; j < numLanes; ++j)
-        {
-            const auto scale = Laws::shortDelayFeedbackScale (L.delay[j]);
-            L.feedbackOut[j] = L.out[j] * L.feedback[j] * scale;
-        }
-
-        runFilters (L.filters[1], L.feedbackOut, numLanes, secondOrder[1]);
-
-        for (int j = 0; j < usedLanes; ++j)
-            L.data[j][w] += L.feedbackOut[j];
-
-        stepRamps (L.gain, L.gainTarget, L.gainStep, L.gainCount, numLanes);
-
-        for (int j = 0; j < numLanes; ++j)
-            L.term[j] = L.share[j] * (H + G * L.gain[j]) * (L.dry[j] + wet * L.out[j]);
-
-        // Summed voice by voice, in index order.
-        auto outL = chunk.outL[n];
-        auto outR = chunk.outR[n];
-
-        for (int k = 0; k < numListed; ++k)
-        {
-            outL += L.term[2 * k];
-            outR += L.term[2 * k + 1];
-        }
-
-        chunk.outL[n] = outL;
-        chunk.outR[n] = outR;
+        pass.to = std::min (end, std::max (n + 1, std::min (nextEvent[0], nextEvent[1])));
+        runKernel (width, pass, secondOrder[0], secondOrder[1]);
+        n = pass.to;
     }
 
     const auto last = end - 1;
@@ -1000,8 +813,8 @@ void ZARVeloxen::runLanes (const int* voiceList, int numListed, int start, int e
         voice.fadeInR = L.fadeIn[r];
         voice.outputL = L.out[l];
         voice.outputR = L.out[r];
-        voice.inputL = chunk.inL[last] * chunk.activeGain[v][last];
-        voice.inputR = chunk.inR[last] * chunk.activeGain[v][last];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[last][v];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[last][v];
         voice.lineL.markWritten (end - start);
         voice.lineR.markWritten (end - start);
 
@@ -1023,9 +836,128 @@ bool ZARVeloxen::sequencerTriggersNext() const noexcept
     return stepFraction > 0.5f && (float) (stepPhase / K) < 0.5f;
 }
 
+bool ZARVeloxen::isSteady() const noexcept
+{
+    // Outside scale mode nothing triggers; with the engine's ramps at rest
+    // every per-sample value of a chunk is the same.
+    return ! settings.scaleMode
+           && ! parameters[0].isSmoothing() && ! parameters[1].isSmoothing()
+           && ! parameters[2].isSmoothing() && ! parameters[3].isSmoothing();
+}
+
+void ZARVeloxen::advanceSteadySequencer (int numSamples) noexcept
+{
+    const auto n = (int) settings.numVoices;
+    const auto K = stepLengthValue;
+    const auto J = sequencerBypassValue;
+
+    for (int i = 0; i < maxVoices; ++i)
+    {
+        stepTriggered[i] = false;
+        stepEnvelope[i] = i < n ? 1.0f : 0.0f;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto& voice = voices[(size_t) i];
+
+        if (voice.isActive)
+        {
+            voice.triggered = false;
+            voice.level = (1.0f - 1.0f) * J + 1.0f;
+        }
+    }
+
+    // The step clock runs on, so scale mode picks up where it stands.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (i == numSamples - 1)
+            stepFraction = (float) (stepPhase / K);
+
+        stepPhase += 1.0;
+
+        if (stepPhase >= K)
+        {
+            stepPhase = std::fmod (stepPhase, K);
+            ++stepCounter;
+        }
+    }
+}
+
 int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamples) noexcept
 {
     int n = 0;
+
+    if (isSteady())
+    {
+        wetMix = wetAmount().getNextValue();
+        dryMix = 1.0f - wetMix;
+        stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
+        wetNormalisationValue = wetNormalisation().getNextValue();
+        sequencerBypassValue = sequencerBypass().getNextValue();
+
+        advanceSteadySequencer (numSamples);
+
+        std::fill (chunk.wetMix, chunk.wetMix + numSamples, wetMix);
+        std::fill (chunk.dryMix, chunk.dryMix + numSamples, dryMix);
+        std::fill (chunk.wetNormalisation, chunk.wetNormalisation + numSamples, wetNormalisationValue);
+        std::fill (chunk.sequencerBypass, chunk.sequencerBypass + numSamples, sequencerBypassValue);
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int v = 0; v < maxVoices; ++v)
+                chunk.level[i][v] = voices[(size_t) v].level;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chunk.dryL[i] = finiteOrZero (left[i]);
+            chunk.dryR[i] = finiteOrZero (right[i]);
+        }
+
+        auto& gain = inputGainBlock;
+
+        if (! gain.gainDb().isSmoothing() && gain.gainDb().getTargetValue() == gain.lastDb)
+        {
+            gain.isRamping = false;
+
+            if (! settings.inputSendMode)
+            {
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    chunk.dryL[i] *= gain.linearGain;
+                    chunk.dryR[i] *= gain.linearGain;
+                }
+            }
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                chunk.inL[i] = settings.inputSendMode ? chunk.dryL[i] * gain.linearGain : chunk.dryL[i];
+                chunk.inR[i] = settings.inputSendMode ? chunk.dryR[i] * gain.linearGain : chunk.dryR[i];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto inL = chunk.dryL[i];
+                auto inR = chunk.dryR[i];
+                gain.processSample (inL, inR);
+                chunk.inL[i] = inL;
+                chunk.inR[i] = inR;
+
+                if (! settings.inputSendMode)
+                {
+                    chunk.dryL[i] = inL;
+                    chunk.dryR[i] = inR;
+                }
+            }
+        }
+
+        applyInputStage (numSamples);
+        std::fill (chunk.normalisation, chunk.normalisation + numSamples, 0.0f);
+        std::fill (chunk.outL, chunk.outL + numSamples, 0.0f);
+        std::fill (chunk.outR, chunk.outR + numSamples, 0.0f);
+        return numSamples;
+    }
 
     for (; n < numSamples; ++n)
     {
@@ -1047,7 +979,7 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         chunk.sequencerBypass[n] = sequencerBypassValue;
 
         for (int v = 0; v < maxVoices; ++v)
-            chunk.level[v][n] = voices[(size_t) v].level;
+            chunk.level[n][v] = voices[(size_t) v].level;
 
         const auto rawL = finiteOrZero (left[n]);
         const auto rawR = finiteOrZero (right[n]);
@@ -1057,17 +989,6 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
 
         chunk.dryL[n] = settings.inputSendMode ? rawL : inL;
         chunk.dryR[n] = settings.inputSendMode ? rawR : inR;
-
-        if (settings.flangerMode == ZARVeloxenSettings::hollow)
-        {
-            inL = softClip (inL);
-            inR = softClip (inR);
-        }
-        else if (settings.flangerMode == ZARVeloxenSettings::vapor)
-        {
-            diffuser.processStereo (inL, inR);
-        }
-
         chunk.inL[n] = inL;
         chunk.inR[n] = inR;
         chunk.normalisation[n] = 0.0f; // the voices' total level, until below
@@ -1075,7 +996,25 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         chunk.outR[n] = 0.0f;
     }
 
+    applyInputStage (n);
     return n;
+}
+
+void ZARVeloxen::applyInputStage (int numSamples) noexcept
+{
+    if (settings.flangerMode == ZARVeloxenSettings::hollow)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chunk.inL[i] = softClip (chunk.inL[i]);
+            chunk.inR[i] = softClip (chunk.inR[i]);
+        }
+    }
+    else if (settings.flangerMode == ZARVeloxenSettings::vapor)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            diffuser.processStereo (chunk.inL[i], chunk.inR[i]);
+    }
 }
 
 void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexcept
@@ -1107,20 +1046,31 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
 
                 for (; run < length; ++run)
                 {
-                    chunk.normalisation[run] += current * chunk.level[v][run];
-                    chunk.activeGain[v][run] = next;
+                    chunk.normalisation[run] += current * chunk.level[run][v];
+                    chunk.activeGain[run][v] = next;
                 }
             }
 
             for (; run < length && voice.isSounding(); ++run)
             {
-                chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[v][run];
-                chunk.activeGain[v][run] = voice.activeGain.getNextValue();
+                chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[run][v];
+                chunk.activeGain[run][v] = voice.activeGain.getNextValue();
             }
         }
 
         for (int n = 0; n < length; ++n)
             chunk.normalisation[n] = 1.0f / std::max (0.25f, chunk.normalisation[n]);
+
+        // Each voice's share of the mix, sample by sample; a voice not
+        // sounding gets one too, from values it no longer uses.
+        for (int n = 0; n < length; ++n)
+        {
+            const auto normalisation = chunk.normalisation[n];
+            const auto mix = chunk.wetNormalisation[n] * chunk.wetMix[n] + chunk.dryMix[n];
+
+            for (int v = 0; v < maxVoices; ++v)
+                chunk.share[n][v] = chunk.activeGain[n][v] * normalisation * chunk.level[n][v] * mix;
+        }
 
         uint64_t sounding = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/dsp/ZARSoftClipLimiter.h"
 #include "engine/dsp/ZARVeloxenSettings.h"
 #include "engine/dsp/ZARVeloxenVoice.h"
+#include "engine/dsp/ZARVoiceLanes.h"
 #include "engine/dsp/ZARVoicingTable.h"
 
 #include <algorithm>
@@ -101,60 +102,16 @@ public:
     bool stepTriggered[maxVoices] = {};
     float stepEnvelope[maxVoices] = {};
 
-    /** Samples the voices run at a time; engine-wide values are worked out
-        for a chunk first, so each voice's loop stays tight. */
-    static constexpr int chunkSize = 64;
+    static constexpr int chunkSize = ZARVoiceLanes::chunkSize;
 
-    /** Per-sample values of one chunk, shared by the voices. */
-    struct ChunkValues
-    {
-        float wetMix[chunkSize];
-        float dryMix[chunkSize];
-        float wetNormalisation[chunkSize];
-        float sequencerBypass[chunkSize];
-        float normalisation[chunkSize];
-        float dryL[chunkSize], dryR[chunkSize];
-        float inL[chunkSize], inR[chunkSize];
-        float outL[chunkSize], outR[chunkSize];
-        float level[maxVoices][chunkSize];
-        float activeGain[maxVoices][chunkSize];
-    };
+    using ChunkValues = ZARVoiceLanes::Chunk;
+    using Lanes = ZARVoiceLanes;
 
-    /** Per-line state of the voices being run, one entry per line (voice k's
-        left line at 2k, its right at 2k + 1), so each step of a sample runs
-        over all lines as a vector. */
-    struct Lanes
-    {
-        static constexpr int size = 2 * maxVoices;
+    /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
+    static int getKernelWidth() noexcept;
 
-        alignas (16) float delay[size], delayTarget[size], delayStep[size];
-        alignas (16) int delayCount[size];
-        alignas (16) float feedback[size], feedbackTarget[size], feedbackStep[size];
-        alignas (16) int feedbackCount[size];
-        alignas (16) float gain[size], gainTarget[size], gainStep[size];
-        alignas (16) int gainCount[size];
-        alignas (16) float fadeIn[size], fadeInStep[size];
-        alignas (16) float input[size], activeGain[size], share[size], dry[size];
-        alignas (16) float position[size], t[size];
-        alignas (16) int whole[size], tapIndex[size], written[size];
-        alignas (16) float taps[size][4];
-        alignas (16) float a[size], b[size], c[size], e[size];
-        alignas (16) float out[size], feedbackOut[size], term[size];
-
-        /** The two loop filters of each line: damping, then the feedback high-pass. */
-        struct Filters
-        {
-            alignas (16) double b0[size], b1[size], b2[size], a1[size], a2[size];
-            alignas (16) double db0[size], db1[size], db2[size], da1[size], da2[size];
-            alignas (16) double s1[size], s2[size];
-            int eventAt[size], syncedAt[size];
-            ZARMultiFilter* filter[size];
-        };
-
-        Filters filters[2];
-        float* data[size];
-        ZARVoiceDelayLine* line[size];
-    };
+    /** The kernel in use; 4 always works, so a test can compare the two. */
+    int kernelWidth = getKernelWidth();
 
 private:
     void applyFeedbackLaw (bool full) noexcept;
@@ -165,10 +122,12 @@ private:
     bool anyVoiceActive() const noexcept;
     bool sequencerTriggersNext() const noexcept;
     int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
+    bool isSteady() const noexcept;
+    void advanceSteadySequencer (int numSamples) noexcept;
+    void applyInputStage (int numSamples) noexcept;
     static void setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept;
 
-    template <int numLanes>
-    void runLanes (const int* voiceList, int numListed, int start, int end) noexcept;
+    void runKernel (int width, const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept;
 
     const std::array<float, stepWindowSize>* stepWindow = nullptr;
     ChunkValues chunk {};

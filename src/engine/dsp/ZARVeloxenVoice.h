@@ -17,7 +17,7 @@ public:
     using LinearValue = ZARSteppedRamp<juce::ValueSmoothingTypes::Linear>;
 
     /** Samples between coefficient designs of the loop filters while their cutoffs ramp. */
-    static constexpr int designInterval = 16;
+    static constexpr int designInterval = 32;
 
     /** Allocates the lines; not real-time safe. */
     void prepare (float sampleRate, float blockSize, int lineSize);

@@ -329,17 +329,18 @@ TEST (ZARMultiFilterTest, CutoffRampsEvenlyInPitch)
     EXPECT_EQ (run (filter, input), run (reference, input));
 }
 
-// Designing every 16 samples and gliding in between must sound like a design
-// per sample: up and down sweeps of each one-pole type, as the flanger uses them.
+// Designing every few samples and gliding in between must sound like a design
+// per sample: up and down sweeps of each one-pole type at the flanger's
+// interval, and of a second-order type at a shorter one.
 TEST (ZARMultiFilterTest, GlidedDesignTracksAPerSampleDesignDuringARamp)
 {
-    for (const int type : { 9, 10, 0 })
+    for (const auto& [type, interval] : { std::pair { 9, 32 }, std::pair { 10, 32 }, std::pair { 9, 16 }, std::pair { 0, 16 } })
     {
         for (const auto& [from, to] : { std::pair { 200.0f, 6000.0f }, std::pair { 6000.0f, 40.0f } })
         {
             auto exact = makeFilter (type, from);
             auto glided = makeFilter (type, from);
-            glided.setDesignInterval (16);
+            glided.setDesignInterval (interval);
 
             const auto input = noise (4000, 5);
             std::vector<float> a, b;
@@ -365,7 +366,7 @@ TEST (ZARMultiFilterTest, GlidedDesignTracksAPerSampleDesignDuringARamp)
                 error += ((double) a[i] - b[i]) * ((double) a[i] - b[i]);
             }
 
-            EXPECT_LT (10.0 * std::log10 (error / signal), -80.0) << type << " " << from << " to " << to;
+            EXPECT_LT (10.0 * std::log10 (error / signal), -80.0) << type << " every " << interval << ", " << from << " to " << to;
 
             // Once the ramp ends both land on the same design.
             run (exact, noise (400));

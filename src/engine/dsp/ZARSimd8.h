@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <immintrin.h>
+
+/** Eight lanes of float, int and double for the voice kernel, on AVX2. Only
+    the unit built for AVX2 includes this. Every operation rounds exactly as
+    the scalar expression it stands for (no fused multiply-add). */
+struct ZARSimd8
+{
+    static constexpr int width = 8;
+
+    struct F { __m256 v; };
+    struct I { __m256i v; };
+    struct D { __m256d lo, hi; };
+
+    static F load (const float* p) noexcept { return { _mm256_load_ps (p) }; }
+    static void store (float* p, F a) noexcept { _mm256_store_ps (p, a.v); }
+    static F splat (float x) noexcept { return { _mm256_set1_ps (x) }; }
+
+    /** a, b, a, b, ...: a left and a right value for every voice. */
+    static F pairs (float a, float b) noexcept { return { _mm256_setr_ps (a, b, a, b, a, b, a, b) }; }
+
+    /** One value per voice, given for four voices, on both of its lanes. */
+    static F eachVoice (const float* perVoice) noexcept
+    {
+        const auto four = _mm256_castps128_ps256 (_mm_load_ps (perVoice));
+        return { _mm256_permutevar8x32_ps (four, _mm256_setr_epi32 (0, 0, 1, 1, 2, 2, 3, 3)) };
+    }
+
+    static I load (const int32_t* p) noexcept { return { _mm256_load_si256 ((const __m256i*) p) }; }
+    static void store (int32_t* p, I a) noexcept { _mm256_store_si256 ((__m256i*) p, a.v); }
+    static I splat (int32_t x) noexcept { return { _mm256_set1_epi32 (x) }; }
+
+    static D load (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
+    static void store (double* p, D a) noexcept { _mm256_store_pd (p, a.lo); _mm256_store_pd (p + 4, a.hi); }
+
+    friend F operator+ (F a, F b) noexcept { return { _mm256_add_ps (a.v, b.v) }; }
+    friend F operator- (F a, F b) noexcept { return { _mm256_sub_ps (a.v, b.v) }; }
+    friend F operator* (F a, F b) noexcept { return { _mm256_mul_ps (a.v, b.v) }; }
+    friend F operator/ (F a, F b) noexcept { return { _mm256_div_ps (a.v, b.v) }; }
+
+    friend I operator+ (I a, I b) noexcept { return { _mm256_add_epi32 (a.v, b.v) }; }
+    friend I operator- (I a, I b) noexcept { return { _mm256_sub_epi32 (a.v, b.v) }; }
+    friend I operator& (I a, I b) noexcept { return { _mm256_and_si256 (a.v, b.v) }; }
+
+    friend D operator+ (D a, D b) noexcept { return { _mm256_add_pd (a.lo, b.lo), _mm256_add_pd (a.hi, b.hi) }; }
+    friend D operator- (D a, D b) noexcept { return { _mm256_sub_pd (a.lo, b.lo), _mm256_sub_pd (a.hi, b.hi) }; }
+    friend D operator* (D a, D b) noexcept { return { _mm256_mul_pd (a.lo, b.lo), _mm256_mul_pd (a.hi, b.hi) }; }
+
+    /** a < b ? a : b, which is std::min (b, a): a NaN in a gives b. */
+    static F minOf (F a, F b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
+    /** a > b ? a : b, which is std::max (b, a): a NaN in a gives b. */
+    static F maxOf (F a, F b) noexcept { return { _mm256_max_ps (a.v, b.v) }; }
+
+    static I less (F a, F b) noexcept { return { _mm256_castps_si256 (_mm256_cmp_ps (a.v, b.v, _CMP_LT_OQ)) }; }
+    static I greater (F a, F b) noexcept { return { _mm256_castps_si256 (_mm256_cmp_ps (a.v, b.v, _CMP_GT_OQ)) }; }
+    static I greater (I a, I b) noexcept { return { _mm256_cmpgt_epi32 (a.v, b.v) }; }
+    static I both (I a, I b) noexcept { return { _mm256_and_si256 (a.v, b.v) }; }
+
+    static F select (I m, F a, F b) noexcept { return { _mm256_blendv_ps (b.v, a.v, _mm256_castsi256_ps (m.v)) }; }
+    static I keepWhere (I m, I a) noexcept { return { _mm256_and_si256 (m.v, a.v) }; }
+    static int bits (I m) noexcept { return _mm256_movemask_ps (_mm256_castsi256_ps (m.v)); }
+
+    static I truncate (F a) noexcept { return { _mm256_cvttps_epi32 (a.v) }; }
+    static F toFloat (I a) noexcept { return { _mm256_cvtepi32_ps (a.v) }; }
+
+    static D toDouble (F a) noexcept
+    {
+        return { _mm256_cvtps_pd (_mm256_castps256_ps128 (a.v)), _mm256_cvtps_pd (_mm256_extractf128_ps (a.v, 1)) };
+    }
+
+    static F toFloat (D a) noexcept
+    {
+        return { _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.lo)), _mm256_cvtpd_ps (a.hi), 1) };
+    }
+
+    /** Four taps per lane, one row of four floats per lane, to one vector per tap. */
+    static void transposeRows (const float* rows, F& a, F& b, F& c, F& e) noexcept
+    {
+        auto r0 = _mm_load_ps (rows), r1 = _mm_load_ps (rows + 4), r2 = _mm_load_ps (rows + 8), r3 = _mm_load_ps (rows + 12);
+        auto r4 = _mm_load_ps (rows + 16), r5 = _mm_load_ps (rows + 20), r6 = _mm_load_ps (rows + 24), r7 = _mm_load_ps (rows + 28);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _MM_TRANSPOSE4_PS (r4, r5, r6, r7);
+        a = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r0), r4, 1) };
+        b = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r1), r5, 1) };
+        c = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r2), r6, 1) };
+        e = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r3), r7, 1) };
+    }
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+class ZARMultiFilter;
+
+/** What the flanger engine's voice kernel works on: the per-sample values of
+    one chunk, shared by the voices, and the per-line state of the voices being
+    run, one entry per line (voice k's left line at 2k, its right at 2k + 1),
+    so each step of a sample runs over several lines as one vector.
+
+    Plain data on purpose: the kernel is also built for wider vector units in
+    a unit of its own, which must not pull in any other code. */
+struct ZARVoiceLanes
+{
+    static constexpr int maxVoices = 8;
+    static constexpr int size = 2 * maxVoices;
+
+    /** Samples the voices run at a time; engine-wide values are worked out
+        for a chunk first, so each voice's loop stays tight. */
+    static constexpr int chunkSize = 128;
+
+    struct Chunk
+    {
+        float wetMix[chunkSize];
+        float dryMix[chunkSize];
+        float wetNormalisation[chunkSize];
+        float sequencerBypass[chunkSize];
+        float normalisation[chunkSize];
+        float dryL[chunkSize], dryR[chunkSize];
+        float inL[chunkSize], inR[chunkSize];
+        float outL[chunkSize], outR[chunkSize];
+        // Per sample and voice: sequencer level, active gain and share of the mix.
+        alignas (32) float level[chunkSize][maxVoices];
+        alignas (32) float activeGain[chunkSize][maxVoices];
+        alignas (32) float share[chunkSize][maxVoices];
+
+        // The same for a run whose voices are not 0, 1, 2 ... in order.
+        alignas (32) float listedGain[chunkSize][maxVoices];
+        alignas (32) float listedShare[chunkSize][maxVoices];
+    };
+
+    /** The two loop filters of each line: damping, then the feedback high-pass. */
+    struct Filters
+    {
+        alignas (32) double b0[size], b1[size], b2[size], a1[size], a2[size];
+        alignas (32) double db0[size], db1[size], db2[size], da1[size], da2[size];
+        alignas (32) double s1[size], s2[size];
+        int32_t eventAt[size], syncedAt[size];
+        ZARMultiFilter* filter[size];
+    };
+
+    /** One pass of the kernel over samples [from, to) of a run that began at start. */
+    struct Pass
+    {
+        ZARVoiceLanes* lanes;
+        Chunk* chunk;
+        const float (*voiceGain)[maxVoices];  // per sample, for the run's voices in order
+        const float (*voiceShare)[maxVoices];
+        int numListed;
+        int start, from, to;
+        bool coefficientsStepped; // the first sample's filter coefficients have moved on already
+        int32_t writeIndex, lineSize, lineMask;
+        float sampleRate, wetPolarity;
+    };
+
+    alignas (32) float delay[size], delayTarget[size], delayStep[size];
+    alignas (32) int32_t delayCount[size];
+    alignas (32) float feedback[size], feedbackTarget[size], feedbackStep[size];
+    alignas (32) int32_t feedbackCount[size];
+    alignas (32) float gain[size], gainTarget[size], gainStep[size];
+    alignas (32) int32_t gainCount[size];
+    alignas (32) float fadeIn[size], fadeInStep[size];
+    alignas (32) float out[size];
+    alignas (32) int32_t wholeLimit[size]; // a direct read needs whole < this
+    int32_t written[size];                 // entries a line held when the run began
+    Filters filters[2];
+    float* data[size];
+};

@@ -82,10 +82,10 @@ struct ZARSimd4
     static D toDouble (F a) noexcept { return { _mm_cvtps_pd (a.v), _mm_cvtps_pd (_mm_movehl_ps (a.v, a.v)) }; }
     static F toFloat (D a) noexcept { return { _mm_movelh_ps (_mm_cvtpd_ps (a.lo), _mm_cvtpd_ps (a.hi)) }; }
 
-    /** Four taps per lane, one row of four floats per lane, to one vector per tap. */
-    static void transposeRows (const float* rows, F& a, F& b, F& c, F& e) noexcept
+    /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap. */
+    static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {
-        auto r0 = _mm_load_ps (rows), r1 = _mm_load_ps (rows + 4), r2 = _mm_load_ps (rows + 8), r3 = _mm_load_ps (rows + 12);
+        auto r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]), r3 = _mm_loadu_ps (rows[3]);
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
         a = { r0 };
         b = { r1 };
@@ -189,13 +189,13 @@ struct ZARSimd4
     static D toDouble (F a) noexcept { return convert<D> (a); }
     static F toFloat (D a) noexcept { return convert<F> (a); }
 
-    static void transposeRows (const float* rows, F& a, F& b, F& c, F& e) noexcept
+    static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {
         F* columns[4] = { &a, &b, &c, &e };
 
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                columns[i]->v[j] = rows[4 * j + i];
+                columns[i]->v[j] = rows[j][i];
     }
    #endif
 };

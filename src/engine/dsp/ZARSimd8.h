@@ -75,11 +75,11 @@ struct ZARSimd8
         return { _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.lo)), _mm256_cvtpd_ps (a.hi), 1) };
     }
 
-    /** Four taps per lane, one row of four floats per lane, to one vector per tap. */
-    static void transposeRows (const float* rows, F& a, F& b, F& c, F& e) noexcept
+    /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap. */
+    static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {
-        auto r0 = _mm_load_ps (rows), r1 = _mm_load_ps (rows + 4), r2 = _mm_load_ps (rows + 8), r3 = _mm_load_ps (rows + 12);
-        auto r4 = _mm_load_ps (rows + 16), r5 = _mm_load_ps (rows + 20), r6 = _mm_load_ps (rows + 24), r7 = _mm_load_ps (rows + 28);
+        auto r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]), r3 = _mm_loadu_ps (rows[3]);
+        auto r4 = _mm_loadu_ps (rows[4]), r5 = _mm_loadu_ps (rows[5]), r6 = _mm_loadu_ps (rows[6]), r7 = _mm_loadu_ps (rows[7]);
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
         _MM_TRANSPOSE4_PS (r4, r5, r6, r7);
         a = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r0), r4, 1) };

@@ -887,8 +887,9 @@ void ZARVeloxen::advanceSteadySequencer (int numSamples) noexcept
 int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamples) noexcept
 {
     int n = 0;
+    chunkIsSteady = isSteady();
 
-    if (isSteady())
+    if (chunkIsSteady)
     {
         wetMix = wetAmount().getNextValue();
         dryMix = 1.0f - wetMix;
@@ -1044,11 +1045,22 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
                 const auto current = voice.activeGain.getCurrentValue();
                 const auto next = voice.activeGain.getTargetValue();
 
-                for (; run < length; ++run)
+                if (chunkIsSteady)
                 {
-                    chunk.normalisation[run] += current * chunk.level[run][v];
-                    chunk.activeGain[run][v] = next;
+                    // Its level is the same all through the chunk too.
+                    const auto part = current * voice.level;
+
+                    for (int n = 0; n < length; ++n)
+                        chunk.normalisation[n] += part;
                 }
+                else
+                {
+                    for (int n = 0; n < length; ++n)
+                        chunk.normalisation[n] += current * chunk.level[n][v];
+                }
+
+                for (; run < length; ++run)
+                    chunk.activeGain[run][v] = next;
             }
 
             for (; run < length && voice.isSounding(); ++run)
@@ -1065,11 +1077,12 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
         // sounding gets one too, from values it no longer uses.
         for (int n = 0; n < length; ++n)
         {
-            const auto normalisation = chunk.normalisation[n];
-            const auto mix = chunk.wetNormalisation[n] * chunk.wetMix[n] + chunk.dryMix[n];
+            using S = ZARSimd4;
+            const auto normalisation = S::splat (chunk.normalisation[n]);
+            const auto mix = S::splat (chunk.wetNormalisation[n] * chunk.wetMix[n] + chunk.dryMix[n]);
 
-            for (int v = 0; v < maxVoices; ++v)
-                chunk.share[n][v] = chunk.activeGain[n][v] * normalisation * chunk.level[n][v] * mix;
+            for (int v = 0; v < maxVoices; v += S::width)
+                S::store (chunk.share[n] + v, S::load (chunk.activeGain[n] + v) * normalisation * S::load (chunk.level[n] + v) * mix);
         }
 
         uint64_t sounding = 0;

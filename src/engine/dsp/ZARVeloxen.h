@@ -131,5 +131,6 @@ private:
 
     const std::array<float, stepWindowSize>* stepWindow = nullptr;
     ChunkValues chunk {};
+    bool chunkIsSteady = false; // every per-sample value of the chunk the same
     Lanes lanes {};
 };

@@ -216,58 +216,71 @@ namespace
 
                     alignas (32) float inputs[width];
                     alignas (32) int32_t firsts[width];
-                    alignas (32) float rows[width][4];
-
-                    for (int l = used; l < width; ++l)
-                        rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
                     S::store (inputs, x);
                     S::store (firsts, first);
 
                     const int usedBits = (1 << used) - 1;
+                    F a, b, c, e;
 
                     // This position's sample is written after the read, with its feedback.
                     if (used == width && direct == usedBits)
                     {
+                        const float* taps[width];
+
                         for (int l = 0; l < width; ++l)
-                            __builtin_memcpy (rows[l], L.data[j + l] + firsts[l], sizeof (rows[l]));
-                    }
-                    else if ((direct & usedBits) == usedBits)
-                    {
-                        for (int l = 0; l < used; ++l)
-                            __builtin_memcpy (rows[l], L.data[j + l] + firsts[l], sizeof (rows[l]));
+                            taps[l] = L.data[j + l] + firsts[l];
+
+                        S::loadRows (taps, a, b, c, e);
                     }
                     else
                     {
-                        alignas (32) int32_t indexes[width], wholes[width];
-                        S::store (indexes, index);
-                        S::store (wholes, whole);
+                        alignas (32) float rows[width][4];
 
-                        for (int l = 0; l < used; ++l)
+                        for (int l = used; l < width; ++l)
+                            rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
+
+                        if ((direct & usedBits) == usedBits)
                         {
-                            auto* data = L.data[j + l];
-                            data[w] = inputs[l];
-                            const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
-                            const auto i = indexes[l];
+                            for (int l = 0; l < used; ++l)
+                                __builtin_memcpy (rows[l], L.data[j + l] + firsts[l], sizeof (rows[l]));
+                        }
+                        else
+                        {
+                            alignas (32) int32_t indexes[width], wholes[width];
+                            S::store (indexes, index);
+                            S::store (wholes, whole);
 
-                            if (wholes[l] >= 2 && wholes[l] + 2 < count)
+                            for (int l = 0; l < used; ++l)
                             {
-                                rows[l][0] = data[firsts[l]];
-                                rows[l][1] = data[i & mask];
-                                rows[l][2] = data[(i + 1) & mask];
-                                rows[l][3] = data[(i + 2) & mask];
-                            }
-                            else
-                            {
-                                rows[l][0] = tap (data, w, i - 1, count, mask);
-                                rows[l][1] = tap (data, w, i, count, mask);
-                                rows[l][2] = tap (data, w, i + 1, count, mask);
-                                rows[l][3] = tap (data, w, i + 2, count, mask);
+                                auto* data = L.data[j + l];
+                                data[w] = inputs[l];
+                                const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
+                                const auto i = indexes[l];
+
+                                if (wholes[l] >= 2 && wholes[l] + 2 < count)
+                                {
+                                    rows[l][0] = data[firsts[l]];
+                                    rows[l][1] = data[i & mask];
+                                    rows[l][2] = data[(i + 1) & mask];
+                                    rows[l][3] = data[(i + 2) & mask];
+                                }
+                                else
+                                {
+                                    rows[l][0] = tap (data, w, i - 1, count, mask);
+                                    rows[l][1] = tap (data, w, i, count, mask);
+                                    rows[l][2] = tap (data, w, i + 1, count, mask);
+                                    rows[l][3] = tap (data, w, i + 2, count, mask);
+                                }
                             }
                         }
-                    }
 
-                    F a, b, c, e;
-                    S::transposeRows (&rows[0][0], a, b, c, e);
+                        const float* taps[width];
+
+                        for (int l = 0; l < width; ++l)
+                            taps[l] = rows[l];
+
+                        S::loadRows (taps, a, b, c, e);
+                    }
 
                     auto out = b + t * (half * c - half * a)
                                + t * t * (a - S::splat (2.5f) * b + S::splat (2.0f) * c - half * e)

@@ -17,24 +17,66 @@ class ZARSteppedRamp : public juce::SmoothedValue<float, SmoothingType>
     static constexpr bool isLinear = std::is_same_v<SmoothingType, juce::ValueSmoothingTypes::Linear>;
 
 public:
+    void reset (int numSteps) noexcept
+    {
+        Base::reset (numSteps);
+        rampSteps = numSteps;
+    }
+
     void setTargetValue (float newValue) noexcept
     {
         if (newValue == this->target)
             return;
 
-        Base::setTargetValue (newValue);
-
-        if (this->countdown <= 0)
-            return;
-
-        // The step the base class works out privately, by the same sum.
         if constexpr (isLinear)
+        {
+            Base::setTargetValue (newValue);
+
+            if (this->countdown <= 0)
+                return;
+
+            // The step the base class works out privately, by the same sum.
             step = (this->target - this->currentValue) / (float) this->countdown;
+        }
         else
+        {
+            // The base class's own rule, without the logarithms and the
+            // exponential it would work out a second time for itself.
+            if (rampSteps <= 0)
+            {
+                this->setCurrentAndTargetValue (newValue);
+                return;
+            }
+
+            this->target = newValue;
+            this->countdown = rampSteps;
             step = std::exp ((std::log (std::abs (this->target)) - std::log (std::abs (this->currentValue))) / (float) this->countdown);
+        }
 
         power = 1.0f;
         powerSteps = 0;
+    }
+
+    float getNextValue() noexcept
+    {
+        if constexpr (isLinear)
+        {
+            return Base::getNextValue();
+        }
+        else
+        {
+            if (! this->isSmoothing())
+                return this->target;
+
+            --(this->countdown);
+
+            if (this->isSmoothing())
+                this->currentValue *= step;
+            else
+                this->currentValue = this->target;
+
+            return this->currentValue;
+        }
     }
 
     float skip (int numSamples) noexcept
@@ -50,6 +92,10 @@ public:
                 this->setCurrentAndTargetValue (this->target);
                 return this->target;
             }
+
+            // Multiplying by the zeroth power changes nothing.
+            if (numSamples == 0)
+                return this->currentValue;
 
             if (numSamples != powerSteps)
             {
@@ -77,4 +123,5 @@ private:
     float step = 0.0f;
     float power = 1.0f;
     int powerSteps = 0;
+    int rampSteps = 0; // the base class keeps its own privately
 };

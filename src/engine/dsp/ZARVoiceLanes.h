@@ -18,7 +18,7 @@ struct ZARVoiceLanes
 
     /** Samples the voices run at a time; engine-wide values are worked out
         for a chunk first, so each voice's loop stays tight. */
-    static constexpr int chunkSize = 128;
+    static constexpr int chunkSize = 256;
 
     struct Chunk
     {

@@ -12,8 +12,8 @@ namespace
         juce::SmoothedValue<float, Smoothing> reference;
         ZARSteppedRamp<Smoothing> ramp, mirrored;
 
-        for (auto* r : { static_cast<juce::SmoothedValue<float, Smoothing>*> (&ramp), static_cast<juce::SmoothedValue<float, Smoothing>*> (&mirrored) })
-            r->reset (100);
+        ramp.reset (100);
+        mirrored.reset (100);
 
         reference.reset (100);
 

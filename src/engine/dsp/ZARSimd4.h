@@ -53,6 +53,12 @@ struct ZARSimd4
     friend D operator- (D a, D b) noexcept { return { _mm_sub_pd (a.lo, b.lo), _mm_sub_pd (a.hi, b.hi) }; }
     friend D operator* (D a, D b) noexcept { return { _mm_mul_pd (a.lo, b.lo), _mm_mul_pd (a.hi, b.hi) }; }
 
+    static D negate (D a) noexcept
+    {
+        const auto sign = _mm_set1_pd (-0.0);
+        return { _mm_xor_pd (a.lo, sign), _mm_xor_pd (a.hi, sign) };
+    }
+
     /** a < b ? a : b, which is std::min (b, a): a NaN in a gives b. */
     static F minOf (F a, F b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     /** a > b ? a : b, which is std::max (b, a): a NaN in a gives b. */
@@ -144,6 +150,14 @@ struct ZARSimd4
     friend D operator+ (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x + y; }); }
     friend D operator- (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x - y; }); }
     friend D operator* (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x * y; }); }
+
+    static D negate (D a) noexcept
+    {
+        for (auto& x : a.v)
+            x = -x;
+
+        return a;
+    }
 
     static F minOf (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x < y ? x : y; }); }
     static F maxOf (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x > y ? x : y; }); }

@@ -48,6 +48,12 @@ struct ZARSimd8
     friend D operator- (D a, D b) noexcept { return { _mm256_sub_pd (a.lo, b.lo), _mm256_sub_pd (a.hi, b.hi) }; }
     friend D operator* (D a, D b) noexcept { return { _mm256_mul_pd (a.lo, b.lo), _mm256_mul_pd (a.hi, b.hi) }; }
 
+    static D negate (D a) noexcept
+    {
+        const auto sign = _mm256_set1_pd (-0.0);
+        return { _mm256_xor_pd (a.lo, sign), _mm256_xor_pd (a.hi, sign) };
+    }
+
     /** a < b ? a : b, which is std::min (b, a): a NaN in a gives b. */
     static F minOf (F a, F b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
     /** a > b ? a : b, which is std::max (b, a): a NaN in a gives b. */

@@ -29,20 +29,51 @@ namespace
             S::store (count, S::keepWhere (ramping, left));
         }
 
+        // How a bank of loop filters runs: second order, first order, or first
+        // order with b1 equal to b0 (the one-pole low-pass) or to -b0 (the
+        // one-pole high-pass) on every lane, glides included, so b1 need not
+        // be stepped or multiplied.
+        enum Shape
+        {
+            secondOrder,
+            firstOrder,
+            firstOrderEqual,
+            firstOrderOpposite
+        };
+
+        static Shape shapeOf (const ZARVoiceLanes::Filters& f, bool isSecondOrder, int numLanes, Shape symmetric) noexcept
+        {
+            if (isSecondOrder)
+                return secondOrder;
+
+            const double sign = symmetric == firstOrderEqual ? 1.0 : -1.0;
+
+            for (int l = 0; l < numLanes; ++l)
+                if (! (f.b1[l] == sign * f.b0[l] && f.db1[l] == sign * f.db0[l]))
+                    return firstOrder;
+
+            return symmetric;
+        }
+
         // Coefficients and state of one loop filter on a group of lanes.
-        template <bool secondOrder>
+        template <Shape shape>
         struct Filter
         {
+            static constexpr bool full = shape == secondOrder;
+            static constexpr bool ownB1 = shape == secondOrder || shape == firstOrder;
+
             D b0, b1, b2, a1, a2, s1, s2;
 
             Filter (ZARVoiceLanes::Filters& f, int j, bool step) noexcept
             {
                 b0 = S::load (f.b0 + j);
-                b1 = S::load (f.b1 + j);
                 a1 = S::load (f.a1 + j);
                 s1 = S::load (f.s1 + j);
 
-                if constexpr (secondOrder)
+                if constexpr (ownB1)
+                    b1 = S::load (f.b1 + j);
+
+                if constexpr (full)
                 {
                     b2 = S::load (f.b2 + j);
                     a2 = S::load (f.a2 + j);
@@ -52,13 +83,17 @@ namespace
                 if (step)
                 {
                     b0 = b0 + S::load (f.db0 + j);
-                    b1 = b1 + S::load (f.db1 + j);
                     a1 = a1 + S::load (f.da1 + j);
                     S::store (f.b0 + j, b0);
-                    S::store (f.b1 + j, b1);
                     S::store (f.a1 + j, a1);
 
-                    if constexpr (secondOrder)
+                    if constexpr (ownB1)
+                    {
+                        b1 = b1 + S::load (f.db1 + j);
+                        S::store (f.b1 + j, b1);
+                    }
+
+                    if constexpr (full)
                     {
                         b2 = b2 + S::load (f.db2 + j);
                         a2 = a2 + S::load (f.da2 + j);
@@ -73,19 +108,43 @@ namespace
             F process (F input, ZARVoiceLanes::Filters& f, int j) noexcept
             {
                 const auto x = S::toDouble (input);
-                const auto y = b0 * x + s1;
 
-                if constexpr (secondOrder)
+                if constexpr (ownB1)
                 {
-                    S::store (f.s1 + j, b1 * x + s2 - a1 * y);
-                    S::store (f.s2 + j, b2 * x - a2 * y);
+                    const auto y = b0 * x + s1;
+
+                    if constexpr (full)
+                    {
+                        S::store (f.s1 + j, b1 * x + s2 - a1 * y);
+                        S::store (f.s2 + j, b2 * x - a2 * y);
+                    }
+                    else
+                    {
+                        S::store (f.s1 + j, b1 * x - a1 * y);
+                    }
+
+                    return S::toFloat (y);
                 }
                 else
                 {
-                    S::store (f.s1 + j, b1 * x - a1 * y);
-                }
+                    const auto p = b0 * x;
+                    const auto y = p + s1;
 
-                return S::toFloat (y);
+                    if constexpr (shape == firstOrderEqual)
+                        S::store (f.s1 + j, p - a1 * y);
+                    else
+                        S::store (f.s1 + j, S::negate (p) - a1 * y);
+
+                    return S::toFloat (y);
+                }
+            }
+
+            // b1 follows b0 through a pass; it is written back once, at its end.
+            static void settleB1 (ZARVoiceLanes::Filters& f, int numLanes) noexcept
+            {
+                if constexpr (shape == firstOrderEqual || shape == firstOrderOpposite)
+                    for (int l = 0; l < numLanes; ++l)
+                        f.b1[l] = shape == firstOrderEqual ? f.b0[l] : -f.b0[l];
             }
         };
 
@@ -96,26 +155,40 @@ namespace
             return ((writeIndex - index) & mask) < count ? data[index] : 0.0f;
         }
 
-        /** Runs a pass with the loop filters' orders picked at compile time. */
+        /** Runs a pass with the loop filters' shapes picked at compile time. */
         static void run (const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
         {
-            if (damperSecondOrder)
+            const int numLanes = (2 * pass.numListed + width - 1) / width * width;
+            const auto shape0 = shapeOf (pass.lanes->filters[0], damperSecondOrder, numLanes, firstOrderEqual);
+            const auto shape1 = shapeOf (pass.lanes->filters[1], highPassSecondOrder, numLanes, firstOrderOpposite);
+
+            auto withHighPass = [&] (auto damper)
             {
-                if (highPassSecondOrder)
-                    run<true, true> (pass);
-                else
-                    run<true, false> (pass);
-            }
-            else
+                constexpr auto s0 = decltype (damper)::value;
+
+                switch (shape1)
+                {
+                    case secondOrder:        run<s0, secondOrder> (pass); break;
+                    case firstOrderOpposite: run<s0, firstOrderOpposite> (pass); break;
+                    default:                 run<s0, firstOrder> (pass); break;
+                }
+            };
+
+            switch (shape0)
             {
-                if (highPassSecondOrder)
-                    run<false, true> (pass);
-                else
-                    run<false, false> (pass);
+                case secondOrder:     withHighPass (Constant<secondOrder>()); break;
+                case firstOrderEqual: withHighPass (Constant<firstOrderEqual>()); break;
+                default:              withHighPass (Constant<firstOrder>()); break;
             }
         }
 
-        template <bool order0, bool order1>
+        template <Shape shape>
+        struct Constant
+        {
+            static constexpr Shape value = shape;
+        };
+
+        template <Shape order0, Shape order1>
         static void run (const ZARVoiceLanes::Pass& pass) noexcept
         {
             auto& L = *pass.lanes;
@@ -135,10 +208,12 @@ namespace
             // through the pass: their steps would change nothing.
             constexpr int maxGroups = ZARVoiceLanes::size / width;
             bool delayRamps[maxGroups], feedbackRamps[maxGroups], gainRamps[maxGroups], fading[maxGroups];
+            int voicesIn[maxGroups];
 
             for (int group = 0; group < numGroups; ++group)
             {
                 const int j = width * group;
+                voicesIn[group] = smaller (voicesPerGroup, pass.numListed - voicesPerGroup * group);
                 const auto zeroCount = S::splat (0);
                 delayRamps[group] = S::bits (S::greater (S::load (L.delayCount + j), zeroCount)) != 0;
                 feedbackRamps[group] = S::bits (S::greater (S::load (L.feedbackCount + j), zeroCount)) != 0;
@@ -165,7 +240,7 @@ namespace
                 {
                     const int j = width * group;
                     const int firstVoice = voicesPerGroup * group;
-                    const int voicesHere = smaller (voicesPerGroup, pass.numListed - firstVoice);
+                    const int voicesHere = voicesIn[group];
                     const int used = 2 * voicesHere;
 
                     if (delayRamps[group])
@@ -334,6 +409,9 @@ namespace
                 chunk.outL[n] = outL;
                 chunk.outR[n] = outR;
             }
+
+            Filter<order0>::settleB1 (L.filters[0], numGroups * width);
+            Filter<order1>::settleB1 (L.filters[1], numGroups * width);
         }
     };
 }

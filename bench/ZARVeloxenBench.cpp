@@ -131,7 +131,8 @@ namespace
     }
 }
 
-// Kernel width 0 is the one the engine picks here; 4 and 8 force the SSE2 and AVX2 kernels.
+// Kernel width 0 is the one the engine picks on this processor; 4 forces the SSE2 kernel and 8 the
+// AVX2 one (one or two voices run the narrow kernel either way).
 BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 1, 4, 8 }, { 0, 4, 8 } })->ArgNames ({ "block", "voices", "width" });
 BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" });
 BENCHMARK (BM_JuceChorus)->Arg (64)->Arg (512)->ArgNames ({ "block" });

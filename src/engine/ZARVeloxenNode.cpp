@@ -253,11 +253,7 @@ void ZARVeloxenNode::updateEngineSettings (int numSamples, bool force)
     if (noteRateIndex != 0)
         s.noteRatePeriod = juce::jmax (0.0, ZARMusicalTime::getDivisionDuration ((double) sampleRate, noteRateIndex - 1, bpm, false));
 
-    // A gain set at once (a forced update) only reaches linearGain through the per-sample path: keep
-    // that path selected until a block has run it, or the next update in the same block would skip it.
-    const auto outputGainPending = engine.outputGainBlock.isRamping;
     engine.setSettings (s, force);
-    engine.outputGainBlock.isRamping = engine.outputGainBlock.isRamping || outputGainPending;
 
     // The pitch offset's mapping follows the scale type on the message thread (see
     // valueTreePropertyChanged): the audio thread never writes the tree nor switches a mapping.

@@ -23,3 +23,22 @@ void ZARGain::processSample (float& left, float& right) noexcept
     left *= linearGain;
     right *= linearGain;
 }
+
+void ZARGain::processBlock (float* left, float* right, int numSamples) noexcept
+{
+    if (gainDb().isSmoothing() || gainDb().getTargetValue() != lastDb)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            processSample (left[i], right[i]);
+
+        return;
+    }
+
+    isRamping = false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] *= linearGain;
+        right[i] *= linearGain;
+    }
+}

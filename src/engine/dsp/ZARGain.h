@@ -9,6 +9,11 @@ class ZARGain : public ZARDSPBase<1>
 public:
     void processSample (float& left, float& right) noexcept;
 
+    /** processSample over a block; when the gain rests at a value already
+        applied, one multiply per sample. Decided here from the parameter
+        itself, so a gain set at once is never skipped. */
+    void processBlock (float* left, float* right, int numSamples) noexcept;
+
     ZARSmoothedValue& gainDb() noexcept { return parameters[0]; }
 
     float lastDb = 0.0f;

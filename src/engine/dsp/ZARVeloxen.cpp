@@ -884,6 +884,15 @@ void ZARVeloxen::advanceSteadySequencer (int numSamples) noexcept
     }
 }
 
+void ZARVeloxen::advanceEngineValues() noexcept
+{
+    wetMix = wetAmount().getNextValue();
+    dryMix = 1.0f - wetMix;
+    stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
+    wetNormalisationValue = wetNormalisation().getNextValue();
+    sequencerBypassValue = sequencerBypass().getNextValue();
+}
+
 int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamples) noexcept
 {
     int n = 0;
@@ -891,12 +900,7 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
 
     if (chunkIsSteady)
     {
-        wetMix = wetAmount().getNextValue();
-        dryMix = 1.0f - wetMix;
-        stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
-        wetNormalisationValue = wetNormalisation().getNextValue();
-        sequencerBypassValue = sequencerBypass().getNextValue();
-
+        advanceEngineValues();
         advanceSteadySequencer (numSamples);
 
         std::fill (chunk.wetMix, chunk.wetMix + numSamples, wetMix);
@@ -908,96 +912,48 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
             for (int v = 0; v < maxVoices; ++v)
                 chunk.level[i][v] = voices[(size_t) v].level;
 
-        for (int i = 0; i < numSamples; ++i)
+        n = numSamples;
+    }
+    else
+    {
+        for (; n < numSamples; ++n)
         {
-            chunk.dryL[i] = finiteOrZero (left[i]);
-            chunk.dryR[i] = finiteOrZero (right[i]);
+            // A retune must see the voices as they stand at its own sample.
+            if (n > 0 && sequencerTriggersNext())
+                break;
+
+            advanceEngineValues();
+            advanceSequencer();
+
+            chunk.wetMix[n] = wetMix;
+            chunk.dryMix[n] = dryMix;
+            chunk.wetNormalisation[n] = wetNormalisationValue;
+            chunk.sequencerBypass[n] = sequencerBypassValue;
+
+            for (int v = 0; v < maxVoices; ++v)
+                chunk.level[n][v] = voices[(size_t) v].level;
         }
-
-        auto& gain = inputGainBlock;
-
-        if (! gain.gainDb().isSmoothing() && gain.gainDb().getTargetValue() == gain.lastDb)
-        {
-            gain.isRamping = false;
-
-            if (! settings.inputSendMode)
-            {
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    chunk.dryL[i] *= gain.linearGain;
-                    chunk.dryR[i] *= gain.linearGain;
-                }
-            }
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                chunk.inL[i] = settings.inputSendMode ? chunk.dryL[i] * gain.linearGain : chunk.dryL[i];
-                chunk.inR[i] = settings.inputSendMode ? chunk.dryR[i] * gain.linearGain : chunk.dryR[i];
-            }
-        }
-        else
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                auto inL = chunk.dryL[i];
-                auto inR = chunk.dryR[i];
-                gain.processSample (inL, inR);
-                chunk.inL[i] = inL;
-                chunk.inR[i] = inR;
-
-                if (! settings.inputSendMode)
-                {
-                    chunk.dryL[i] = inL;
-                    chunk.dryR[i] = inR;
-                }
-            }
-        }
-
-        applyInputStage (numSamples);
-        std::fill (chunk.normalisation, chunk.normalisation + numSamples, 0.0f);
-        std::fill (chunk.outL, chunk.outL + numSamples, 0.0f);
-        std::fill (chunk.outR, chunk.outR + numSamples, 0.0f);
-        return numSamples;
     }
 
-    for (; n < numSamples; ++n)
+    for (int i = 0; i < n; ++i)
     {
-        // A retune must see the voices as they stand at its own sample.
-        if (n > 0 && sequencerTriggersNext())
-            break;
+        chunk.dryL[i] = chunk.inL[i] = finiteOrZero (left[i]);
+        chunk.dryR[i] = chunk.inR[i] = finiteOrZero (right[i]);
+    }
 
-        wetMix = wetAmount().getNextValue();
-        dryMix = 1.0f - wetMix;
-        stepLengthValue = std::max (1.0, (double) stepLength().getNextValue());
-        wetNormalisationValue = wetNormalisation().getNextValue();
-        sequencerBypassValue = sequencerBypass().getNextValue();
+    inputGainBlock.processBlock (chunk.inL, chunk.inR, n);
 
-        advanceSequencer();
-
-        chunk.wetMix[n] = wetMix;
-        chunk.dryMix[n] = dryMix;
-        chunk.wetNormalisation[n] = wetNormalisationValue;
-        chunk.sequencerBypass[n] = sequencerBypassValue;
-
-        for (int v = 0; v < maxVoices; ++v)
-            chunk.level[n][v] = voices[(size_t) v].level;
-
-        const auto rawL = finiteOrZero (left[n]);
-        const auto rawR = finiteOrZero (right[n]);
-        auto inL = rawL;
-        auto inR = rawR;
-        inputGainBlock.processSample (inL, inR);
-
-        chunk.dryL[n] = settings.inputSendMode ? rawL : inL;
-        chunk.dryR[n] = settings.inputSendMode ? rawR : inR;
-        chunk.inL[n] = inL;
-        chunk.inR[n] = inR;
-        chunk.normalisation[n] = 0.0f; // the voices' total level, until below
-        chunk.outL[n] = 0.0f;
-        chunk.outR[n] = 0.0f;
+    // The dry path takes the signal after the input gain unless sent before it.
+    if (! settings.inputSendMode)
+    {
+        std::copy (chunk.inL, chunk.inL + n, chunk.dryL);
+        std::copy (chunk.inR, chunk.inR + n, chunk.dryR);
     }
 
     applyInputStage (n);
+    std::fill (chunk.normalisation, chunk.normalisation + n, 0.0f); // the voices' total level, until summed
+    std::fill (chunk.outL, chunk.outL + n, 0.0f);
+    std::fill (chunk.outR, chunk.outR + n, 0.0f);
     return n;
 }
 
@@ -1129,21 +1085,7 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
 
 void ZARVeloxen::applyOutputStage (float* left, float* right, int numSamples) noexcept
 {
-    if (outputGainBlock.isRamping)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            outputGainBlock.processSample (left[i], right[i]);
-    }
-    else
-    {
-        const auto gain = outputGainBlock.linearGain;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] *= gain;
-            right[i] *= gain;
-        }
-    }
+    outputGainBlock.processBlock (left, right, numSamples);
 
     const auto mode = limiter.mode;
 

@@ -55,8 +55,8 @@ public:
     void advanceSequencer() noexcept;
 
     /** Runs the voices in voiceList over samples [start, end) of the current
-        chunk, their sixteen lines side by side, and adds their share of the
-        mix to the chunk's output. */
+        chunk, their lines side by side in groups of the kernel's width, and
+        adds their share of the mix to the chunk's output in voice order. */
     void processVoiceLanes (const int* voiceList, int numListed, int start, int end) noexcept;
 
     bool linesAllocated() const noexcept { return lineSize > 0; }
@@ -122,6 +122,7 @@ private:
     bool anyVoiceActive() const noexcept;
     bool sequencerTriggersNext() const noexcept;
     int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
+    void advanceEngineValues() noexcept;
     bool isSteady() const noexcept;
     void advanceSteadySequencer (int numSamples) noexcept;
     void applyInputStage (int numSamples) noexcept;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -126,4 +127,54 @@ TEST (ZARGainTest, ProcessingDoesNotAllocate)
     }
 
     EXPECT_EQ (counter.count(), 0);
+}
+
+// A block runs exactly as its samples would one by one: ramps and gains set
+// at once reach the signal whatever the isRamping flag says, and a resting
+// gain is a plain multiply.
+TEST (ZARGainTest, ProcessBlockMatchesProcessSample)
+{
+    struct Case
+    {
+        float from, to;
+        bool atOnce;
+    };
+
+    for (const auto& c : { Case { 0.0f, -12.0f, false }, Case { 0.0f, 6.0f, true }, Case { -3.0f, -3.0f, false } })
+    {
+        ZARGain bySample, byBlock;
+
+        for (auto* g : { &bySample, &byBlock })
+        {
+            g->prepare (48000.0f, 512.0f);
+            g->gainDb().setCurrentAndTargetValue (c.from);
+            float l = 1.0f, r = 1.0f;
+            g->processSample (l, r);
+
+            if (c.atOnce)
+                g->gainDb().setCurrentAndTargetValue (c.to);
+            else
+                g->gainDb().setTargetValue (c.to);
+
+            g->isRamping = false; // an owner that forgot to raise it
+        }
+
+        for (int block = 0; block < 4; ++block)
+        {
+            std::vector<float> left (256), right (256);
+
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = 0.5f;
+
+            auto expectedLeft = left, expectedRight = right;
+
+            for (size_t i = 0; i < left.size(); ++i)
+                bySample.processSample (expectedLeft[i], expectedRight[i]);
+
+            byBlock.processBlock (left.data(), right.data(), (int) left.size());
+            EXPECT_EQ (left, expectedLeft) << c.to << " block " << block;
+            EXPECT_EQ (right, expectedRight) << c.to << " block " << block;
+            EXPECT_EQ (byBlock.isRamping, bySample.isRamping);
+        }
+    }
 }

@@ -34,6 +34,6 @@ void ZARLogMessage::flush()
 
     lastLevel = pieces.back().first;
     for (const auto& [level, text] : pieces)
-        ZARLogger::logFiltered (logger->getThreshold(), logger->getInstanceId(), text, level);
+        ZARLogger::logFiltered (logger->getLogLevel(), logger->getInstanceId(), text, level);
     pieces.clear();
 }

@@ -35,7 +35,6 @@ public:
     void setCrashReportsEnabled (bool enabled);
 
     juce::String getInstanceId() const { return instanceId; }
-    int getThreshold() const { return threshold.load(); }
 
 private:
     juce::String makeHeader() const;

@@ -234,11 +234,13 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     auto* properties = getGlobalProperties();
     auto* graph = getGraph();
 
-    if (properties->needsGraphPrepare.exchange (false))
-        prepareGraph();
+    // A full prepare prepares the graph as well: both asked at once, it runs once.
+    const auto graphAsked = properties->needsGraphPrepare.exchange (false);
 
     if (properties->needsFullPrepare.exchange (false))
         prepareFrame (getSampleRate(), getBlockSize(), false);
+    else if (graphAsked)
+        prepareGraph();
 
     if (graph->getAndClearRebuiltFlag())
     {

@@ -20,9 +20,6 @@ void ZARProcessorProfiler::blockStarted() noexcept
     if (! enabled.load())
         return;
 
-    counter.start();
-    counterRunning = true;
-
     // A measurement still open here was started before measuring was switched off; it spans the whole
     // time off and would pin the meter at full load, so it is dropped rather than counted.
     openMeasurement = { juce::Time::getMillisecondCounterHiRes(), blockSize.load(), true };
@@ -33,13 +30,6 @@ void ZARProcessorProfiler::blockFinished() noexcept
     if (! enabled.load())
         return;
 
-    // Only a started counter is stopped: switching on mid-block must not count the time since the
-    // last start as this block's.
-    if (counterRunning)
-    {
-        counter.stop();
-        counterRunning = false;
-    }
     finish (openMeasurement);
 }
 

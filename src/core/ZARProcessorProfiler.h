@@ -55,9 +55,7 @@ private:
     std::atomic<int> blockSize { 0 };
     double msPerSample = 0.0;
     std::atomic<double> load { 0.0 };
-    juce::PerformanceCounter counter { "Main Processor", 10000 };
     Measurement openMeasurement;
-    bool counterRunning = false;
 
     JUCE_DECLARE_NON_COPYABLE (ZARProcessorProfiler)
 };

@@ -6,6 +6,7 @@
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARMusicalTime.h"
 #include "engine/ZARNodeHandler_Parameters.h"
+#include "engine/dsp/ZARVeloxenLaws.h"
 #include "parameters/ZARParameter.h"
 
 #include <cmath>
@@ -19,11 +20,6 @@ const juce::String parameterLockPrefix { "PARAM_LOCK_" };
 
 // Parameters at or below this many decibels are silence.
 constexpr float silenceDb = -60.0f;
-
-float noteToFrequency (float note) noexcept
-{
-    return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
-}
 
 // Round half to even, as the stepped parameters' indexes are meant.
 int roundToEven (float value) noexcept
@@ -210,9 +206,9 @@ void ZARVeloxenNode::updateEngineSettings (int numSamples, bool force)
     // In scale mode the comb sits on the root in the octave of note 72.
     auto frequency = slots[frequencySlot];
     if (s.scaleMode)
-        frequency = noteToFrequency ((float) (s.rootNote + 72));
+        frequency = ZARVeloxenLaws::noteToFrequency ((float) (s.rootNote + 72));
     else if (getSelectedMapping (frequencySlot) > 0)
-        frequency = noteToFrequency (frequency);
+        frequency = ZARVeloxenLaws::noteToFrequency (frequency);
     s.frequency = juce::jmin (sampleRate * 0.5f, frequency);
 
     s.pitchOffset = juce::roundToInt (slots[pitchOffsetSlot]);
@@ -260,7 +256,6 @@ void ZARVeloxenNode::updateEngineSettings (int numSamples, bool force)
     const auto voicesChanged = (juce::int64) s.numVoices != keptNumVoices || s.scaleMode != keptScaleMode;
     keptNumVoices = (juce::int64) s.numVoices;
     keptScaleMode = s.scaleMode;
-    keptScaleType = s.scaleType;
 
     if (voicesChanged)
         engine.syncLfoPhase ((double) getHostSamplePosition());

@@ -86,7 +86,6 @@ private:
     juce::StringArray lockableParameters;
     juce::int64 keptNumVoices = 0;
     bool keptScaleMode = false;
-    juce::int32 keptScaleType = -1;
     juce::Identifier sessionFlagKey;
     std::array<float, numParameters> valueSlots {};
 

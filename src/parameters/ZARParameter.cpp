@@ -3,6 +3,7 @@
 #include "core/ZARLifecycleJournal.h"
 #include "core/ZARProcessorInterface.h"
 #include "engine/ZARMusicalTime.h"
+#include "engine/dsp/ZARVeloxenLaws.h"
 #include "ui/kit/ZARAccidentalGlyphs.h"
 
 #include <cmath>
@@ -180,19 +181,18 @@ float ZARParameter::convertBetweenMappings (float previousPlain, const juce::Str
 
     auto* services = getProcessorInterface();
     const auto bpm = services != nullptr ? services->getHostBpm() : 120.0f;
-    const auto noteOfHz = [] (float hz) { return 12.0f * std::log2 (hz / 440.0f) + 69.0f; };
     const juce::Identifier previousId { previousType };
 
     double value = 0.0;
     if (nextType == "Time")
         value = ZARMusicalTime::convert (previousPlain, previousId, bpm);
     else if (previousType == "Time")
-        value = nextType == "NoteNameToMidiNote" ? noteOfHz (1.0f / previousPlain)
+        value = nextType == "NoteNameToMidiNote" ? ZARVeloxenLaws::frequencyToNote (1.0f / previousPlain)
                                                  : (float) ZARMusicalTime::findNearestDivision (previousPlain, nextType, bpm);
     else if (nextType == "Hz")
         value = 1.0 / ZARMusicalTime::convert (previousPlain, previousId, bpm);
     else if (previousType == "Hz")
-        value = nextType == "NoteNameToMidiNote" ? noteOfHz (previousPlain)
+        value = nextType == "NoteNameToMidiNote" ? ZARVeloxenLaws::frequencyToNote (previousPlain)
                                                  : (float) ZARMusicalTime::findNearestDivision (1.0f / previousPlain, nextType, bpm);
     else
         value = denormalise (next, normalised);

@@ -8,25 +8,12 @@
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameter.h"
+#include "parameters/ZARParameterRamp.h"
 
 #include <cmath>
 
 const juce::Identifier ZARParameterManager::unmappedValueId { "unmapped_value" };
 const juce::Identifier ZARParameterManager::mappedValueId { "mapped_value" };
-
-namespace
-{
-// Relative comparison in float precision: an equal value must never reach the host as a change.
-bool isApproximatelyEqual (float a, float b)
-{
-    if (! std::isfinite (a) || ! std::isfinite (b))
-        return a == b;
-
-    const auto difference = std::abs (a - b);
-    return difference <= std::numeric_limits<float>::min()
-           || difference <= std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
-}
-} // namespace
 
 ZARParameterManager::ZARParameterManager (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface),
@@ -131,7 +118,8 @@ void ZARParameterManager::restoreValue (ZARParameter& parameter, const juce::Val
         return;
     }
 
-    const auto changed = ! isApproximatelyEqual (parameter.getValue(), value);
+    // An equal value must never reach the host as a change.
+    const auto changed = ! ZARParameterRamp::approximatelyEqual (parameter.getValue(), value);
     parameter.setValue (value);
     if (changed)
         parameter.sendValueChangedMessageToListeners (value);

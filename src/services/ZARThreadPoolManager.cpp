@@ -46,5 +46,7 @@ void ZARThreadPoolManager::removeAllJobs()
     for (auto& pool : pools)
         if (pool != nullptr)
             pool->removeAllJobs (true, stopTimeoutMs);
-    heldJobs.clear();
+
+    // A job still running after the timeout stays owned here until it finishes.
+    forgetFinishedJobs();
 }

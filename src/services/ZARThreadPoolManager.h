@@ -23,6 +23,7 @@ private:
     void forgetFinishedJobs();
 
     juce::CriticalSection lock;
-    std::array<std::unique_ptr<juce::ThreadPool>, (size_t) ZARThreadPoolType::numTypes> pools;
+    // Before the pools, so they are destroyed first: their threads finish the jobs these keep alive.
     std::vector<std::shared_ptr<ZARThreadPoolJobBase>> heldJobs;
+    std::array<std::unique_ptr<juce::ThreadPool>, (size_t) ZARThreadPoolType::numTypes> pools;
 };

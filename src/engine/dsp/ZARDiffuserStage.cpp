@@ -33,12 +33,23 @@ namespace
 void ZARDiffuserStage::allocateLines (const float lengths[numLanes])
 {
     size_t total = 0;
+    bool sameSizes = ! storage.empty();
 
     for (int i = 0; i < numLanes; ++i)
     {
-        lineLength[i] = nextPowerOfTwo ((int) std::ceil (lengths[i]));
-        lineMask[i] = lineLength[i] - 1;
-        total += (size_t) lineLength[i];
+        const auto length = nextPowerOfTwo ((int) std::ceil (lengths[i]));
+        sameSizes = sameSizes && length == lineLength[i];
+        lineLength[i] = length;
+        lineMask[i] = length - 1;
+        total += (size_t) length;
+    }
+
+    // A re-prepare at the same rate can come from the audio thread (a node back from bypass): keep the
+    // memory and let the owner's reset clear it, instead of allocating and zeroing it twice.
+    if (sameSizes && storage.size() == total)
+    {
+        std::fill (std::begin (writeIndex), std::end (writeIndex), 0);
+        return;
     }
 
     storage.assign (total, 0.0f);

@@ -18,7 +18,8 @@ public:
     ZARDiffuserStage (ZARDiffuserStage&&) noexcept = default;
     ZARDiffuserStage& operator= (ZARDiffuserStage&&) noexcept = default;
 
-    /** Allocates power-of-two lines of at least the given lengths; not real-time safe. */
+    /** Allocates power-of-two lines of at least the given lengths, zeroed; not real-time safe.
+        Lines of the sizes already held are kept as they are: the owner clears them. */
     void allocateLines (const float lengths[numLanes]);
 
     void clear() noexcept;

@@ -261,9 +261,6 @@ void GraphRenderSequence::perform (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     audioInput = &buffer;
 
-    if (outputBuffer.getNumSamples() < numSamples || outputBuffer.getNumChannels() < buffer.getNumChannels())
-        outputBuffer.setSize (juce::jmax (1, buffer.getNumChannels()), numSamples);
-
     outputBuffer.clear (0, numSamples);
     midiInput = &midi;
     midiOutputBuffer.clear();
@@ -273,8 +270,14 @@ void GraphRenderSequence::perform (juce::AudioBuffer<float>& buffer, juce::MidiB
     for (auto* op : renderOps)
         op->perform (context);
 
-    for (int i = 0; i < buffer.getNumChannels(); ++i)
+    // The output node fills no more channels than the sequence prepared; the host's others are silent.
+    const auto copied = juce::jmin (buffer.getNumChannels(), outputBuffer.getNumChannels());
+
+    for (int i = 0; i < copied; ++i)
         buffer.copyFrom (i, 0, outputBuffer, i, 0, numSamples);
+
+    for (int i = copied; i < buffer.getNumChannels(); ++i)
+        buffer.clear (i, 0, numSamples);
 
     midi.clear();
     midi.addEvents (midiOutputBuffer, 0, numSamples, 0);

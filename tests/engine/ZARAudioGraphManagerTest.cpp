@@ -2,7 +2,7 @@
 #include "engine/ZARAudioGraphManager.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "plugin/VeloxenAudioProcessor.h"
-#include "support/LogFileLines.h"
+#include "support/LogTail.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST_F (ZARAudioGraphManagerTest, RestoringASavedStateRebuildsTheSameGraph)
 TEST_F (ZARAudioGraphManagerTest, RestoringSkipsUnknownNodesAndMalformedEntriesWithALogLine)
 {
     const juce::String logged { "Graph state: skipped" };
-    const auto before = LogFileLines::count (logged);
+    const LogTail tail;
 
     juce::ValueTree state ("Connections");
     state.appendChild (connection ("AudioInputNode", "0", "ZARVeloxenNode_Main", "AudioIn7"), nullptr);
@@ -130,7 +130,7 @@ TEST_F (ZARAudioGraphManagerTest, RestoringSkipsUnknownNodesAndMalformedEntriesW
 
     EXPECT_EQ (describe (graph->getGraphState ("Connections")),
                (juce::StringArray { "AudioInputNode 1 > ZARVeloxenNode_Main AudioIn1", "ZARVeloxenNode_Main AudioOut1 > AudioOutputNode 1" }));
-    EXPECT_EQ (LogFileLines::count (logged) - before, 7);
+    EXPECT_EQ (tail.count (logged), 7);
 }
 
 //==============================================================================
@@ -232,11 +232,11 @@ TEST_F (ZARAudioGraphManagerTest, TopologyFlagIsTheGraphsOwnAndEveryRebuildClear
 TEST_F (ZARAudioGraphManagerTest, ARebuildNoticePostedAfterTheManagerIsGoneOnlyLogs)
 {
     const juce::String logged { "ZARSafeListenerList reports an attempted list call after deletion." };
-    const auto before = LogFileLines::count (logged);
+    const LogTail tail;
     processor->prepareToPlay (44100.0, 64);
     processor.reset();
     MessageLoop::runPostedMessages();
-    EXPECT_GE (LogFileLines::count (logged) - before, 1);
+    EXPECT_GE (tail.count (logged), 1);
 }
 
 //==============================================================================

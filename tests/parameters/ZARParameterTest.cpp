@@ -1,7 +1,7 @@
 #include "constants/ZARGlyphs.h"
 #include "parameters/ZARParameter.h"
 #include "parameters/ZARParameterTestRows.h"
-#include "support/LogFileLines.h"
+#include "support/LogTail.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -414,7 +414,7 @@ TEST (ZARParameter, NotificationsFromOtherThreadsArriveLaterInOrder)
 TEST (ZARParameter, DeliveryPostedBeforeDestructionCallsNobody)
 {
     const juce::String deletionLine { "[ERROR] ZARSafeListenerList reports an attempted list call after deletion." };
-    const auto before = LogFileLines::count (deletionLine);
+    const LogTail tail;
     int calls = 0;
     {
         struct Counter : ZARParameter::Listener
@@ -431,7 +431,7 @@ TEST (ZARParameter, DeliveryPostedBeforeDestructionCallsNobody)
     }
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_EQ (calls, 0);
-    EXPECT_EQ (LogFileLines::count (deletionLine) - before, 1);
+    EXPECT_EQ (tail.count (deletionLine), 1);
 }
 
 TEST (ZARParameter, NotificationBeforeAnyListenerCallsNobody)

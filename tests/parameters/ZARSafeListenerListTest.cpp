@@ -1,5 +1,5 @@
 #include "parameters/ZARSafeListenerList.h"
-#include "support/LogFileLines.h"
+#include "support/LogTail.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +140,7 @@ TEST_F (SafeListenerListTest, AlwaysAsyncOnTheMessageThreadDeliversLater)
 TEST_F (SafeListenerListTest, OwnerGoneBeforeAPostedDeliveryCallsNobodyAndLogsOneError)
 {
     addAll();
-    const auto before = LogFileLines::count (deletionLine);
+    const LogTail tail;
 
     std::thread worker ([this] { raise (*list, 1); });
     worker.join();
@@ -148,26 +148,26 @@ TEST_F (SafeListenerListTest, OwnerGoneBeforeAPostedDeliveryCallsNobodyAndLogsOn
 
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_TRUE (log.isEmpty());
-    EXPECT_EQ (LogFileLines::count (deletionLine) - before, 1);
+    EXPECT_EQ (tail.count (deletionLine), 1);
 }
 
 TEST_F (SafeListenerListTest, ListenerDestroyingTheOwnerStopsTheDeliveryWithoutAnError)
 {
     addAll();
-    const auto before = LogFileLines::count (deletionLine);
+    const LogTail tail;
     a.action = [this] { list.reset(); };
     raise (*list, 1);
     EXPECT_EQ (log, juce::StringArray ({ "A1" }));
-    EXPECT_EQ (LogFileLines::count (deletionLine) - before, 0);
+    EXPECT_EQ (tail.count (deletionLine), 0);
 }
 
 TEST_F (SafeListenerListTest, WithoutAnyListenerNothingHappensOnAnyThread)
 {
-    const auto before = LogFileLines::count (deletionLine);
+    const LogTail tail;
     raise (*list, 1);
     std::thread worker ([this] { raise (*list, 2); });
     worker.join();
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_FALSE (list->hasStorage());
-    EXPECT_EQ (LogFileLines::count (deletionLine) - before, 0);
+    EXPECT_EQ (tail.count (deletionLine), 0);
 }

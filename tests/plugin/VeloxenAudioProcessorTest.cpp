@@ -1,5 +1,7 @@
 #include "constants/ZARConstants.h"
 #include "plugin/VeloxenAudioProcessor.h"
+#include "support/BusLayouts.h"
+#include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +11,7 @@ namespace
 {
 using Set = juce::AudioChannelSet;
 
-std::unique_ptr<VeloxenAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto processor = std::make_unique<VeloxenAudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
+using ZAROfflineRender::makeProcessor;
 } // namespace
 
 TEST (VeloxenAudioProcessor, AnswersTheHostWithItsFixedIdentity)
@@ -73,10 +69,7 @@ TEST (VeloxenAudioProcessor, AcceptsMonoOrStereoIntoStereoOnly)
 
     for (const auto& c : cases)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.input);
-        layout.outputBuses.add (c.output);
-        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted)
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layoutOf (c.input, c.output)), c.accepted)
             << c.input.getDescription() << " -> " << c.output.getDescription();
     }
 

@@ -1,3 +1,4 @@
+#include "support/BusLayouts.h"
 #include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +7,6 @@ namespace
 {
 using Set = juce::AudioChannelSet;
 
-juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (input);
-    layout.outputBuses.add (output);
-    return layout;
-}
 } // namespace
 
 // A host offers layouts before it starts the stream: only mono or stereo into stereo is taken, and after

@@ -25,6 +25,18 @@ public:
         return juce::StringArray::fromLines (all);
     }
 
+    // Lines appended since then that contain `text`.
+    int count (const juce::String& text) const
+    {
+        int found = 0;
+
+        for (const auto& line : lines())
+            if (line.contains (text))
+                ++found;
+
+        return found;
+    }
+
 private:
     juce::int64 start;
 };

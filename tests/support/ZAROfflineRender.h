@@ -3,6 +3,7 @@
 #include "core/ZARGlobalProperties.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
+#include "support/BusLayouts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -44,10 +45,7 @@ inline void prepare (VeloxenAudioProcessor& processor, double sampleRate, int bl
 {
     if (monoInput)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        processor.setBusesLayout (layout);
+        processor.setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo()));
     }
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);

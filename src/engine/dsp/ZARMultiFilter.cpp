@@ -205,6 +205,108 @@ void ZARMultiFilter::finishGlide() noexcept
         glideRemaining = 0;
 }
 
+bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
+{
+    const bool onePole = filterType == ZARIIRFilter::onePoleLowPass || filterType == ZARIIRFilter::onePoleHighPass;
+
+    if (! onePole || glideRemaining <= 0 || ! needsDesign || designAtOnce || designPending != 0
+        || coefficients.order != 1 || glideTarget.order != 1
+        || ! glideAhead[cutoffIndex] || glideAhead[qIndex] || glideAhead[gainIndex] || glideAhead[spareIndex]
+        || parameters[qIndex].isSmoothing() || parameters[gainIndex].isSmoothing() || parameters[spareIndex].isSmoothing()
+        || ! parameters[cutoffIndex].multiplicative)
+        return false;
+
+    auto& start = parameters[cutoffIndex].getMultiplicativeRamp();
+    auto& ahead = glideParameters[cutoffIndex].getMultiplicativeRamp();
+
+    glide.targetB0 = glideTarget.b0;
+    glide.targetA1 = glideTarget.a1;
+    glide.startValue = start.getCurrentValue();
+    glide.startCount = start.getCountdown();
+    glide.aheadValue = ahead.getCurrentValue();
+    glide.aheadCount = ahead.getCountdown();
+    glide.target = ahead.getTargetValue();
+    glide.power = ahead.getPower (designInterval);
+    glide.interval = designInterval;
+    glide.type = filterType;
+    glide.sampleRate = sampleRate;
+    glide.maxCutoff = maxCutoff;
+    return true;
+}
+
+void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept
+{
+    const double sign = glide.type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
+
+    coefficients.b0 = b0;
+    coefficients.b1 = sign * b0;
+    coefficients.a1 = a1;
+
+    auto& start = parameters[cutoffIndex].getMultiplicativeRamp();
+    start.setRampState (glide.startValue, glide.startCount);
+    start.getPower (glide.interval);
+
+    if (remaining <= 0)
+    {
+        glideRemaining = 0;
+        needsDesign = false;
+        return;
+    }
+
+    glideTarget = coefficients;
+    glideTarget.b0 = glide.targetB0;
+    glideTarget.b1 = sign * glide.targetB0;
+    glideTarget.a1 = glide.targetA1;
+    glideStep = {};
+    glideStep.b0 = stepB0;
+    glideStep.b1 = sign * stepB0;
+    glideStep.a1 = stepA1;
+    glideParameters[cutoffIndex] = parameters[cutoffIndex];
+    glideParameters[cutoffIndex].getMultiplicativeRamp().setRampState (glide.aheadValue, glide.aheadCount);
+    glideRemaining = remaining;
+    needsDesign = true;
+}
+
+bool ZARMultiFilter::landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+{
+    auto& g = glide;
+    b0 = g.targetB0;
+    a1 = g.targetA1;
+    g.startValue = g.aheadValue;
+    g.startCount = g.aheadCount;
+
+    if (g.startCount <= 0)
+    {
+        stepB0 = stepA1 = 0.0;
+        return false;
+    }
+
+    // The look-ahead skip of the multiplicative ramp, by its own rule.
+    if (g.interval >= g.startCount)
+    {
+        g.aheadValue = g.target;
+        g.aheadCount = 0;
+    }
+    else
+    {
+        g.aheadValue = g.startValue * g.power;
+        g.aheadCount = g.startCount - g.interval;
+    }
+
+    auto cutoff = g.aheadValue;
+    cutoff = cutoff < 2.5f ? 2.5f : std::min (g.maxCutoff, cutoff);
+
+    ZARIIRFilter next;
+    next.design (g.type, g.sampleRate, cutoff, defaultQ, 1.0f);
+
+    const auto scale = 1.0 / (double) g.interval;
+    stepB0 = (next.b0 - b0) * scale;
+    stepA1 = (next.a1 - a1) * scale;
+    g.targetB0 = next.b0;
+    g.targetA1 = next.a1;
+    return true;
+}
+
 void ZARMultiFilter::catchUpParameters (int steps) noexcept
 {
     for (auto& parameter : parameters)

@@ -68,6 +68,33 @@ public:
             glideRemaining -= count;
     }
 
+    /** A one-pole glide between two designs while only the cutoff ramps: the
+        state an owner running many filters side by side needs to land their
+        glides and plan the next ones itself, with landOnePoleGlide. */
+    struct OnePoleGlide
+    {
+        double targetB0 = 0.0, targetA1 = 0.0; // where the running glide lands
+        float startValue = 0.0f;               // the cutoff ramp where the glide began...
+        int startCount = 0;
+        float aheadValue = 0.0f;               // ...and where it lands
+        int aheadCount = 0;
+        float target = 0.0f, power = 1.0f;     // the ramp's end, and its step over one interval
+        int interval = 1;
+        int32_t type = 0;
+        float sampleRate = 44100.0f, maxCutoff = 22027.951f;
+    };
+
+    /** Fills glide when this filter is in such a glide; false otherwise. */
+    bool getOnePoleGlide (OnePoleGlide& glide) noexcept;
+
+    /** Takes back a glide run elsewhere: coefficients and step where they
+        stand, and the samples left before it lands (0: resting at its target). */
+    void setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept;
+
+    /** Lands a glide on its target and plans the next, as the filter itself
+        would. False when the cutoff has come to rest, with the steps at zero. */
+    static bool landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
+
     void processSample (float& sample) noexcept
     {
         advanceCoefficients();

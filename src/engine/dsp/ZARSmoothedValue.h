@@ -61,7 +61,12 @@ public:
         multiplicativeSmoother.reset (numSteps);
     }
 
+    using MultiplicativeRamp = ZARSteppedRamp<juce::ValueSmoothingTypes::Multiplicative>;
+
+    /** The multiplicative ramp itself, for an owner that runs it elsewhere and hands it back. */
+    MultiplicativeRamp& getMultiplicativeRamp() noexcept { return multiplicativeSmoother; }
+
 private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> linearSmoother;
-    ZARSteppedRamp<juce::ValueSmoothingTypes::Multiplicative> multiplicativeSmoother;
+    MultiplicativeRamp multiplicativeSmoother;
 };

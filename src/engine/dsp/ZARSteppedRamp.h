@@ -97,16 +97,22 @@ public:
             if (numSamples == 0)
                 return this->currentValue;
 
-            if (numSamples != powerSteps)
-            {
-                power = (float) std::pow (step, numSamples);
-                powerSteps = numSamples;
-            }
-
-            this->currentValue *= power;
+            this->currentValue *= getPower (numSamples);
             this->countdown -= numSamples;
             return this->currentValue;
         }
+    }
+
+    /** What a skip of numSamples multiplies by, kept for the next skip of that length. */
+    float getPower (int numSamples) noexcept
+    {
+        if (numSamples != powerSteps)
+        {
+            power = (float) std::pow (step, numSamples);
+            powerSteps = numSamples;
+        }
+
+        return power;
     }
 
     float getStep() const noexcept { return step; }

@@ -70,6 +70,7 @@ namespace
 namespace
 {
     using Filters = ZARVeloxen::Lanes::Filters;
+    using Glides = ZARVeloxen::FilterGlides;
 
     constexpr int noEvent = std::numeric_limits<int>::max();
 
@@ -80,7 +81,7 @@ namespace
         return plain >= ZARVeloxen::chunkSize ? noEvent : from + plain;
     }
 
-    void loadFilterLane (Filters& f, int j, ZARMultiFilter& filter, int start) noexcept
+    void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int start) noexcept
     {
         const auto& c = filter.coefficients;
         const auto& d = filter.getGlideStep();
@@ -91,22 +92,36 @@ namespace
         f.filter[j] = &filter;
         f.eventAt[j] = nextEventOf (filter, start);
         f.syncedAt[j] = start;
+        g.own[j] = filter.getOnePoleGlide (g.glide[j]);
     }
 
-    // Hands the plain samples run since the last sync back to the filter.
-    void syncFilterLane (Filters& f, int j, int upTo) noexcept
+    // Hands the samples run since the last sync back to the filter.
+    void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
     {
         auto& filter = *f.filter[j];
-        auto reached = filter.coefficients;
-        reached.b0 = f.b0[j]; reached.b1 = f.b1[j]; reached.b2 = f.b2[j]; reached.a1 = f.a1[j]; reached.a2 = f.a2[j];
-        filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
+
+        if (g.own[j])
+        {
+            // A glide landing at eventAt has that many samples left, counted from upTo.
+            const auto remaining = f.eventAt[j] == noEvent ? 0 : f.eventAt[j] - upTo + 1;
+            filter.setOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j], remaining);
+        }
+        else
+        {
+            auto reached = filter.coefficients;
+            reached.b0 = f.b0[j]; reached.b1 = f.b1[j]; reached.b2 = f.b2[j]; reached.a1 = f.a1[j]; reached.a2 = f.a2[j];
+            filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
+        }
+
         filter.s1 = f.s1[j];
         filter.s2 = f.s2[j];
         f.syncedAt[j] = upTo;
     }
 
-    // Sample n is a design or the end of a glide for these lanes: the filter itself moves them on.
-    int runFilterEvents (Filters& f, int numLanes, int n) noexcept
+    // Sample n is a design or the end of a glide for these lanes. A glide of
+    // a one-pole filter whose cutoff alone ramps lands and plans the next one
+    // here; anything else the filter itself moves on.
+    int runFilterEvents (Filters& f, Glides& g, int numLanes, int n) noexcept
     {
         int next = noEvent;
 
@@ -114,9 +129,20 @@ namespace
         {
             if (f.eventAt[j] == n)
             {
-                syncFilterLane (f, j, n);
-                f.filter[j]->advanceCoefficients();
-                loadFilterLane (f, j, *f.filter[j], n + 1);
+                if (g.own[j])
+                {
+                    const auto sign = g.glide[j].type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
+                    const auto gliding = ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                    f.b1[j] = sign * f.b0[j];
+                    f.db1[j] = sign * f.db0[j];
+                    f.eventAt[j] = gliding ? n + g.glide[j].interval : noEvent;
+                }
+                else
+                {
+                    syncFilterLane (f, g, j, n);
+                    f.filter[j]->advanceCoefficients();
+                    loadFilterLane (f, g, j, *f.filter[j], n + 1);
+                }
             }
 
             next = std::min (next, f.eventAt[j]);
@@ -699,6 +725,8 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
             f.syncedAt[j] = start;
             f.filter[j] = nullptr;
         }
+
+        glides[0].own[j] = glides[1].own[j] = false;
     }
 
     for (int k = 0; k < numListed; ++k)
@@ -716,8 +744,8 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
             L.fadeInStep[j] = voice.fadeInStep;
             L.data[j] = line.getData();
             L.written[j] = line.getWrittenCount();
-            loadFilterLane (L.filters[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
-            loadFilterLane (L.filters[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
+            loadFilterLane (L.filters[0], glides[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
+            loadFilterLane (L.filters[1], glides[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
         }
     }
 
@@ -783,7 +811,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
             {
                 if (n == nextEvent[f])
                 {
-                    nextEvent[f] = runFilterEvents (L.filters[f], numLanes, n);
+                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n);
                     secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
                 }
             }
@@ -818,10 +846,10 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
         voice.lineL.markWritten (end - start);
         voice.lineR.markWritten (end - start);
 
-        for (auto& f : L.filters)
+        for (int f = 0; f < 2; ++f)
         {
-            syncFilterLane (f, l, end);
-            syncFilterLane (f, r, end);
+            syncFilterLane (L.filters[f], glides[f], l, end);
+            syncFilterLane (L.filters[f], glides[f], r, end);
         }
     }
 }

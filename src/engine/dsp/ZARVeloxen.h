@@ -107,6 +107,13 @@ public:
     using ChunkValues = ZARVoiceLanes::Chunk;
     using Lanes = ZARVoiceLanes;
 
+    /** The lanes' loop-filter glides the engine lands itself. */
+    struct FilterGlides
+    {
+        bool own[Lanes::size] = {};
+        ZARMultiFilter::OnePoleGlide glide[Lanes::size];
+    };
+
     /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
     static int getKernelWidth() noexcept;
 
@@ -134,4 +141,5 @@ private:
     ChunkValues chunk {};
     bool chunkIsSteady = false; // every per-sample value of the chunk the same
     Lanes lanes {};
+    FilterGlides glides[2];
 };

@@ -377,6 +377,87 @@ TEST (ZARMultiFilterTest, GlidedDesignTracksAPerSampleDesignDuringARamp)
     }
 }
 
+// An owner running many one-pole filters side by side lands their glides
+// itself and hands them back; the filter must go on exactly as if it had run
+// every sample: through a retarget, to the end of the ramp and after it.
+TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
+{
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass })
+    {
+        auto own = makeFilter (type, 300.0f);
+        auto handed = makeFilter (type, 300.0f);
+
+        for (auto* f : { &own, &handed })
+        {
+            f->setDesignInterval (32);
+            f->parameters[ZARMultiFilter::cutoffIndex].reset (300);
+        }
+
+        int handedOver = 0;
+
+        for (const float cutoff : { 5000.0f, 900.0f, 900.0f })
+        {
+            own.setTypeAndCutoff (type, cutoff, false);
+            handed.setTypeAndCutoff (type, cutoff, false);
+
+            for (int n = 0; n < 300;)
+            {
+                own.advanceCoefficients();
+                handed.advanceCoefficients();
+                ++n;
+
+                ZARMultiFilter::OnePoleGlide glide;
+
+                if (! handed.getOnePoleGlide (glide))
+                    continue;
+
+                // Run by hand up to 70 samples: steps, landings and new plans.
+                auto b0 = handed.coefficients.b0, a1 = handed.coefficients.a1;
+                auto db0 = handed.getGlideStep().b0, da1 = handed.getGlideStep().a1;
+                auto landAt = handed.getPlainSamples() + 1;
+                int k = 0;
+
+                for (; k < 70 && n + k < 300; ++k)
+                {
+                    own.advanceCoefficients();
+
+                    if (k + 1 == landAt)
+                    {
+                        landAt = ZARMultiFilter::landOnePoleGlide (glide, b0, a1, db0, da1) ? landAt + glide.interval : -1;
+                    }
+                    else
+                    {
+                        b0 += db0;
+                        a1 += da1;
+                    }
+                }
+
+                handed.setOnePoleGlide (glide, b0, a1, db0, da1, landAt < 0 ? 0 : landAt - k);
+                n += k;
+                ++handedOver;
+
+                EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0) << type << ", " << cutoff << ", sample " << n;
+                EXPECT_EQ (handed.coefficients.b1, own.coefficients.b1);
+                EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
+                EXPECT_EQ (handed.needsDesign, own.needsDesign);
+            }
+        }
+
+        EXPECT_GT (handedOver, 4);
+
+        // Both rest on the same design once the ramp is over.
+        for (int n = 0; n < 64; ++n)
+        {
+            own.advanceCoefficients();
+            handed.advanceCoefficients();
+        }
+
+        EXPECT_FALSE (handed.needsDesign);
+        EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0);
+        EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
+    }
+}
+
 TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
 {
     auto filter = makeFilter (2, 800.0f);

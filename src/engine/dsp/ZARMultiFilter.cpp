@@ -243,8 +243,7 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     coefficients.a1 = a1;
 
     auto& start = parameters[cutoffIndex].getMultiplicativeRamp();
-    start.setRampState (glide.startValue, glide.startCount);
-    start.getPower (glide.interval);
+    start.setRampState (glide.startValue, glide.startCount, glide.interval, glide.power);
 
     if (remaining <= 0)
     {

@@ -209,24 +209,40 @@ bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
 {
     const bool onePole = filterType == ZARIIRFilter::onePoleLowPass || filterType == ZARIIRFilter::onePoleHighPass;
 
-    if (! onePole || glideRemaining <= 0 || ! needsDesign || designAtOnce || designPending != 0
-        || coefficients.order != 1 || glideTarget.order != 1
-        || ! glideAhead[cutoffIndex] || glideAhead[qIndex] || glideAhead[gainIndex] || glideAhead[spareIndex]
+    if (! onePole || ! needsDesign || designAtOnce || designPending != 0 || designInterval <= 1
+        || coefficients.order != 1
         || parameters[qIndex].isSmoothing() || parameters[gainIndex].isSmoothing() || parameters[spareIndex].isSmoothing()
         || ! parameters[cutoffIndex].multiplicative)
         return false;
 
     auto& start = parameters[cutoffIndex].getMultiplicativeRamp();
-    auto& ahead = glideParameters[cutoffIndex].getMultiplicativeRamp();
+    glide.starting = glideRemaining <= 0;
 
-    glide.targetB0 = glideTarget.b0;
-    glide.targetA1 = glideTarget.a1;
+    if (glide.starting)
+    {
+        // The next sample plans a glide from where the ramp stands.
+        if (! start.isSmoothing())
+            return false;
+
+        glide.aheadValue = start.getCurrentValue();
+        glide.aheadCount = start.getCountdown();
+    }
+    else
+    {
+        if (glideTarget.order != 1 || ! glideAhead[cutoffIndex] || glideAhead[qIndex] || glideAhead[gainIndex] || glideAhead[spareIndex])
+            return false;
+
+        const auto& ahead = glideParameters[cutoffIndex].getMultiplicativeRamp();
+        glide.targetB0 = glideTarget.b0;
+        glide.targetA1 = glideTarget.a1;
+        glide.aheadValue = ahead.getCurrentValue();
+        glide.aheadCount = ahead.getCountdown();
+    }
+
     glide.startValue = start.getCurrentValue();
     glide.startCount = start.getCountdown();
-    glide.aheadValue = ahead.getCurrentValue();
-    glide.aheadCount = ahead.getCountdown();
-    glide.target = ahead.getTargetValue();
-    glide.power = ahead.getPower (designInterval);
+    glide.target = start.getTargetValue();
+    glide.power = start.getPower (designInterval);
     glide.interval = designInterval;
     glide.type = filterType;
     glide.sampleRate = sampleRate;
@@ -236,6 +252,10 @@ bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
 
 void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept
 {
+    // Not started yet: nothing here has moved.
+    if (glide.starting)
+        return;
+
     const double sign = glide.type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
 
     coefficients.b0 = b0;
@@ -262,13 +282,26 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     glideStep.a1 = stepA1;
     glideParameters[cutoffIndex] = parameters[cutoffIndex];
     glideParameters[cutoffIndex].getMultiplicativeRamp().setRampState (glide.aheadValue, glide.aheadCount);
+    glideAhead[cutoffIndex] = true;
+    glideAhead[qIndex] = glideAhead[gainIndex] = glideAhead[spareIndex] = false;
     glideRemaining = remaining;
     needsDesign = true;
 }
 
-bool ZARMultiFilter::landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
 {
     auto& g = glide;
+
+    if (g.starting)
+    {
+        // Planned from where the ramp stands; this sample takes the first step.
+        g.starting = false;
+        planOnePoleGlide (g, b0, a1, stepB0, stepA1);
+        b0 += stepB0;
+        a1 += stepA1;
+        return g.interval - 1;
+    }
+
     b0 = g.targetB0;
     a1 = g.targetA1;
     g.startValue = g.aheadValue;
@@ -277,9 +310,15 @@ bool ZARMultiFilter::landOnePoleGlide (OnePoleGlide& glide, double& b0, double& 
     if (g.startCount <= 0)
     {
         stepB0 = stepA1 = 0.0;
-        return false;
+        return 0;
     }
 
+    planOnePoleGlide (g, b0, a1, stepB0, stepA1);
+    return g.interval;
+}
+
+void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept
+{
     // The look-ahead skip of the multiplicative ramp, by its own rule.
     if (g.interval >= g.startCount)
     {
@@ -303,7 +342,6 @@ bool ZARMultiFilter::landOnePoleGlide (OnePoleGlide& glide, double& b0, double& 
     stepA1 = (next.a1 - a1) * scale;
     g.targetB0 = next.b0;
     g.targetA1 = next.a1;
-    return true;
 }
 
 void ZARMultiFilter::catchUpParameters (int steps) noexcept

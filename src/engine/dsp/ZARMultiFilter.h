@@ -68,11 +68,12 @@ public:
             glideRemaining -= count;
     }
 
-    /** A one-pole glide between two designs while only the cutoff ramps: the
-        state an owner running many filters side by side needs to land their
-        glides and plan the next ones itself, with landOnePoleGlide. */
+    /** A one-pole glide while only the cutoff ramps, or one about to start:
+        the state an owner running many filters side by side needs to plan,
+        step and land their glides itself, with runOnePoleGlide. */
     struct OnePoleGlide
     {
+        bool starting = false;                 // planned on the next sample, from the ramp as it stands
         double targetB0 = 0.0, targetA1 = 0.0; // where the running glide lands
         float startValue = 0.0f;               // the cutoff ramp where the glide began...
         int startCount = 0;
@@ -91,9 +92,12 @@ public:
         stand, and the samples left before it lands (0: resting at its target). */
     void setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept;
 
-    /** Lands a glide on its target and plans the next, as the filter itself
-        would. False when the cutoff has come to rest, with the steps at zero. */
-    static bool landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
+    /** What the filter itself does on the sample a glide starts or lands: a
+        start plans it and takes its first step; a landing puts the
+        coefficients on the target and plans the next one. Returns the samples
+        to the next landing, or 0 once the cutoff has come to rest (the steps
+        are then zero). */
+    static int runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
 
     void processSample (float& sample) noexcept
     {
@@ -125,6 +129,7 @@ private:
     void updateCoefficients() noexcept;
     void startGlide() noexcept;
     bool planGlide() noexcept;
+    static void planOnePoleGlide (OnePoleGlide& glide, double b0, double a1, double& stepB0, double& stepA1) noexcept;
     void finishGlide() noexcept;
     void landGlideParameters() noexcept;
     void catchUpParameters (int steps) noexcept;

@@ -119,8 +119,8 @@ namespace
     }
 
     // Sample n is a design or the end of a glide for these lanes. A glide of
-    // a one-pole filter whose cutoff alone ramps lands and plans the next one
-    // here; anything else the filter itself moves on.
+    // a one-pole filter whose cutoff alone ramps starts, lands and plans the
+    // next one here; anything else the filter itself moves on.
     int runFilterEvents (Filters& f, Glides& g, int numLanes, int n) noexcept
     {
         int next = noEvent;
@@ -132,10 +132,10 @@ namespace
                 if (g.own[j])
                 {
                     const auto sign = g.glide[j].type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
-                    const auto gliding = ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                    const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
                     f.b1[j] = sign * f.b0[j];
                     f.db1[j] = sign * f.db0[j];
-                    f.eventAt[j] = gliding ? n + g.glide[j].interval : noEvent;
+                    f.eventAt[j] = next > 0 ? n + next : noEvent;
                 }
                 else
                 {

@@ -393,7 +393,7 @@ TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
             f->parameters[ZARMultiFilter::cutoffIndex].reset (300);
         }
 
-        int handedOver = 0;
+        int handedOver = 0, starts = 0;
 
         for (const float cutoff : { 5000.0f, 900.0f, 900.0f })
         {
@@ -402,28 +402,31 @@ TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
 
             for (int n = 0; n < 300;)
             {
-                own.advanceCoefficients();
-                handed.advanceCoefficients();
-                ++n;
-
                 ZARMultiFilter::OnePoleGlide glide;
 
                 if (! handed.getOnePoleGlide (glide))
+                {
+                    own.advanceCoefficients();
+                    handed.advanceCoefficients();
+                    ++n;
                     continue;
+                }
 
-                // Run by hand up to 70 samples: steps, landings and new plans.
+                // Run by hand up to 70 samples: a start, steps, landings and new plans.
                 auto b0 = handed.coefficients.b0, a1 = handed.coefficients.a1;
                 auto db0 = handed.getGlideStep().b0, da1 = handed.getGlideStep().a1;
-                auto landAt = handed.getPlainSamples() + 1;
+                auto eventAt = glide.starting ? 0 : handed.getPlainSamples();
+                starts += glide.starting ? 1 : 0;
                 int k = 0;
 
                 for (; k < 70 && n + k < 300; ++k)
                 {
                     own.advanceCoefficients();
 
-                    if (k + 1 == landAt)
+                    if (k == eventAt)
                     {
-                        landAt = ZARMultiFilter::landOnePoleGlide (glide, b0, a1, db0, da1) ? landAt + glide.interval : -1;
+                        const auto next = ZARMultiFilter::runOnePoleGlide (glide, b0, a1, db0, da1);
+                        eventAt = next > 0 ? k + next : -1;
                     }
                     else
                     {
@@ -432,7 +435,7 @@ TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
                     }
                 }
 
-                handed.setOnePoleGlide (glide, b0, a1, db0, da1, landAt < 0 ? 0 : landAt - k);
+                handed.setOnePoleGlide (glide, b0, a1, db0, da1, eventAt < 0 ? 0 : eventAt - k + 1);
                 n += k;
                 ++handedOver;
 
@@ -444,6 +447,7 @@ TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
         }
 
         EXPECT_GT (handedOver, 4);
+        EXPECT_GT (starts, 1);
 
         // Both rest on the same design once the ramp is over.
         for (int n = 0; n < 64; ++n)

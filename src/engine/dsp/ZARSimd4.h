@@ -21,6 +21,8 @@ struct ZARSimd4
 
     static F load (const float* p) noexcept { return { _mm_load_ps (p) }; }
     static void store (float* p, F a) noexcept { _mm_store_ps (p, a.v); }
+    static F loadUnaligned (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+    static void storeUnaligned (float* p, F a) noexcept { _mm_storeu_ps (p, a.v); }
     static F splat (float x) noexcept { return { _mm_set1_ps (x) }; }
 
     /** a, b, a, b: a left and a right value for every voice. */
@@ -127,6 +129,8 @@ struct ZARSimd4
 
     static F load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
     static void store (float* p, F a) noexcept { for (int j = 0; j < 4; ++j) p[j] = a.v[j]; }
+    static F loadUnaligned (const float* p) noexcept { return load (p); }
+    static void storeUnaligned (float* p, F a) noexcept { store (p, a); }
     static F splat (float x) noexcept { return { { x, x, x, x } }; }
     static F pairs (float a, float b) noexcept { return { { a, b, a, b } }; }
     static F eachVoice (const float* perVoice) noexcept { return { { perVoice[0], perVoice[0], perVoice[1], perVoice[1] } }; }

@@ -16,6 +16,8 @@ struct ZARSimd8
 
     static F load (const float* p) noexcept { return { _mm256_load_ps (p) }; }
     static void store (float* p, F a) noexcept { _mm256_store_ps (p, a.v); }
+    static F loadUnaligned (const float* p) noexcept { return { _mm256_loadu_ps (p) }; }
+    static void storeUnaligned (float* p, F a) noexcept { _mm256_storeu_ps (p, a.v); }
     static F splat (float x) noexcept { return { _mm256_set1_ps (x) }; }
 
     /** a, b, a, b, ...: a left and a right value for every voice. */

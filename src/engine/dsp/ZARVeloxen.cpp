@@ -121,9 +121,10 @@ namespace
     // Sample n is a design or the end of a glide for these lanes. A glide of
     // a one-pole filter whose cutoff alone ramps starts, lands and plans the
     // next one here; anything else the filter itself moves on.
-    int runFilterEvents (Filters& f, Glides& g, int numLanes, int n) noexcept
+    int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
     {
         int next = noEvent;
+        filterMoved = false;
 
         for (int j = 0; j < numLanes; ++j)
         {
@@ -142,6 +143,7 @@ namespace
                     syncFilterLane (f, g, j, n);
                     f.filter[j]->advanceCoefficients();
                     loadFilterLane (f, g, j, *f.filter[j], n + 1);
+                    filterMoved = true;
                 }
             }
 
@@ -811,8 +813,12 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
             {
                 if (n == nextEvent[f])
                 {
-                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n);
-                    secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+                    bool filterMoved = false;
+                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, filterMoved);
+
+                    // Glides run here stay first order; only a filter's own move can change that.
+                    if (filterMoved)
+                        secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
                 }
             }
 

@@ -188,6 +188,58 @@ namespace
             return ((writeIndex - index) & mask) < count ? data[index] : 0.0f;
         }
 
+        // Adds the group's voices to the chunk's output voice by voice, in
+        // index order, so every width sums alike; `width` samples at a time,
+        // each a column of the terms.
+        static void addTerms (ZARVoiceLanes::Chunk& chunk, const float (*terms)[width], int from, int to, int voicesHere) noexcept
+        {
+            int n = from;
+
+            for (; n + width <= to; n += width)
+            {
+                auto sumL = S::loadUnaligned (chunk.outL + n);
+                auto sumR = S::loadUnaligned (chunk.outR + n);
+
+                for (int pair = 0; 2 * pair < voicesHere; ++pair)
+                {
+                    // Lines 4 * pair .. 4 * pair + 3: voices 2 * pair and 2 * pair + 1, left and right.
+                    const float* rows[width];
+
+                    for (int s = 0; s < width; ++s)
+                        rows[s] = terms[n - from + s] + 4 * pair;
+
+                    F firstL, firstR, secondL, secondR;
+                    S::loadRows (rows, firstL, firstR, secondL, secondR);
+                    sumL = sumL + firstL;
+                    sumR = sumR + firstR;
+
+                    if (2 * pair + 1 < voicesHere)
+                    {
+                        sumL = sumL + secondL;
+                        sumR = sumR + secondR;
+                    }
+                }
+
+                S::storeUnaligned (chunk.outL + n, sumL);
+                S::storeUnaligned (chunk.outR + n, sumR);
+            }
+
+            for (; n < to; ++n)
+            {
+                auto outL = chunk.outL[n];
+                auto outR = chunk.outR[n];
+
+                for (int k = 0; k < voicesHere; ++k)
+                {
+                    outL += terms[n - from][2 * k];
+                    outR += terms[n - from][2 * k + 1];
+                }
+
+                chunk.outL[n] = outL;
+                chunk.outR[n] = outR;
+            }
+        }
+
         /** Runs a pass with the loop filters' shapes picked at compile time. */
         static void run (const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
         {
@@ -281,6 +333,9 @@ namespace
             const bool feedbackRamps = S::bits (S::greater (feedbackRamp.count, zeroCount)) != 0;
             const bool gainRamps = S::bits (S::greater (gainRamp.count, zeroCount)) != 0;
             const bool fading = S::bits (S::less (fadeIn, one)) != 0;
+
+            // Each sample's share of the mix, line by line; summed into the chunk after the loop.
+            alignas (32) float terms[ZARVoiceLanes::chunkSize][width];
 
             for (int n = pass.from; n < pass.to; ++n)
             {
@@ -446,22 +501,10 @@ namespace
                 if (gainRamps)
                     gainRamp.advance();
 
-                alignas (32) float term[width];
-                S::store (term, S::eachVoice (pass.voiceShare[n] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
-
-                // Summed voice by voice, in index order.
-                auto outL = chunk.outL[n];
-                auto outR = chunk.outR[n];
-
-                for (int k = 0; k < voicesHere; ++k)
-                {
-                    outL += term[2 * k];
-                    outR += term[2 * k + 1];
-                }
-
-                chunk.outL[n] = outL;
-                chunk.outR[n] = outR;
+                S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
             }
+
+            addTerms (chunk, terms, pass.from, pass.to, voicesHere);
 
             delayRamp.save (L.delay + j, L.delayCount + j);
             feedbackRamp.save (L.feedback + j, L.feedbackCount + j);

@@ -334,6 +334,16 @@ namespace
             const bool gainRamps = S::bits (S::greater (gainRamp.count, zeroCount)) != 0;
             const bool fading = S::bits (S::less (fadeIn, one)) != 0;
 
+            // Lines whose delay stays over 0.2 ms all through the pass keep
+            // all of their feedback (the scale below is 1 from 0.1 ms on).
+            alignas (32) float delayNow[width], delayEnd[width];
+            S::store (delayNow, delayRamp.value);
+            S::store (delayEnd, delayRamp.target);
+            bool longDelays = true;
+
+            for (int l = 0; l < used; ++l)
+                longDelays = longDelays && delayNow[l] >= 0.0002f && (! delayRamps || delayEnd[l] >= 0.0002f);
+
             // Each sample's share of the mix, line by line; summed into the chunk after the loop.
             alignas (32) float terms[ZARVoiceLanes::chunkSize][width];
 
@@ -476,12 +486,17 @@ namespace
                 if (feedbackRamps)
                     feedbackRamp.advance();
 
-                // Delays under 0.1 ms keep less of the feedback.
-                const auto c0 = S::splat (0.95f) + S::splat (0.050000012f) * (delay - S::splat (0.00005f)) / S::splat (0.00005f);
-                const auto low = S::select (S::less (c0, zero), zero, c0);
-                const auto scale = S::select (S::greater (low, one), one, low);
+                auto fed = out * feedbackRamp.value;
 
-                const auto fed = highPass.process (out * feedbackRamp.value * scale);
+                // Delays under 0.1 ms keep less of the feedback.
+                if (! longDelays)
+                {
+                    const auto c0 = S::splat (0.95f) + S::splat (0.050000012f) * (delay - S::splat (0.00005f)) / S::splat (0.00005f);
+                    const auto low = S::select (S::less (c0, zero), zero, c0);
+                    fed = fed * S::select (S::greater (low, one), one, low);
+                }
+
+                fed = highPass.process (fed);
 
                 // The feedback joins the input: one store per line.
                 alignas (32) float line[width];

@@ -107,7 +107,7 @@ public:
     using ChunkValues = ZARVoiceLanes::Chunk;
     using Lanes = ZARVoiceLanes;
 
-    /** The lanes' loop-filter glides the engine lands itself. */
+    /** The lanes' loop-filter glides the engine starts and lands itself. */
     struct FilterGlides
     {
         bool own[Lanes::size] = {};

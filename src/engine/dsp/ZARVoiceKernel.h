@@ -345,7 +345,8 @@ namespace
                 longDelays = longDelays && delayNow[l] >= 0.0002f && (! delayRamps || delayEnd[l] >= 0.0002f);
 
             // Each sample's share of the mix, line by line; summed into the chunk after the loop.
-            alignas (32) float terms[ZARVoiceLanes::chunkSize][width];
+            static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
+            auto* terms = reinterpret_cast<float (*)[width]> (L.terms);
 
             for (int n = pass.from; n < pass.to; ++n)
             {

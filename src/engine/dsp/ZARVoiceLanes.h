@@ -17,8 +17,10 @@ struct ZARVoiceLanes
     static constexpr int size = 2 * maxVoices;
 
     /** Samples the voices run at a time; engine-wide values are worked out
-        for a chunk first, so each voice's loop stays tight. */
-    static constexpr int chunkSize = 256;
+        for a chunk first, so each voice's loop stays tight. Each chunk costs
+        a hand-over of every loop filter, so the plug-in's largest internal
+        block (278 samples at 48 kHz) fits in one. */
+    static constexpr int chunkSize = 512;
 
     struct Chunk
     {
@@ -76,4 +78,7 @@ struct ZARVoiceLanes
     int32_t written[size];                 // entries a line held when the run began
     Filters filters[2];
     float* data[size];
+
+    // A group's share of the mix per sample, line by line, until it is summed.
+    alignas (32) float terms[chunkSize * size / 2];
 };

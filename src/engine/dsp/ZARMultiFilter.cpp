@@ -104,10 +104,7 @@ void ZARMultiFilter::updateCoefficients() noexcept
     const auto gain = parameters[gainIndex].getNextValue();
     parameters[spareIndex].getNextValue();
 
-    // Keeps tan away from pi/2.
-    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
-
-    coefficients.design (filterType, sampleRate, cutoff, q, gain);
+    coefficients.design (filterType, sampleRate, designCutoff (cutoff, maxCutoff), q, gain);
 
     // The state of one order means nothing to the other.
     if (coefficients.order != stateOrder)
@@ -161,11 +158,8 @@ bool ZARMultiFilter::planGlide() noexcept
         }
     }
 
-    auto cutoff = values[cutoffIndex];
-    cutoff = cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff);
-
     glideTarget = coefficients;
-    glideTarget.design (filterType, sampleRate, cutoff, values[qIndex], values[gainIndex]);
+    glideTarget.design (filterType, sampleRate, designCutoff (values[cutoffIndex], maxCutoff), values[qIndex], values[gainIndex]);
 
     if (glideTarget.order != coefficients.order)
         return false;
@@ -223,26 +217,20 @@ bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
         // The next sample plans a glide from where the ramp stands.
         if (! start.isSmoothing())
             return false;
-
-        glide.aheadValue = start.getCurrentValue();
-        glide.aheadCount = start.getCountdown();
     }
     else
     {
         if (glideTarget.order != 1 || ! glideAhead[cutoffIndex] || glideAhead[qIndex] || glideAhead[gainIndex] || glideAhead[spareIndex])
             return false;
 
-        const auto& ahead = glideParameters[cutoffIndex].getMultiplicativeRamp();
         glide.targetB0 = glideTarget.b0;
         glide.targetA1 = glideTarget.a1;
-        glide.aheadValue = ahead.getCurrentValue();
-        glide.aheadCount = ahead.getCountdown();
+        glide.ahead = glideParameters[cutoffIndex].getMultiplicativeRamp();
     }
 
-    glide.startValue = start.getCurrentValue();
-    glide.startCount = start.getCountdown();
-    glide.target = start.getTargetValue();
-    glide.power = start.getPower (designInterval);
+    // Worked out here once, the power then travels with the ramp through every look-ahead.
+    start.getPower (designInterval);
+    glide.start = start;
     glide.interval = designInterval;
     glide.type = filterType;
     glide.sampleRate = sampleRate;
@@ -256,14 +244,12 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     if (glide.starting)
         return;
 
-    const double sign = glide.type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
+    const auto sign = glide.b1Sign();
 
     coefficients.b0 = b0;
     coefficients.b1 = sign * b0;
     coefficients.a1 = a1;
-
-    auto& start = parameters[cutoffIndex].getMultiplicativeRamp();
-    start.setRampState (glide.startValue, glide.startCount, glide.interval, glide.power);
+    parameters[cutoffIndex].getMultiplicativeRamp() = glide.start;
 
     if (remaining <= 0)
     {
@@ -281,7 +267,7 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     glideStep.b1 = sign * stepB0;
     glideStep.a1 = stepA1;
     glideParameters[cutoffIndex] = parameters[cutoffIndex];
-    glideParameters[cutoffIndex].getMultiplicativeRamp().setRampState (glide.aheadValue, glide.aheadCount);
+    glideParameters[cutoffIndex].getMultiplicativeRamp() = glide.ahead;
     glideAhead[cutoffIndex] = true;
     glideAhead[qIndex] = glideAhead[gainIndex] = glideAhead[spareIndex] = false;
     glideRemaining = remaining;
@@ -304,10 +290,9 @@ int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1
 
     b0 = g.targetB0;
     a1 = g.targetA1;
-    g.startValue = g.aheadValue;
-    g.startCount = g.aheadCount;
+    g.start = g.ahead;
 
-    if (g.startCount <= 0)
+    if (! g.start.isSmoothing())
     {
         stepB0 = stepA1 = 0.0;
         return 0;
@@ -319,23 +304,12 @@ int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1
 
 void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept
 {
-    // The look-ahead skip of the multiplicative ramp, by its own rule.
-    if (g.interval >= g.startCount)
-    {
-        g.aheadValue = g.target;
-        g.aheadCount = 0;
-    }
-    else
-    {
-        g.aheadValue = g.startValue * g.power;
-        g.aheadCount = g.startCount - g.interval;
-    }
-
-    auto cutoff = g.aheadValue;
-    cutoff = cutoff < 2.5f ? 2.5f : std::min (g.maxCutoff, cutoff);
+    // The look-ahead runs on a copy, as planGlide's does.
+    g.ahead = g.start;
+    const auto cutoff = g.ahead.skip (g.interval);
 
     ZARIIRFilter next;
-    next.design (g.type, g.sampleRate, cutoff, defaultQ, 1.0f);
+    next.design (g.type, g.sampleRate, designCutoff (cutoff, g.maxCutoff), defaultQ, 1.0f);
 
     const auto scale = 1.0 / (double) g.interval;
     stepB0 = (next.b0 - b0) * scale;

@@ -3,6 +3,7 @@
 #include "engine/dsp/ZARDSPBase.h"
 #include "engine/dsp/ZARIIRFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -73,16 +74,18 @@ public:
         step and land their glides itself, with runOnePoleGlide. */
     struct OnePoleGlide
     {
+        using Ramp = ZARSmoothedValue::MultiplicativeRamp;
+
         bool starting = false;                 // planned on the next sample, from the ramp as it stands
         double targetB0 = 0.0, targetA1 = 0.0; // where the running glide lands
-        float startValue = 0.0f;               // the cutoff ramp where the glide began...
-        int startCount = 0;
-        float aheadValue = 0.0f;               // ...and where it lands
-        int aheadCount = 0;
-        float target = 0.0f, power = 1.0f;     // the ramp's end, and its step over one interval
+        Ramp start;                            // the cutoff ramp where the glide began...
+        Ramp ahead;                            // ...and where it lands
         int interval = 1;
         int32_t type = 0;
         float sampleRate = 44100.0f, maxCutoff = 22027.951f;
+
+        /** b1 is b0 for the low-pass and -b0 for the high-pass, glides included. */
+        double b1Sign() const noexcept { return type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0; }
     };
 
     /** Fills glide when this filter is in such a glide; false otherwise. */
@@ -126,6 +129,9 @@ public:
     float maxCutoff = 22027.951f;
 
 private:
+    /** Keeps tan away from pi/2 and from zero. */
+    static float designCutoff (float cutoff, float maxCutoff) noexcept { return cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff); }
+
     void updateCoefficients() noexcept;
     void startGlide() noexcept;
     bool planGlide() noexcept;

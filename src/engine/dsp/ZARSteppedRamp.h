@@ -125,14 +125,6 @@ public:
         this->countdown = remaining;
     }
 
-    /** The same, with the power getPower (numSamples) gave for this ramp, so it is not worked out again. */
-    void setRampState (float value, int remaining, int numSamples, float powerOfThose) noexcept
-    {
-        setRampState (value, remaining);
-        power = powerOfThose;
-        powerSteps = numSamples;
-    }
-
 private:
     float step = 0.0f;
     float power = 1.0f;

@@ -132,7 +132,7 @@ namespace
             {
                 if (g.own[j])
                 {
-                    const auto sign = g.glide[j].type == ZARIIRFilter::onePoleHighPass ? -1.0 : 1.0;
+                    const auto sign = g.glide[j].b1Sign();
                     const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
                     f.b1[j] = sign * f.b0[j];
                     f.db1[j] = sign * f.db0[j];

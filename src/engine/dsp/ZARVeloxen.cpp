@@ -9,8 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <type_traits>
-
 
 namespace
 {
@@ -799,7 +797,7 @@ void ZARVeloxen::processVoiceLanes (const int* voiceList, int numListed, int sta
         pass.from = n;
         pass.coefficientsStepped = false;
 
-        // A design or the end of a glide: the filter itself moves those lanes on.
+        // A design, or a glide starting or landing, on some lanes: those move on before the kernel runs.
         if (n == std::min (nextEvent[0], nextEvent[1]))
         {
             for (int f = 0; f < 2; ++f)
@@ -883,7 +881,6 @@ void ZARVeloxen::advanceSteadySequencer (int numSamples) noexcept
 {
     const auto n = (int) settings.numVoices;
     const auto K = stepLengthValue;
-    const auto J = sequencerBypassValue;
 
     for (int i = 0; i < maxVoices; ++i)
     {
@@ -895,10 +892,11 @@ void ZARVeloxen::advanceSteadySequencer (int numSamples) noexcept
     {
         auto& voice = voices[(size_t) i];
 
+        // Every envelope is 1, so the window leaves the level at 1 whatever the bypass.
         if (voice.isActive)
         {
             voice.triggered = false;
-            voice.level = (1.0f - 1.0f) * J + 1.0f;
+            voice.level = 1.0f;
         }
     }
 

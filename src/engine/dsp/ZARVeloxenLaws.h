@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 /** The flanger's fixed control laws: pitch conversions, voice spread, the
@@ -54,12 +53,4 @@ struct ZARVeloxenLaws
 
     /** Feedback high-pass five octaves below the line's pitch, at least 5 Hz. */
     static float highPassCutoff (float delayTarget) noexcept;
-
-    /** Feedback reduction for lines shorter than 0.1 ms (to 0.9 at zero). */
-    static float shortDelayFeedbackScale (float delaySeconds) noexcept
-    {
-        const auto c = 0.95f + 0.050000012f * (delaySeconds - 0.00005f) / 0.00005f;
-        const auto low = c < 0.0f ? 0.0f : c;
-        return low > 1.0f ? 1.0f : low;
-    }
 };

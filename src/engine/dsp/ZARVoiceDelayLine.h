@@ -106,13 +106,6 @@ public:
 
     void markWritten (int count) noexcept { written = std::min (size, written + count); }
 
-    /** One tap of a line holding writtenCount entries: anything older reads as zero. */
-    float tapWithin (int writeIndex, int index, int writtenCount) const noexcept
-    {
-        index &= mask;
-        return ((writeIndex - index) & mask) < writtenCount ? samples[(size_t) index] : 0.0f;
-    }
-
     int getSize() const noexcept { return size; }
     int getMask() const noexcept { return mask; }
 
@@ -120,7 +113,12 @@ public:
     int getWrittenCount() const noexcept { return written; }
 
 private:
-    float tap (int writeIndex, int index) const noexcept { return tapWithin (writeIndex, index, written); }
+    // Anything older than what the line holds reads as zero.
+    float tap (int writeIndex, int index) const noexcept
+    {
+        index &= mask;
+        return ((writeIndex - index) & mask) < written ? samples[(size_t) index] : 0.0f;
+    }
 
     std::vector<float> samples;
     int size = 0;

@@ -125,8 +125,13 @@ namespace
                 S::store (f.a1 + j, a1);
                 S::store (f.s1 + j, s1);
 
+                // b1 followed b0 through the pass without being stepped.
                 if constexpr (ownB1)
                     S::store (f.b1 + j, b1);
+                else if constexpr (shape == firstOrderEqual)
+                    S::store (f.b1 + j, b0);
+                else
+                    S::store (f.b1 + j, S::negate (b0));
 
                 if constexpr (full)
                 {
@@ -170,14 +175,6 @@ namespace
 
                     return S::toFloat (y);
                 }
-            }
-
-            // b1 follows b0 through a pass; it is written back once, at its end.
-            static void settleB1 (ZARVoiceLanes::Filters& f, int numLanes) noexcept
-            {
-                if constexpr (shape == firstOrderEqual || shape == firstOrderOpposite)
-                    for (int l = 0; l < numLanes; ++l)
-                        f.b1[l] = shape == firstOrderEqual ? f.b0[l] : -f.b0[l];
             }
         };
 
@@ -276,7 +273,6 @@ namespace
         template <Shape order0, Shape order1>
         static void run (const ZARVoiceLanes::Pass& pass) noexcept
         {
-            auto& L = *pass.lanes;
             constexpr int voicesPerGroup = width / 2;
             const int numGroups = (pass.numListed + voicesPerGroup - 1) / voicesPerGroup;
 
@@ -285,9 +281,6 @@ namespace
             // voices in index order.
             for (int group = 0; group < numGroups; ++group)
                 runGroup<order0, order1> (pass, group);
-
-            Filter<order0>::settleB1 (L.filters[0], numGroups * width);
-            Filter<order1>::settleB1 (L.filters[1], numGroups * width);
         }
 
         template <Shape order0, Shape order1>

@@ -13,18 +13,6 @@ using namespace ZAROfflineRender;
 
 namespace
 {
-juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock chunk;
-    processor.getStateInformation (chunk);
-    return chunk;
-}
-
-void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
-{
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-}
-
 juce::uint32 lengthField (const juce::MemoryBlock& chunk)
 {
     return juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);

@@ -33,11 +33,9 @@ void writeCurrentFixture()
     juce::Random random (104);
     Reliability::setAllParameters (*processor, [&] (int) { return random.nextFloat(); });
 
-    juce::MemoryBlock chunk;
-    processor->getStateInformation (chunk);
     auto restored = ZAROfflineRender::makeProcessor();
-    restored->setStateInformation (chunk.getData(), (int) chunk.getSize());
-    restored->getStateInformation (chunk);
+    ZAROfflineRender::restore (*restored, ZAROfflineRender::stateOf (*processor));
+    const auto chunk = ZAROfflineRender::stateOf (*restored);
     chunkFile.replaceWithData (chunk.getData(), chunk.getSize());
 
     juce::String text;
@@ -79,12 +77,10 @@ TEST (ReliabilitySavedStates, EveryKeptStateStillLoads)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         juce::Random random (3);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        Reliability::fillNoise (buffer, random);
         processor->processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+        Reliability::OutputReport report;
+        report.add (buffer, 256);
+        ASSERT_EQ (report.nonFinite, 0) << chunkFile.getFileName();
     }
 }

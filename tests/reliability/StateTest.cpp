@@ -4,16 +4,10 @@
 #include <gtest/gtest.h>
 
 using namespace Reliability;
+using ZAROfflineRender::stateOf;
 
 namespace
 {
-juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    return state;
-}
-
 // Values in each parameter's own units: a stepped parameter set between its steps comes back on its
 // step, which is the value it sounded with.
 std::vector<float> valuesOf (juce::AudioProcessor& processor)

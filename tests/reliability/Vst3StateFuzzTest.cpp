@@ -1,3 +1,4 @@
+#include "reliability/ReliabilityHarness.h"
 #include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,11 @@ TEST (ReliabilityHost, DamagedChunksInsideTheVst3StateNeverCrash)
         juce::AudioProcessor::copyXmlToBinary (*damagedXml, damagedState);
         instance->setStateInformation (damagedState.getData(), (int) damagedState.getSize());
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        Reliability::fillNoise (buffer, random);
         instance->processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "round " << round;
+        Reliability::OutputReport report;
+        report.add (buffer, 256);
+        ASSERT_EQ (report.nonFinite, 0) << "round " << round;
     }
 
     // The undamaged state still restores afterwards.

@@ -51,6 +51,19 @@ inline void prepare (VeloxenAudioProcessor& processor, double sampleRate, int bl
     processor.prepareToPlay (sampleRate, blockSize);
 }
 
+// The host's state chunk, as a host saves it and hands it back.
+inline juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    return chunk;
+}
+
+inline void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
+{
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+}
+
 // Frame tests measure the processor around the effect: a bypassed effect node passes its input through.
 inline void bypassEffectNode (juce::AudioProcessor& processor)
 {

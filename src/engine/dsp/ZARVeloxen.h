@@ -24,7 +24,7 @@
 class ZARVeloxen : public ZARDSPBase<4>
 {
 public:
-    static constexpr int maxVoices = 8;
+    static constexpr int maxVoices = ZARVoiceLanes::maxVoices; // the lanes and chunk arrays are sized by it
     static constexpr int stepWindowSize = 2048;
 
     ZARVeloxen();

@@ -10,32 +10,32 @@
 namespace ZARHelpText
 {
 // Flanger view.
-inline const juce::String flangerFrequency{
+inline const juce::String flangerFrequency {
     "Frequency\n\n"
     "Set the base pitch of the flanger's resonance.\n\n"
     "Lower values produce a deeper tone with wider harmonic spacing. Higher values produce a brighter, "
     "more tightly spaced resonance."
 };
 
-inline const juce::String flangerFrequencyTune{
+inline const juce::String flangerFrequencyTune {
     "Frequency Tune\n\n"
     "Toggle between Hz and MIDI note modes for the Frequency control."
 };
 
-inline const juce::String flangerPitch{
+inline const juce::String flangerPitch {
     "Pitch\n\n"
     "Shift the pitch of the flanger up or down based on the currently selected scale.\n\n"
     "With Chromatic scale selected, this is in semitones; otherwise, it will step through scale degrees "
     "in the current scale."
 };
 
-inline const juce::String flangerVoices{
+inline const juce::String flangerVoices {
     "Voices\n\n"
     "Set the number of flanger voices.\n\n"
     "More voices add harmonic density and enable richer chord stacking."
 };
 
-inline const juce::String flangerSpan{
+inline const juce::String flangerSpan {
     "Span\n\n"
     "Spread each voice's pitch across musical intervals to create more complex resonances and chords.\n\n"
     "At 0%, all voices share the same pitch. Increasing the value gradually stacks voices into fourths, "
@@ -50,7 +50,7 @@ inline const juce::String flangerVoicing = juce::String ("Voicing\n\n"
                                            + ZARGlyphs::bullet + " Extended: Four-note chords (7ths, 6ths, add9).\n"
                                            + ZARGlyphs::bullet + " Penta.: Pentatonic scale notes only.";
 
-inline const juce::String flangerFeedback{
+inline const juce::String flangerFeedback {
     "Feedback\n\n"
     "Control how strongly the flanger resonates, creating harmonic peaks in the sound.\n\n"
     "Higher values create more pronounced, ringing tones that emphasize the harmonic character of the "
@@ -63,7 +63,7 @@ inline const juce::String flangerStyle = juce::String ("Style\n\n"
                                          + ZARGlyphs::bullet + " Hollow: Inverted flanger with odd harmonics and saturation.\n"
                                          + ZARGlyphs::bullet + " Vapor: A unique diffused flanger with smeared resonances.";
 
-inline const juce::String flangerStereo{
+inline const juce::String flangerStereo {
     "Stereo\n\n"
     "Control the stereo width of the flanger voices.\n\n"
     "At 0%, voices are centered. Increasing the value pans voices across the stereo field and adds subtle "
@@ -71,48 +71,48 @@ inline const juce::String flangerStereo{
     "right placement."
 };
 
-inline const juce::String flangerDamping{
+inline const juce::String flangerDamping {
     "Damping\n\n"
     "Roll off high frequencies in the flanger's resonance.\n\n"
     "Higher values filter out harmonics for a warmer, darker tone. The filter partially tracks each "
     "voice's pitch, keeping the tonal character more consistent across the frequency range."
 };
 
-inline const juce::String flangerNoteRate{
+inline const juce::String flangerNoteRate {
     "Note Rate\n\n"
     "Set the speed at which voices will change pitch in Scale mode, synced to your project's tempo.\n\n"
     "Faster rates create rapid arpeggios, while slower rates produce evolving harmonic progressions. At "
     "zero, voices snap instantly to new pitches. At other rates, voices crossfade smoothly between notes."
 };
 
-inline const juce::String flangerScaleMode{
+inline const juce::String flangerScaleMode {
     "Scale Mode\n\n"
     "Quantize the flanger's pitch to notes in the current scale.\n\n"
     "Voices lock to musical pitches, creating arpeggiated harmonic movement and chord-like effects."
 };
 
 // Scale picker of the flanger view; these replace the picker's own default tooltips.
-inline const juce::String flangerRootNote{
+inline const juce::String flangerRootNote {
     "Root Note\n\n"
     "Set the scale's root note."
 };
 
-inline const juce::String flangerScaleType{
+inline const juce::String flangerScaleType {
     "Scale Type\n\n"
     "Choose the musical scale used for pitch quantization.\n\n"
     "All quantized pitches and voicing intervals are derived from the selected scale."
 };
 
-inline const juce::String flangerScaleLock{
+inline const juce::String flangerScaleLock {
     "Scale Lock\n\n"
     "Lock the scale settings between presets.\n\n"
     "When enabled, the root note and scale type will persist when loading new presets."
 };
 
 // LFO panel.
-inline const juce::String lfoModulationBypass{ "Modulation Bypass" };
+inline const juce::String lfoModulationBypass { "Modulation Bypass" };
 
-inline const juce::String lfoStereoRandomize{
+inline const juce::String lfoStereoRandomize {
     "Stereo Randomize\n\n"
     "When active, separate randomization will be applied to each of the LFO's stereo channels, resulting "
     "in a wider effect."
@@ -126,41 +126,41 @@ inline const juce::String lfoStereoOffset = juce::String ("Stereo Offset\n\n"
                                             + ZARGlyphs::degree + " will produce perfectly out-of-phase waveforms. A 90"
                                             + ZARGlyphs::degree + " offset is often desired resulting in a \"quadrature\" phase.";
 
-inline const juce::String lfoRate{
+inline const juce::String lfoRate {
     "LFO Rate\n\n"
     "Adjust the LFO Rate."
 };
 
-inline const juce::String lfoRateSync{
+inline const juce::String lfoRateSync {
     "Rate Sync\n\n"
     "Enable BPM sync for the LFO Rate."
 };
 
-inline const juce::String lfoShape{
+inline const juce::String lfoShape {
     "LFO Shape\n\n"
     "Choose from sine, triangle, downward ramp, or square LFO shapes.\n\n"
     "With Snap off, these shapes can be continuously morphed."
 };
 
-inline const juce::String lfoShapeSnap{
+inline const juce::String lfoShapeSnap {
     "Shape Snap\n\n"
     "Enable snapping between LFO shapes.\n\n"
     "When disabled, the LFO shapes are continuously morphed."
 };
 
-inline const juce::String lfoRandomize{
+inline const juce::String lfoRandomize {
     "LFO Randomize\n\n"
     "Adjust the amount of LFO randomization.\n\n"
     "Note that each waveform randomizes in a unique way."
 };
 
 // Bottom row of the effect-panel frame.
-inline const juce::String panelInputGain{
+inline const juce::String panelInputGain {
     "Input Gain\n\n"
     "Adjust the gain being sent into the effect."
 };
 
-inline const juce::String panelInputSendMode{
+inline const juce::String panelInputSendMode {
     "Input Send Mode\n\n"
     "When active, the Input gain will only affect the signal that is being sent into the effect, leaving "
     "the dry signal unaffected.\n\n"
@@ -168,13 +168,13 @@ inline const juce::String panelInputSendMode{
     "the effect."
 };
 
-inline const juce::String panelDryWet{
+inline const juce::String panelDryWet {
     "Dry Wet\n\n"
     "Adjust the balance between the processed wet\n"
     "signal and the unprocessed dry signal."
 };
 
-inline const juce::String panelOutputGain{
+inline const juce::String panelOutputGain {
     "Output Gain\n\n"
     "Adjust the gain at the very end of the effect's processing chain. This can be useful for compensating "
     "for gain changes or creative effects."
@@ -190,7 +190,7 @@ inline const juce::String panelSoftClipLimiter = juce::String ("Soft Clip Limite
                                                  + ZARGlyphs::indent + "aggressive sounds.";
 
 // Preset bar.
-inline const juce::String presetBarSavePreset{
+inline const juce::String presetBarSavePreset {
     "Save Preset\n\n"
     "Save the current settings as a preset in the User folder."
 };
@@ -200,15 +200,15 @@ inline const juce::String presetBarRandomPreset = juce::String ("Random Preset\n
                                                   + ZARGlyphs::privateUseE131
                                                   + " Be sure to save your current preset before randomizing.";
 
-inline const juce::String presetBarTooltipMode{
+inline const juce::String presetBarTooltipMode {
     "Tooltip Mode\n\n"
     "When active, hovering over a control will display its tooltip."
 };
 
 // Modulation controls of every knob container.
-inline const juce::String modulationViewConnections{ "View Modulation Connections" };
+inline const juce::String modulationViewConnections { "View Modulation Connections" };
 
-inline const juce::String modulationSlider{
+inline const juce::String modulationSlider {
     "Modulation Slider\n\n"
     "Adjust how much modulation is applied to the parameter by dragging the circular slider.\n\n"
     "Right-click to show options for bipolar modulation and update the modulation assignment.\n\n"
@@ -218,7 +218,7 @@ inline const juce::String modulationSlider{
     "the Macro will now control how much modulation the LFO applies to the parameter.\n"
 };
 
-inline const juce::String modulationDepthSlider{
+inline const juce::String modulationDepthSlider {
     "Depth Modulation Slider\n\n"
     "Adjust the amount of depth modulation being applied to the primary modulator by dragging the "
     "circular slider.\n\n"

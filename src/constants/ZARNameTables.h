@@ -10,7 +10,7 @@
 // an empty string outside its range, which the dropdown fillers rely on to skip entries.
 
 // Scale index 0..18 selects both the name and the pattern; -1 (no scale) is handled by readers.
-inline const juce::StringArray ZARScaleNames{
+inline const juce::StringArray ZARScaleNames {
     "Major",
     "Minor",
     "Harmonic Major",
@@ -35,7 +35,7 @@ inline const juce::StringArray ZARScaleNames{
 // One flag per semitone above the root, root first; rotated by the root note where used.
 using ZARScalePattern = std::array<juce::uint8, 12>;
 
-inline constexpr std::array<ZARScalePattern, 19> ZARScalePatterns{ {
+inline constexpr std::array<ZARScalePattern, 19> ZARScalePatterns { {
     { 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1 }, // Major
     { 1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0 }, // Minor
     { 1, 0, 1, 0, 1, 1, 0, 1, 1, 0, 0, 1 }, // Harmonic Major
@@ -77,7 +77,7 @@ inline const juce::StringArray sharps = makeTwelve (ZARGlyphs::sharp); // pitch 
 // images: the dotted and triplet whole bar are labelled differently in each.
 namespace ZARSyncRateNames
 {
-inline const juce::StringArray standard{
+inline const juce::StringArray standard {
     "1/128",
     "1/64 T",
     "1/128 D",
@@ -111,7 +111,7 @@ inline const juce::StringArray standard{
     "32 Bar",
 };
 
-inline const juce::StringArray inverted{
+inline const juce::StringArray inverted {
     "32 Bar",
     "16 Bar",
     "12 Bar",
@@ -149,27 +149,27 @@ inline const juce::StringArray inverted{
 // Converter types of value mappings, compared by identity (pooled identifiers).
 namespace ZARConverterTypeIds
 {
-inline const juce::Identifier NoteToMS{ "NoteToMS" };
-inline const juce::Identifier Hz{ "Hz" };
-inline const juce::Identifier Time{ "Time" };
-inline const juce::Identifier TimeInverted{ "TimeInverted" };
-inline const juce::Identifier NoteNameToMidiNote{ "NoteNameToMidiNote" };
-inline const juce::Identifier SyncRate{ "SyncRate" };
-inline const juce::Identifier SyncRateZeroStart{ "SyncRateZeroStart" };
-inline const juce::Identifier SyncRateWhole{ "SyncRateWhole" };
-inline const juce::Identifier SyncRateTriplet{ "SyncRateTriplet" };
-inline const juce::Identifier SyncRateDotted{ "SyncRateDotted" };
-inline const juce::Identifier SyncRateInverted{ "SyncRateInverted" };
-inline const juce::Identifier SyncRateWholeInverted{ "SyncRateWholeInverted" };
-inline const juce::Identifier SyncRateTripletInverted{ "SyncRateTripletInverted" };
-inline const juce::Identifier SyncRateDottedInverted{ "SyncRateDottedInverted" };
+inline const juce::Identifier NoteToMS { "NoteToMS" };
+inline const juce::Identifier Hz { "Hz" };
+inline const juce::Identifier Time { "Time" };
+inline const juce::Identifier TimeInverted { "TimeInverted" };
+inline const juce::Identifier NoteNameToMidiNote { "NoteNameToMidiNote" };
+inline const juce::Identifier SyncRate { "SyncRate" };
+inline const juce::Identifier SyncRateZeroStart { "SyncRateZeroStart" };
+inline const juce::Identifier SyncRateWhole { "SyncRateWhole" };
+inline const juce::Identifier SyncRateTriplet { "SyncRateTriplet" };
+inline const juce::Identifier SyncRateDotted { "SyncRateDotted" };
+inline const juce::Identifier SyncRateInverted { "SyncRateInverted" };
+inline const juce::Identifier SyncRateWholeInverted { "SyncRateWholeInverted" };
+inline const juce::Identifier SyncRateTripletInverted { "SyncRateTripletInverted" };
+inline const juce::Identifier SyncRateDottedInverted { "SyncRateDottedInverted" };
 } // namespace ZARConverterTypeIds
 
 // Flanger style index 0..2, the values of the node property "FlangerMode".
-inline const juce::StringArray ZARFlangerStyleNames{ "Classic", "Hollow", "Vapor" };
+inline const juce::StringArray ZARFlangerStyleNames { "Classic", "Hollow", "Vapor" };
 
 // Spellings kept by the text-case functions; the first entry equal when case is ignored wins.
-inline const juce::StringArray ZARUpperCaseWords{
+inline const juce::StringArray ZARUpperCaseWords {
     "dB",
     "Hz",
     "kHz",

@@ -6,7 +6,7 @@
 
 // The fixed opaque ARGB colours of the editor. Consecutive runs form ramps from light to dark,
 // which the lighter-shade lookup walks; black and white close the table.
-inline constexpr std::array<std::uint32_t, 39> ZARPalette{
+inline constexpr std::array<std::uint32_t, 39> ZARPalette {
     // grey
     0xfff2f2f5,
     0xffe4e4eb,
@@ -66,7 +66,7 @@ struct ZARPaletteRamp
 };
 
 // grey, purple, yellow, orange, blue, cyan, pink, red, green; black and white belong to no ramp.
-inline constexpr std::array<ZARPaletteRamp, 9> ZARPaletteRamps{ {
+inline constexpr std::array<ZARPaletteRamp, 9> ZARPaletteRamps { {
     { 0, 11 },
     { 11, 4 },
     { 15, 2 },

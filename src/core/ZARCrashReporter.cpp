@@ -43,12 +43,18 @@ const char* signalName (int signalNumber)
 {
     switch (signalNumber)
     {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS:  return "SIGBUS";
-        case SIGFPE:  return "SIGFPE";
-        case SIGILL:  return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        default:      return nullptr;
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return nullptr;
     }
 }
 
@@ -256,7 +262,9 @@ void ZARCrashReporter::passOn (int signalNumber, siginfo_t* info, void* context)
 
     // The earlier handler returned, so nobody else ends the process: the default action does, once this
     // handler returns and the signal is unblocked.
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction
+    {
+    };
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset (&defaultAction.sa_mask);
     sigaction (signalNumber, &defaultAction, nullptr);
@@ -294,7 +302,9 @@ void ZARCrashReporter::acquire()
         sigaltstack (&ours, nullptr);
     }
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = &ZARCrashReporter::handleSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset (&action.sa_mask);
@@ -311,7 +321,9 @@ void ZARCrashReporter::release()
     // A handler installed after ours stays: it may chain to ours, and dropping it would break the host.
     for (int i = 0; i < numCrashSignals; ++i)
     {
-        struct sigaction current {};
+        struct sigaction current
+        {
+        };
         if (sigaction (crashSignals[i], nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0
             && current.sa_sigaction == &ZARCrashReporter::handleSignal)
             sigaction (crashSignals[i], &previousActions[i], nullptr);

@@ -20,7 +20,9 @@ bool systemCanRead (const juce::File& path)
 bool systemCanWrite (const juce::File& path)
 {
     const auto name = path.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (name.isEmpty() || stat (name.toRawUTF8(), &info) != 0 || access (name.toRawUTF8(), W_OK) != 0)
         return false;
     return S_ISDIR (info.st_mode) || (info.st_mode & S_IWUSR) != 0;

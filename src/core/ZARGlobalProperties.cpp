@@ -4,8 +4,8 @@
 #include "core/ZARLifecycleJournal.h"
 
 ZARGlobalProperties::ZARGlobalProperties (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      tree (juce::Identifier (ZARStateSectionNames[4]))
+    : ZARProcessorAccess (processorInterface)
+    , tree (juce::Identifier (ZARStateSectionNames[4]))
 {
     tree.addListener (this);
     if (! tree.hasProperty (ZAROversamplingFactorId))

@@ -13,7 +13,8 @@ class ZARLogger;
 class ZARLogMessage
 {
 public:
-    explicit ZARLogMessage (ZARLogger* loggerToUse) : logger (loggerToUse) {}
+    explicit ZARLogMessage (ZARLogger* loggerToUse)
+        : logger (loggerToUse) {}
     ZARLogMessage (ZARLogMessage&&) = default;
     ~ZARLogMessage() { flush(); }
 

@@ -42,7 +42,9 @@ inline CivilTime civilTimeFromMillis (int64_t millisSinceEpoch)
 class FixedText
 {
 public:
-    FixedText (char* storage, size_t capacity) : data (storage), size (capacity) {}
+    FixedText (char* storage, size_t capacity)
+        : data (storage)
+        , size (capacity) {}
 
     void append (std::string_view text)
     {

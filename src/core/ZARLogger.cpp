@@ -25,7 +25,9 @@ struct StringSink
 
 juce::String physicalMemoryGigabytes()
 {
-    struct sysinfo info {};
+    struct sysinfo info
+    {
+    };
     if (sysinfo (&info) != 0)
         return "0";
 
@@ -35,19 +37,19 @@ juce::String physicalMemoryGigabytes()
 
 juce::String platformDescription()
 {
-   #if JUCE_IOS || JUCE_ANDROID
+#if JUCE_IOS || JUCE_ANDROID
     const char* formFactor = " (Mobile)";
-   #else
+#else
     const char* formFactor = " (Desktop)";
-   #endif
+#endif
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return juce::String ("Windows") + formFactor;
-   #elif JUCE_MAC || JUCE_IOS
+#elif JUCE_MAC || JUCE_IOS
     return juce::String ("Apple") + formFactor;
-   #else
+#else
     return juce::String ("Linux") + formFactor;
-   #endif
+#endif
 }
 } // namespace
 

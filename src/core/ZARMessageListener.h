@@ -11,7 +11,8 @@ class ZARProcessorInterface;
 class ZARMessageListener
 {
 public:
-    explicit ZARMessageListener (ZARProcessorInterface* processorInterface) : listenerProcessor (processorInterface) {}
+    explicit ZARMessageListener (ZARProcessorInterface* processorInterface)
+        : listenerProcessor (processorInterface) {}
     virtual ~ZARMessageListener();
 
     virtual void messageReceived (const ZARMessage* message);

@@ -43,8 +43,7 @@ void ZARMessageManager::postMessageIgnoringListener (ZARMessageListener* sender,
     juce::MessageManager::callAsync ([weakBus, sender, message = std::move (message)]
                                      {
                                          if (auto* bus = weakBus.get())
-                                             bus->deliver (sender, message);
-                                     });
+                                             bus->deliver (sender, message); });
 }
 
 void ZARMessageManager::deliver (ZARMessageListener* sender, const ZARMessage& message)

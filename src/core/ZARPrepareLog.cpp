@@ -21,11 +21,11 @@ ZARPrepareLog::~ZARPrepareLog()
 juce::String ZARPrepareLog::format (const Details& details)
 {
     return "prepareToPlay: sampleRate=" + juce::String (details.sampleRate, 2)
-         + " blockSize=" + juce::String (details.blockSize)
-         + " inputs=" + juce::String (details.inputs)
-         + " outputs=" + juce::String (details.outputs)
-         + " oversampling=" + juce::String (details.oversampling)
-         + " nonRealtime=" + juce::String (details.nonRealtime ? 1 : 0);
+           + " blockSize=" + juce::String (details.blockSize)
+           + " inputs=" + juce::String (details.inputs)
+           + " outputs=" + juce::String (details.outputs)
+           + " oversampling=" + juce::String (details.oversampling)
+           + " nonRealtime=" + juce::String (details.nonRealtime ? 1 : 0);
 }
 
 void ZARPrepareLog::post (const Details& details)

@@ -6,7 +6,8 @@ class ZARProcessorInterface;
 class ZARProcessorAccess
 {
 public:
-    explicit ZARProcessorAccess (ZARProcessorInterface* processorInterface) : processor (processorInterface) {}
+    explicit ZARProcessorAccess (ZARProcessorInterface* processorInterface)
+        : processor (processorInterface) {}
 
     ZARProcessorInterface* getProcessorInterface() const { return processor; }
 

@@ -325,7 +325,8 @@ void ZARProcessorBase::followTempoScalar()
     if (scalar == properties->lastBpmScalar.load())
         return;
 
-    forEachPreparedNode ([] (ZARProcessorNodeBase& node) { node.resyncPending = true; });
+    forEachPreparedNode ([] (ZARProcessorNodeBase& node)
+                         { node.resyncPending = true; });
     properties->lastBpmScalar = scalar;
 }
 
@@ -352,7 +353,8 @@ void ZARProcessorBase::followTransport (const juce::Optional<juce::AudioPlayHead
     if (std::exchange (lastPlayingState, playing) == playing)
         return;
 
-    forEachPreparedNode ([playing] (ZARProcessorNodeBase& node) { node.playStateChanged (playing); });
+    forEachPreparedNode ([playing] (ZARProcessorNodeBase& node)
+                         { node.playStateChanged (playing); });
 }
 
 void ZARProcessorBase::moveMidiIntoGraphTime (const juce::MidiBuffer& hostMidi, int oversampledLength)
@@ -360,7 +362,8 @@ void ZARProcessorBase::moveMidiIntoGraphTime (const juce::MidiBuffer& hostMidi, 
     const auto factor = context->oversamplingFactor;
     const auto offset = context->midiInOffset;
     retimeMidi (hostMidi, context->graphMidi, context->midiInCarry, oversampledLength, factor > 1,
-                [factor, offset] (int position) { return (position + offset) * factor; });
+                [factor, offset] (int position)
+                { return (position + offset) * factor; });
 }
 
 void ZARProcessorBase::moveMidiIntoHostTime (juce::MidiBuffer& hostMidi, int numSamples)
@@ -368,7 +371,8 @@ void ZARProcessorBase::moveMidiIntoHostTime (juce::MidiBuffer& hostMidi, int num
     const auto factor = context->oversamplingFactor;
     const auto offset = context->midiOutOffset;
     retimeMidi (context->graphMidi, hostMidi, context->midiOutCarry, numSamples, factor > 1,
-                [factor, offset] (int position) { return position / factor + offset; });
+                [factor, offset] (int position)
+                { return position / factor + offset; });
 }
 
 void ZARProcessorBase::reportAudibleOutput (const juce::AudioBuffer<float>& buffer, int numSamples)

@@ -8,7 +8,8 @@
 class ZARProcessorBusNames : public ZARProcessorAccess
 {
 public:
-    explicit ZARProcessorBusNames (ZARProcessorInterface* processorInterface) : ZARProcessorAccess (processorInterface) {}
+    explicit ZARProcessorBusNames (ZARProcessorInterface* processorInterface)
+        : ZARProcessorAccess (processorInterface) {}
 
     const juce::String input { "Input" };
     const juce::String sidechain { "Sidechain" };

@@ -44,8 +44,7 @@ juce::String ZARProcessorOverrides::describeHostApplication()
     if (host.type != juce::PluginHostType::UnknownHost)
         return host.getHostDescription();
 
-    return ("Unknown - " + juce::PluginHostType::getHostPath().fromLastOccurrenceOf ("/", false, false)
-                               .upToLastOccurrenceOf (".", false, false))
+    return ("Unknown - " + juce::PluginHostType::getHostPath().fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false))
         .trim();
 }
 

@@ -7,7 +7,8 @@ class ZARProcessorOverrides : public juce::AudioProcessor,
                               public juce::VST3ClientExtensions
 {
 public:
-    explicit ZARProcessorOverrides (const BusesProperties& buses) : juce::AudioProcessor (buses) {}
+    explicit ZARProcessorOverrides (const BusesProperties& buses)
+        : juce::AudioProcessor (buses) {}
 
     const juce::String getName() const override { return "Veloxen"; }
     double getTailLengthSeconds() const override { return 0.0; }

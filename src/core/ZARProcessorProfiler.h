@@ -34,7 +34,8 @@ public:
     // Measures one block from construction to destruction, when measuring is on.
     struct ScopedBlock
     {
-        explicit ScopedBlock (ZARProcessorProfiler& p) noexcept : profiler (p) { profiler.blockStarted(); }
+        explicit ScopedBlock (ZARProcessorProfiler& p) noexcept
+            : profiler (p) { profiler.blockStarted(); }
         ~ScopedBlock() { profiler.blockFinished(); }
         ZARProcessorProfiler& profiler;
     };

@@ -19,8 +19,8 @@ const juce::String lockedPropertiesPrefix { "LOCKED_PROPS_" };
 } // namespace
 
 ZARSessionInfo::ZARSessionInfo (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      tree (juce::Identifier (ZARSessionInfoType))
+    : ZARProcessorAccess (processorInterface)
+    , tree (juce::Identifier (ZARSessionInfoType))
 {
     tree.addListener (this);
     ZARLifecycleJournal::record ("+ZARSessionInfo");

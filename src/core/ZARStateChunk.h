@@ -11,7 +11,8 @@
 class ZARStateChunk : public ZARProcessorAccess
 {
 public:
-    explicit ZARStateChunk (ZARProcessorInterface* processorInterface) : ZARProcessorAccess (processorInterface) {}
+    explicit ZARStateChunk (ZARProcessorInterface* processorInterface)
+        : ZARProcessorAccess (processorInterface) {}
 
     void save (juce::MemoryBlock& destination);
 

@@ -11,8 +11,10 @@ class ZARAtomicWrapper
 {
 public:
     ZARAtomicWrapper() = default;
-    ZARAtomicWrapper (T initial) : value (initial) {}
-    ZARAtomicWrapper (const ZARAtomicWrapper& other) : value (other.load()) {}
+    ZARAtomicWrapper (T initial)
+        : value (initial) {}
+    ZARAtomicWrapper (const ZARAtomicWrapper& other)
+        : value (other.load()) {}
 
     ZARAtomicWrapper& operator= (const ZARAtomicWrapper& other)
     {

@@ -73,7 +73,10 @@ void ZARAudioGraphManager::prepareToPlay (double sampleRate, int maximumBlockSiz
 void ZARAudioGraphManager::renderingSequenceRebuilt()
 {
     // Always posted, also from the message thread: listeners never run inside a rebuild.
-    graphListeners.callExcludingOnMessageThread (nullptr, [] (GraphListener& listener) { listener.graphRebuilt(); }, true);
+    graphListeners.callExcludingOnMessageThread (
+        nullptr, [] (GraphListener& listener)
+        { listener.graphRebuilt(); },
+        true);
 }
 
 //==============================================================================

@@ -1,7 +1,8 @@
 #include "engine/ZARCipherStreamInput.h"
 
 ZARCipherStreamInput::ZARCipherStreamInput (juce::InputStream* sourceStream, bool deleteSourceWhenDestroyed)
-    : ownsSource (deleteSourceWhenDestroyed), source (sourceStream)
+    : ownsSource (deleteSourceWhenDestroyed)
+    , source (sourceStream)
 {
     jassert (source != nullptr);
 }

@@ -7,12 +7,12 @@
 #include <cmath>
 
 ZARNodeHandler_Parameters::ZARNodeHandler_Parameters (ZARProcessorNodeBase& owner, int numSlots)
-    : parameters ((size_t) juce::jlimit (0, maxSlots, numSlots), nullptr),
-      lastValues (parameters.size(), 0.0f),
-      modulationOffsets (parameters.size(), 0.0f),
-      slotValues (parameters.size(), 0.0f),
-      voiceModulations (parameters.size()),
-      node (owner)
+    : parameters ((size_t) juce::jlimit (0, maxSlots, numSlots), nullptr)
+    , lastValues (parameters.size(), 0.0f)
+    , modulationOffsets (parameters.size(), 0.0f)
+    , slotValues (parameters.size(), 0.0f)
+    , voiceModulations (parameters.size())
+    , node (owner)
 {
     node.getState().addListener (this);
 }

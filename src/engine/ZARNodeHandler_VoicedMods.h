@@ -11,7 +11,8 @@ class ZARProcessorNodeBase;
 class ZARNodeHandler_VoicedMods
 {
 public:
-    explicit ZARNodeHandler_VoicedMods (ZARProcessorNodeBase* owner) : node (owner) {}
+    explicit ZARNodeHandler_VoicedMods (ZARProcessorNodeBase* owner)
+        : node (owner) {}
     virtual ~ZARNodeHandler_VoicedMods() = default;
 
     int getNumVoices() const noexcept { return numVoices; }

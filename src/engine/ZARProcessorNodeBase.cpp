@@ -21,13 +21,13 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> askPlayHead (juce::AudioPlayHe
 
 ZARProcessorNodeBase::ZARProcessorNodeBase (ZARProcessorInterface* processorInterface, int id, int index, int numParameters,
                                             const BusesProperties& buses)
-    : ZARProcessorNodeDeepBase (buses),
-      ZARProcessorAccess (processorInterface),
-      inputChannels ((size_t) getTotalNumInputChannels()),
-      outputChannels ((size_t) getTotalNumOutputChannels()),
-      nodeId (id),
-      classIndex (index),
-      nodeState (juce::Identifier (getNodeTypeNameForId (id)))
+    : ZARProcessorNodeDeepBase (buses)
+    , ZARProcessorAccess (processorInterface)
+    , inputChannels ((size_t) getTotalNumInputChannels())
+    , outputChannels ((size_t) getTotalNumOutputChannels())
+    , nodeId (id)
+    , classIndex (index)
+    , nodeState (juce::Identifier (getNodeTypeNameForId (id)))
 {
     parameterHandler = std::make_unique<ZARNodeHandler_Parameters> (*this, numParameters);
     voicedModsHandler = std::make_unique<ZARNodeHandler_VoicedMods> (this);

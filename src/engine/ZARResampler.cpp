@@ -3,7 +3,8 @@
 #include <soxr.h>
 
 ZARResampler::ZARResampler (double sourceRateToUse, double destinationRateToUse)
-    : sourceRate (sourceRateToUse), destinationRate (destinationRateToUse)
+    : sourceRate (sourceRateToUse)
+    , destinationRate (destinationRateToUse)
 {
 }
 

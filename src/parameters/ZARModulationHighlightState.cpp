@@ -64,5 +64,6 @@ void ZARModulationHighlightState::resetToDefaultHighlight()
 
 void ZARModulationHighlightState::notify()
 {
-    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l) { l.modulationHighlightChanged(); });
+    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l)
+                                            { l.modulationHighlightChanged(); });
 }

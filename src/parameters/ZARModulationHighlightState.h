@@ -25,7 +25,8 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Listener)
     };
 
-    explicit ZARModulationHighlightState (ZARProcessorInterface* processorInterface) : processor (processorInterface) {}
+    explicit ZARModulationHighlightState (ZARProcessorInterface* processorInterface)
+        : processor (processorInterface) {}
 
     void setSelectedModulator (int slot);
     void unhighlightModulator (int slot);

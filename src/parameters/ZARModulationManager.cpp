@@ -32,11 +32,11 @@ ZARModulationManager::Listener::~Listener()
 
 //==============================================================================
 ZARModulationManager::ZARModulationManager (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      ZARMessageListener (processorInterface),
-      matrixState (std::make_unique<ZARModulationMatrixState> (processorInterface)),
-      highlightState (std::make_unique<ZARModulationHighlightState> (processorInterface)),
-      quickViewState (std::make_unique<ZARModulatorQuickViewState> (processorInterface))
+    : ZARProcessorAccess (processorInterface)
+    , ZARMessageListener (processorInterface)
+    , matrixState (std::make_unique<ZARModulationMatrixState> (processorInterface))
+    , highlightState (std::make_unique<ZARModulationHighlightState> (processorInterface))
+    , quickViewState (std::make_unique<ZARModulatorQuickViewState> (processorInterface))
 {
     if (auto* bus = processor->getMessageManager())
     {

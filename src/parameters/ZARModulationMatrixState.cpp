@@ -39,10 +39,12 @@ void ZARModulationMatrixState::setSelectedParameter (int parameterIndex, const j
 
 void ZARModulationMatrixState::notifyModulatorChanged()
 {
-    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l) { l.selectedModulatorChanged(); });
+    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l)
+                                            { l.selectedModulatorChanged(); });
 }
 
 void ZARModulationMatrixState::notifyParameterChanged()
 {
-    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l) { l.selectedParameterChanged(); });
+    listeners.callExcludingOnMessageThread (nullptr, [] (Listener& l)
+                                            { l.selectedParameterChanged(); });
 }

@@ -19,7 +19,8 @@ public:
         virtual void selectedParameterChanged() = 0;
     };
 
-    explicit ZARModulationMatrixState (ZARProcessorInterface* processorInterface) : processor (processorInterface) {}
+    explicit ZARModulationMatrixState (ZARProcessorInterface* processorInterface)
+        : processor (processorInterface) {}
 
     // Focusing a modulator drops a parameter focus and the other way round.
     void setSelectedModulator (int slot, const juce::Rectangle<float>& bounds, const juce::Path& outline);

@@ -8,7 +8,8 @@ class ZARProcessorInterface;
 class ZARModulatorQuickViewState
 {
 public:
-    explicit ZARModulatorQuickViewState (ZARProcessorInterface* processorInterface) : processor (processorInterface) {}
+    explicit ZARModulatorQuickViewState (ZARProcessorInterface* processorInterface)
+        : processor (processorInterface) {}
 
     // Called right after a modulator was dropped on or picked for a control; asks the editor to show
     // the slot's quick view when the assignment exists and the slot offers one.

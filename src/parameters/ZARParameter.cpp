@@ -9,11 +9,11 @@
 #include <cmath>
 
 ZARParameter::ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorInterface* processorInterface)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterInfo.parameterID, parameterInfo.versionHint }, parameterInfo.hostName),
-      ZARProcessorAccess (processorInterface),
-      nodeParameterIndex (parameterInfo.parameterIndex),
-      info (parameterInfo),
-      mappingMemory (std::make_unique<MappingMemory> (MappingMemory { this, {}, 0.0f }))
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterInfo.parameterID, parameterInfo.versionHint }, parameterInfo.hostName)
+    , ZARProcessorAccess (processorInterface)
+    , nodeParameterIndex (parameterInfo.parameterIndex)
+    , info (parameterInfo)
+    , mappingMemory (std::make_unique<MappingMemory> (MappingMemory { this, {}, 0.0f }))
 {
     // A parameter built from the empty row would have no mapping to index.
     jassert (! info.mappings.isEmpty());
@@ -83,7 +83,8 @@ void ZARParameter::setValueIgnoringListener (float normalised, Listener* listene
     plainValue = snap (mapping, denormalise (mapping, normalised));
     ramp.setTarget (normalised);
 
-    notify (listenerToSkip, [id = paramID] (Listener& l) { l.parameterValueChanged (id); });
+    notify (listenerToSkip, [id = paramID] (Listener& l)
+            { l.parameterValueChanged (id); });
     changed = true;
 }
 
@@ -106,13 +107,15 @@ float ZARParameter::advanceSmoothing (int numSamples)
 
 void ZARParameter::sendModulatorConnectionChangedMessage (int modulatorSlot)
 {
-    notify (nullptr, [id = paramID, modulatorSlot] (Listener& l) { l.modulatorConnectionChanged (id, modulatorSlot); });
+    notify (nullptr, [id = paramID, modulatorSlot] (Listener& l)
+            { l.modulatorConnectionChanged (id, modulatorSlot); });
     changed = true;
 }
 
 void ZARParameter::sendLockStateChangedMessage()
 {
-    notify (nullptr, [id = paramID] (Listener& l) { l.lockStateChanged (id); });
+    notify (nullptr, [id = paramID] (Listener& l)
+            { l.lockStateChanged (id); });
 }
 
 bool ZARParameter::isConvertibleMappingType (const juce::String& typeName)
@@ -137,7 +140,8 @@ void ZARParameter::setCurrentMappingSkipModel (int mappingIndex)
     }
 
     currentMapping = mappingIndex;
-    notify (nullptr, [id = paramID] (Listener& l) { l.mappingSkipModelChanged (id); });
+    notify (nullptr, [id = paramID] (Listener& l)
+            { l.mappingSkipModelChanged (id); });
 
     const auto normalised = getValue();
     auto& memory = *mappingMemory;

@@ -10,7 +10,8 @@ class ZARParameterCustomCurve_Hz
 public:
     using Remap = std::function<double (double start, double end, double valueOrProportion)>;
 
-    explicit ZARParameterCustomCurve_Hz (float curveExponent = 3.0f) : exponent (curveExponent) {}
+    explicit ZARParameterCustomCurve_Hz (float curveExponent = 3.0f)
+        : exponent (curveExponent) {}
 
     // Plain value -> proportion.
     Remap to0to1() const;

@@ -11,11 +11,11 @@ using ZARModulationPropertyNames = std::array<juce::String, 5>;
 // The five kinds of per-slot modulation property, in the order of ZARModulationPropertyNames.
 enum class ZARModulationPropertyKind
 {
-    amount,     // how far the modulator moves the parameter, -1..1
-    bypass,     // the assignment is heard or not
-    biPolar,    // the modulator swings both ways around the value
-    remapSkew,  // curve of the modulator's response
-    depthRange  // range of a depth modulation
+    amount,    // how far the modulator moves the parameter, -1..1
+    bypass,    // the assignment is heard or not
+    biPolar,   // the modulator swings both ways around the value
+    remapSkew, // curve of the modulator's response
+    depthRange // range of a depth modulation
 };
 
 // The table row a parameter is built from. A default-constructed record is the empty row.

@@ -16,8 +16,8 @@ const juce::Identifier ZARParameterManager::unmappedValueId { "unmapped_value" }
 const juce::Identifier ZARParameterManager::mappedValueId { "mapped_value" };
 
 ZARParameterManager::ZARParameterManager (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      parameters ((size_t) ZARVeloxenParameterIDs.size(), nullptr)
+    : ZARProcessorAccess (processorInterface)
+    , parameters ((size_t) ZARVeloxenParameterIDs.size(), nullptr)
 {
     ZARLifecycleJournal::record ("+ZARParameterManager");
 }

@@ -136,11 +136,20 @@ void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool rest
         const auto child = appState.getChildWithName (ZARStateSectionNames[section]);
         switch (section)
         {
-            case nodeProperties: applyNodeProperties (child, restoring); break;
-            case parameters: processor->getParameterManager()->setState (child, restoring); break;
-            case globalProperties: applyGlobalProperties (child); break;
-            case connections: graph->setGraphState (child); break;
-            default: break;
+            case nodeProperties:
+                applyNodeProperties (child, restoring);
+                break;
+            case parameters:
+                processor->getParameterManager()->setState (child, restoring);
+                break;
+            case globalProperties:
+                applyGlobalProperties (child);
+                break;
+            case connections:
+                graph->setGraphState (child);
+                break;
+            default:
+                break;
         }
     }
 
@@ -225,8 +234,7 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
                     {
                         const auto icon = ZARBinaryAssets::issueWarning();
                         return std::make_shared<ZARIssues::Notification> (owner, icon.data, icon.size, "Unable to locate preset file",
-                                                                          description, "Please check if preset exists and try again.");
-                    });
+                                                                          description, "Please check if preset exists and try again."); });
         return;
     }
 
@@ -236,10 +244,11 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
         processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path);
         const auto description = "\"" + file.getFileName() + "\" may be corrupted or an unsupported format.";
         raiseLater ([description, file] (ZARProcessorInterface* owner)
-                    {
-                        return std::make_shared<ZARIssues::YesNo> (owner, "Error loading preset", description, "Would you like to reveal the file?",
-                                                                   [file] { file.revealToUser(); }, nullptr, "Yes", "No");
-                    });
+                    { return std::make_shared<ZARIssues::YesNo> (
+                          owner, "Error loading preset", description, "Would you like to reveal the file?",
+                          [file]
+                          { file.revealToUser(); },
+                          nullptr, "Yes", "No"); });
         return;
     }
 
@@ -262,6 +271,5 @@ void ZARPresetActions::raiseLater (std::function<std::shared_ptr<ZARIssues::Issu
                                          if (self == nullptr)
                                              return;
                                          if (auto* issues = self->processor->getActionableIssueManager())
-                                             issues->addIssue (makeIssue (self->processor), true, true);
-                                     });
+                                             issues->addIssue (makeIssue (self->processor), true, true); });
 }

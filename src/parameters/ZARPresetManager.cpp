@@ -21,11 +21,11 @@ juce::StringArray readFavorites (const juce::File& file)
 } // namespace
 
 ZARPresetManager::ZARPresetManager (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      favorites (readFavorites (ZARFolders::getProductFolder().getChildFile ("Favorites"))),
-      presetActions (std::make_unique<ZARPresetActions> (processorInterface)),
-      subPresetActions (std::make_unique<ZARSubPresetActions> (processorInterface)),
-      loadedPreset (std::make_unique<ZARLoadedPresetInfo>())
+    : ZARProcessorAccess (processorInterface)
+    , favorites (readFavorites (ZARFolders::getProductFolder().getChildFile ("Favorites")))
+    , presetActions (std::make_unique<ZARPresetActions> (processorInterface))
+    , subPresetActions (std::make_unique<ZARSubPresetActions> (processorInterface))
+    , loadedPreset (std::make_unique<ZARLoadedPresetInfo>())
 {
     loadedPreset->processor = processorInterface;
     ZARLifecycleJournal::record ("+ZARPresetManager");

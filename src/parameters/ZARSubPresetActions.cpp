@@ -121,7 +121,7 @@ void ZARSubPresetActions::createSubPresetState (juce::ValueTree& tree, int nodeI
 
     const auto classIndex = node->getClassIndex();
     tree = juce::ValueTree (juce::isPositiveAndBelow (classIndex, ZARNodeClassNames.size()) ? ZARNodeClassNames[classIndex]
-                                                                                          : juce::String());
+                                                                                            : juce::String());
     tree.getOrCreateChildWithName (metaId, nullptr);
     auto nodeProperties = tree.getOrCreateChildWithName (nodePropertiesId, nullptr);
     auto parameters = tree.getOrCreateChildWithName (parametersId, nullptr);

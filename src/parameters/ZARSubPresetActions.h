@@ -13,7 +13,8 @@ class ZARSubPresetActions : public ZARProcessorAccess
 public:
     using Loader = std::function<void (juce::ValueTree&)>;
 
-    explicit ZARSubPresetActions (ZARProcessorInterface* processorInterface) : ZARProcessorAccess (processorInterface) {}
+    explicit ZARSubPresetActions (ZARProcessorInterface* processorInterface)
+        : ZARProcessorAccess (processorInterface) {}
 
     // Files of every category folder at any depth, folders and files each in natural name order;
     // files lying directly in the node folder are not sub-presets.

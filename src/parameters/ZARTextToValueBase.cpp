@@ -31,7 +31,8 @@ float ZARTextToValueBase::roundHalfAway (float value) noexcept
 
 int ZARTextToValueBase::findDivisionName (const juce::StringArray& names, const juce::String& text)
 {
-    const auto fold = [] (const juce::String& s) { return s.toLowerCase().removeCharacters (" "); };
+    const auto fold = [] (const juce::String& s)
+    { return s.toLowerCase().removeCharacters (" "); };
     const auto typed = fold (text);
 
     for (int i = 0; i < names.size(); ++i)

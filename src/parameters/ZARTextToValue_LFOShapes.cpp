@@ -12,7 +12,12 @@ juce::String ZARTextToValue_LFOShapes::operator() (float value, bool) const
 float ZARTextToValue_LFOShapes::operator() (const juce::String& text) const
 {
     static const std::pair<const char*, float> tokens[] {
-        { "SIN", 0.0f }, { "TRI", 1.0f }, { "RAMP", 2.0f }, { "SAW", 2.0f }, { "SQU", 3.0f }, { "PULSE", 3.0f },
+        { "SIN", 0.0f },
+        { "TRI", 1.0f },
+        { "RAMP", 2.0f },
+        { "SAW", 2.0f },
+        { "SQU", 3.0f },
+        { "PULSE", 3.0f },
     };
 
     for (const auto& [token, shape] : tokens)

@@ -5,8 +5,8 @@
 #include "core/ZARProcessorInterface.h"
 
 ZARAnalyticsManager::ZARAnalyticsManager (ZARProcessorInterface* processorInterface)
-    : ZARProcessorAccess (processorInterface),
-      ZARMessageListener (processorInterface)
+    : ZARProcessorAccess (processorInterface)
+    , ZARMessageListener (processorInterface)
 {
     if (auto* bus = processor->getMessageManager())
     {

@@ -1,8 +1,8 @@
 #include "services/ZARRequestBase.h"
 
 ZARRequestBase::ZARRequestBase (const juce::String& requestName, juce::String requestAddress, ZARProcessorInterface* processorInterface)
-    : ZARThreadPoolJobBase (requestName, ZARThreadPoolType::primaryAction, processorInterface),
-      address (std::move (requestAddress))
+    : ZARThreadPoolJobBase (requestName, ZARThreadPoolType::primaryAction, processorInterface)
+    , address (std::move (requestAddress))
 {
 }
 

@@ -22,7 +22,9 @@ void ZARRequestManager::addRequest (std::shared_ptr<ZARRequestBase> request)
 
     {
         const juce::ScopedLock scope (lock);
-        requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r) { return r.expired(); }), requests.end());
+        requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r)
+                                        { return r.expired(); }),
+                        requests.end());
         for (const auto& queued : requests)
             if (auto live = queued.lock(); live != nullptr && live->getDataString() == request->getDataString())
                 return;

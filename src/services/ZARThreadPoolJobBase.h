@@ -11,7 +11,9 @@ class ZARThreadPoolJobBase : public juce::ThreadPoolJob,
 {
 public:
     ZARThreadPoolJobBase (const juce::String& jobName, ZARThreadPoolType type, ZARProcessorInterface* processorInterface)
-        : juce::ThreadPoolJob (jobName), ZARProcessorAccess (processorInterface), poolType (type)
+        : juce::ThreadPoolJob (jobName)
+        , ZARProcessorAccess (processorInterface)
+        , poolType (type)
     {
     }
 

@@ -17,7 +17,7 @@ struct SvgCase
 
 const std::vector<SvgCase>& svgCases()
 {
-    static const std::vector<SvgCase> cases{
+    static const std::vector<SvgCase> cases {
         { ZARBinaryAssets::chevronLeft, "chevronLeft", "0 0 20 20" },
         { ZARBinaryAssets::chevronRight, "chevronRight", "0 0 20 20" },
         { ZARBinaryAssets::chevronDown, "chevronDown", "0 0 11 7" },
@@ -46,7 +46,7 @@ const std::vector<SvgCase>& svgCases()
 
 juce::String textOf (const ZARBinaryAsset& asset)
 {
-    return juce::String::fromUTF8 (asset.data, (int)asset.size);
+    return juce::String::fromUTF8 (asset.data, (int) asset.size);
 }
 } // namespace
 

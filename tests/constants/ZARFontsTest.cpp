@@ -72,7 +72,7 @@ bool hasGlyph (juce::Typeface& typeface, const juce::String& character)
 
     juce::Path outline;
     typeface.getOutlineForGlyph (glyphs[0], outline);
-    return !outline.isEmpty();
+    return ! outline.isEmpty();
 }
 } // namespace
 
@@ -97,7 +97,7 @@ TEST (ZARFonts, TypefacesAreMadeOnce)
 
 TEST (ZARFonts, PointHeights)
 {
-    const std::pair<juce::Font, float> fonts[]{
+    const std::pair<juce::Font, float> fonts[] {
         { ZARFonts::uiFont8(), 8.0f },
         { ZARFonts::uiFont10(), 10.0f },
         { ZARFonts::uiFont12(), 12.0f },

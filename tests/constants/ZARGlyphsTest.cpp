@@ -17,7 +17,7 @@ struct GlyphCase
 
 const std::vector<GlyphCase>& glyphCases()
 {
-    static const std::vector<GlyphCase> cases{
+    static const std::vector<GlyphCase> cases {
         { &ZARGlyphs::bullet, "bullet", 0x2022, 3 },
         { &ZARGlyphs::emDash, "emDash", 0x2014, 3 },
         { &ZARGlyphs::sun, "sun", 0x2600, 3 },
@@ -53,14 +53,14 @@ std::vector<juce::uint32> codePointsOf (const std::string& utf8)
 
     for (size_t i = 0; i < utf8.size();)
     {
-        const auto lead = (unsigned char)utf8[i];
+        const auto lead = (unsigned char) utf8[i];
         const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2
                                             : lead < 0xF0   ? 3
                                                             : 4;
         juce::uint32 cp = length == 1 ? lead : (lead & (0xFFu >> (length + 1)));
 
         for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | ((unsigned char)utf8[i + k] & 0x3Fu);
+            cp = (cp << 6) | ((unsigned char) utf8[i + k] & 0x3Fu);
 
         result.push_back (cp);
         i += length;
@@ -78,7 +78,7 @@ TEST (ZARGlyphs, EachGlyphIsOneCodePoint)
     {
         const auto utf8 = c.glyph->toStdString();
         EXPECT_EQ (utf8.size(), c.utf8Bytes) << c.name;
-        EXPECT_EQ (codePointsOf (utf8), std::vector<juce::uint32>{ c.codePoint }) << c.name;
+        EXPECT_EQ (codePointsOf (utf8), std::vector<juce::uint32> { c.codePoint }) << c.name;
 
         // JUCE must see whole code points too, also outside the Basic Multilingual Plane.
         EXPECT_EQ (c.glyph->length(), 1) << c.name;

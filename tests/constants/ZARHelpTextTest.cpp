@@ -20,7 +20,7 @@ size_t countCodePoints (const std::string& utf8)
     size_t count = 0;
 
     for (auto c : utf8)
-        if (((unsigned char)c & 0xC0) != 0x80)
+        if (((unsigned char) c & 0xC0) != 0x80)
             ++count;
 
     return count;
@@ -30,7 +30,7 @@ size_t countCodePoints (const std::string& utf8)
 
 const std::vector<HelpTextCase>& helpTextCases()
 {
-    static const std::vector<HelpTextCase> cases{
+    static const std::vector<HelpTextCase> cases {
         { ZAR_HELP (flangerFrequency), "Frequency\n\nSet the base pitch of the flanger's resonance.\n\nLower values produce a deeper tone with wider harmonic spacing. Higher values produce a brighter, more tightly spaced resonance.", 187 },
         { ZAR_HELP (flangerFrequencyTune), "Frequency Tune\n\nToggle between Hz and MIDI note modes for the Frequency control.", 80 },
         { ZAR_HELP (flangerPitch), "Pitch\n\nShift the pitch of the flanger up or down based on the currently selected scale.\n\nWith Chromatic scale selected, this is in semitones; otherwise, it will step through scale degrees in the current scale.", 209 },
@@ -80,7 +80,7 @@ TEST (ZARHelpText, EveryTextExactlyAsWritten)
     {
         EXPECT_EQ (countCodePoints (c.expected), c.codePoints) << c.name << ": the expectation itself is off";
         EXPECT_EQ (c.text->toStdString(), c.expected) << c.name;
-        EXPECT_EQ ((size_t)c.text->length(), c.codePoints) << c.name;
+        EXPECT_EQ ((size_t) c.text->length(), c.codePoints) << c.name;
     }
 }
 
@@ -93,9 +93,9 @@ TEST (ZARHelpText, FormOfTheTexts)
         const bool shortLabel = c.text == &ZARHelpText::lfoModulationBypass
                                 || c.text == &ZARHelpText::modulationViewConnections;
 
-        EXPECT_EQ (text.contains ("\n"), !shortLabel) << c.name;
+        EXPECT_EQ (text.contains ("\n"), ! shortLabel) << c.name;
 
-        if (!shortLabel)
+        if (! shortLabel)
         {
             EXPECT_GT (text.indexOf ("\n\n"), 0) << c.name;
             EXPECT_EQ (text.indexOf ("\n"), text.indexOf ("\n\n")) << c.name << ": title holds a break";

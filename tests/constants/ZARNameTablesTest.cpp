@@ -14,7 +14,7 @@ std::set<int> degreesOf (const ZARScalePattern& pattern)
     std::set<int> degrees;
 
     for (int i = 0; i < 12; ++i)
-        if (pattern[(size_t)i] != 0)
+        if (pattern[(size_t) i] != 0)
             degrees.insert (i);
 
     return degrees;
@@ -34,7 +34,7 @@ const ZARScalePattern& patternNamed (const char* name)
 {
     const auto index = ZARScaleNames.indexOf (name);
     EXPECT_GE (index, 0) << name;
-    return ZARScalePatterns.at ((size_t)juce::jmax (0, index));
+    return ZARScalePatterns.at ((size_t) juce::jmax (0, index));
 }
 
 // Length of a tempo-division label in quarter notes, read from the label's own wording.
@@ -81,14 +81,14 @@ TEST (ZARNameTables, OutOfRangeReadsGiveEmptyNames)
 
 TEST (ZARNameTables, ScaleNamesInOrder)
 {
-    const juce::StringArray expected{ "Major", "Minor", "Harmonic Major", "Harmonic Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Locrian", "Pentatonic Major", "Pentatonic Minor", "Phrygian Dominant", "Lydian Dominant", "Hungarian Minor", "Minor Blues", "Major Blues", "Hirajoshi", "Melodic Minor", "Super Locrian" };
+    const juce::StringArray expected { "Major", "Minor", "Harmonic Major", "Harmonic Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Locrian", "Pentatonic Major", "Pentatonic Minor", "Phrygian Dominant", "Lydian Dominant", "Hungarian Minor", "Minor Blues", "Major Blues", "Hirajoshi", "Melodic Minor", "Super Locrian" };
     EXPECT_EQ (ZARScaleNames, expected);
 }
 
 // Each pattern checked against the scale its name denotes, written as semitone degrees.
 TEST (ZARNameTables, ScalePatternsMatchTheirNames)
 {
-    const std::vector<std::pair<const char*, std::set<int>>> scales{
+    const std::vector<std::pair<const char*, std::set<int>>> scales {
         { "Major", { 0, 2, 4, 5, 7, 9, 11 } },
         { "Minor", { 0, 2, 3, 5, 7, 8, 10 } },
         { "Harmonic Major", { 0, 2, 4, 5, 7, 8, 11 } },
@@ -145,17 +145,17 @@ TEST (ZARNameTables, ModesAreRotationsOfTheirParent)
 
 TEST (ZARNameTables, SharpNotesCarryTheSharpGlyph)
 {
-    const std::vector<std::string> expected{ "C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "A♯", "B" };
+    const std::vector<std::string> expected { "C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "A♯", "B" };
 
     for (int i = 0; i < 12; ++i)
     {
         const auto& name = ZARNoteNames::sharps[i];
-        EXPECT_EQ (name.toStdString(), expected[(size_t)i]) << i;
+        EXPECT_EQ (name.toStdString(), expected[(size_t) i]) << i;
 
         if (name.length() == 2)
         {
             EXPECT_EQ (name.substring (1), ZARGlyphs::sharp) << i;
-            EXPECT_EQ ((juce::uint32)name[1], 0x266Fu) << i;
+            EXPECT_EQ ((juce::uint32) name[1], 0x266Fu) << i;
         }
     }
 }
@@ -203,7 +203,7 @@ TEST (ZARNameTables, TempoListsRunOppositeWays)
             differentLabels.push_back (i);
     }
 
-    EXPECT_EQ (differentLabels, (std::vector<int>{ 8, 11 }));
+    EXPECT_EQ (differentLabels, (std::vector<int> { 8, 11 }));
     EXPECT_EQ (inverted[8], "1.5 Bar");
     EXPECT_EQ (standard[22], "1 Bar D");
     EXPECT_EQ (inverted[11], "1/1 T");
@@ -214,7 +214,7 @@ TEST (ZARNameTables, TempoListsRunOppositeWays)
 
 TEST (ZARNameTables, ConverterTypeIdsAreThePooledNames)
 {
-    const std::vector<std::pair<const juce::Identifier*, const char*>> ids{
+    const std::vector<std::pair<const juce::Identifier*, const char*>> ids {
         { &ZARConverterTypeIds::NoteToMS, "NoteToMS" },
         { &ZARConverterTypeIds::Hz, "Hz" },
         { &ZARConverterTypeIds::Time, "Time" },
@@ -246,12 +246,12 @@ TEST (ZARNameTables, ConverterTypeIdsAreThePooledNames)
 
 TEST (ZARNameTables, FlangerStyleNames)
 {
-    EXPECT_EQ (ZARFlangerStyleNames, (juce::StringArray{ "Classic", "Hollow", "Vapor" }));
+    EXPECT_EQ (ZARFlangerStyleNames, (juce::StringArray { "Classic", "Hollow", "Vapor" }));
 }
 
 TEST (ZARNameTables, UpperCaseWordsInOrder)
 {
-    const juce::StringArray expected{ "dB", "Hz", "kHz", "ADSR", "LFO", "SFX", "FX", "FM", "EQ", "AM", "EFX", "HP", "BP", "LP", "HPF", "BPF", "LPF", "WT", "MP3", "OTT", "MIDI", "BPM", "KBD", "PB", "MW", "PWM", "LR", "MS", "UI", "DC" };
+    const juce::StringArray expected { "dB", "Hz", "kHz", "ADSR", "LFO", "SFX", "FX", "FM", "EQ", "AM", "EFX", "HP", "BP", "LP", "HPF", "BPF", "LPF", "WT", "MP3", "OTT", "MIDI", "BPM", "KBD", "PB", "MW", "PWM", "LR", "MS", "UI", "DC" };
     EXPECT_EQ (ZARUpperCaseWords, expected);
 
     // A case-insensitive lookup finds the listed spelling; no entry shadows a later one.

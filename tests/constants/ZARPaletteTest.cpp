@@ -6,7 +6,7 @@
 
 TEST (ZARPalette, ColoursInOrder)
 {
-    const std::array<std::uint32_t, 39> expected{
+    const std::array<std::uint32_t, 39> expected {
         0xfff2f2f5,
         0xffe4e4eb,
         0xffc9c9d2,

@@ -36,7 +36,9 @@ int crashInChild()
 
 bool handlerIsOurs (int signalNumber)
 {
-    struct sigaction current {};
+    struct sigaction current
+    {
+    };
     sigaction (signalNumber, nullptr, &current);
     return (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction != earlierHandler && current.sa_handler != SIG_DFL;
 }
@@ -48,7 +50,9 @@ TEST (ZARCrashReporter, ReportsTheCrashThenPassesItOnSoTheChildStillDies)
     ASSERT_EQ (pipe (pipeFds), 0);
     markerFd = pipeFds[1];
 
-    struct sigaction earlier {}, original {};
+    struct sigaction earlier
+    {
+    }, original {};
     earlier.sa_sigaction = earlierHandler;
     earlier.sa_flags = SA_SIGINFO;
     sigemptyset (&earlier.sa_mask);
@@ -66,7 +70,9 @@ TEST (ZARCrashReporter, ReportsTheCrashThenPassesItOnSoTheChildStillDies)
 
     // Off again, the earlier handler is back in place.
     EXPECT_FALSE (ZARCrashReporter::isInstalled());
-    struct sigaction now {};
+    struct sigaction now
+    {
+    };
     sigaction (SIGSEGV, &original, &now);
     EXPECT_EQ (now.sa_sigaction, earlierHandler);
 
@@ -130,7 +136,9 @@ TEST (ZARCrashReporter, EnablingTwiceInstallsOnceAndEveryLoggerMustLetGo)
         EXPECT_TRUE (ZARCrashReporter::isInstalled());
     }
     EXPECT_FALSE (ZARCrashReporter::isInstalled());
-    struct sigaction now {};
+    struct sigaction now
+    {
+    };
     sigaction (SIGSEGV, nullptr, &now);
     EXPECT_EQ (now.sa_handler, SIG_DFL);
 }

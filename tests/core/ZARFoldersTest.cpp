@@ -25,7 +25,8 @@ bool refuse (const juce::File&) { return false; }
 // Points the data folder somewhere else for one test and puts it back afterwards.
 struct ScopedDataHome
 {
-    explicit ScopedDataHome (const juce::String& path) : previous (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    explicit ScopedDataHome (const juce::String& path)
+        : previous (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
     {
         setenv ("XDG_DATA_HOME", path.toRawUTF8(), 1);
     }
@@ -78,7 +79,9 @@ TEST (ZARFolders, HasDiskAccessLogsExactlyTheProblemsItFinds)
         LogTail tail;
         EXPECT_TRUE (ZARFolders::hasDiskAccess (settings));
         EXPECT_EQ (accessLines (tail), juce::StringArray ("WARN ] Missing write access: " + settings.getFullPathName()));
-        struct stat info {};
+        struct stat info
+        {
+        };
         stat (settings.getFullPathName().toRawUTF8(), &info);
         EXPECT_NE (info.st_mode & S_IWUSR, 0u);
     }

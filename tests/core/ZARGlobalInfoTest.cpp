@@ -83,7 +83,8 @@ TEST_F (ZARGlobalInfoTest, AFileThatIsNotXmlIsLoggedAndRewrittenValidByTheFirstD
 {
     writeSettings ("this is { not xml");
     std::unique_ptr<ZARGlobalInfo> info;
-    const auto logged = logWrittenDuring ([&] { info = startInstance(); });
+    const auto logged = logWrittenDuring ([&]
+                                          { info = startInstance(); });
 
     EXPECT_TRUE (logged.contains ("[ERROR] Failed to parse global.settings file. path=" + settingsFile.getFullPathName())) << logged;
     EXPECT_EQ (info->getTree().getNumProperties(), 0);
@@ -228,8 +229,7 @@ TEST_F (ZARGlobalInfoTest, WritesFromAPoolThreadAndTheMessageThreadDoNotCollide)
                                 {
                                     info->setProperty ("LAST_KNOWN_VERSION", "1.0." + juce::String (i));
                                     juce::ignoreUnused (info->isPointingToStaging());
-                                }
-                            });
+                                } });
     for (int i = 0; i < rounds; ++i)
         info->setProperty ("FRAME_RATE_INDEX", i % 3);
     updateFlow.join();

@@ -122,8 +122,7 @@ TEST (ZARPropertyTreesHandOver, RenderThreadSeesEveryChangeThroughTheMirrors)
     std::thread renderThread ([&]
                               {
                                   while (! stop.load())
-                                      runBlock();
-                              });
+                                      runBlock(); });
 
     for (int i = 0; i < 3000; ++i)
     {

@@ -35,7 +35,7 @@ TEST (ZARLogMessage, BuildsPiecesAsTheLevelsAndTextsArrive)
 
     const auto written = entries (tail);
     EXPECT_EQ (written, (juce::StringArray { "ERROR] no level", "INFO ] one -42", "DEBUG] d", "WARN ] w",
-                                                    "WARN ] first", "WARN ] after flush", "" }))
+                                             "WARN ] first", "WARN ] after flush", "" }))
         << written.joinIntoString ("|");
     EXPECT_TRUE (tail.text().endsWith ("\n\n"));
     EXPECT_EQ (ZARLogMessage::intToString (-2147483647 - 1), "-2147483648");

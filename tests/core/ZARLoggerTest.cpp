@@ -21,8 +21,7 @@ std::string withoutStamps (const juce::String& block)
 
 void writeSettings (const juce::String& attributes)
 {
-    ZARLogger::getLogFile().getParentDirectory().getSiblingFile ("global.settings")
-        .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><GLOBAL_INFO )" + attributes + "/>");
+    ZARLogger::getLogFile().getParentDirectory().getSiblingFile ("global.settings").replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><GLOBAL_INFO )" + attributes + "/>");
 }
 
 void removeSettings()
@@ -100,7 +99,8 @@ TEST (ZARLogger, WritesBeginAndEndBannersWithTheHeaderLines)
     for (const auto& line : lines)
         EXPECT_TRUE (line.contains (prefixPattern)) << line;
 
-    const auto body = [&lines, &prefixPattern] (int i) { return lines[i].fromFirstOccurrenceOf (prefixPattern, false, false); };
+    const auto body = [&lines, &prefixPattern] (int i)
+    { return lines[i].fromFirstOccurrenceOf (prefixPattern, false, false); };
     const auto rule = juce::String::repeatedString ("=", 61);
     EXPECT_EQ (body (0), rule);
     EXPECT_EQ (body (1), "====================      BEGIN LOG      ====================");
@@ -215,8 +215,7 @@ TEST (ZARLogger, LinesOfConcurrentWritersNeverInterleave)
             threads.emplace_back ([processor, t]
                                   {
                                       for (int i = 0; i < 200; ++i)
-                                          processor->log().setLevel (2).appendText ("thread " + juce::String (t) + " line " + juce::String (i) + "\nsecond half " + juce::String::repeatedString ("x", 100));
-                                  });
+                                          processor->log().setLevel (2).appendText ("thread " + juce::String (t) + " line " + juce::String (i) + "\nsecond half " + juce::String::repeatedString ("x", 100)); });
         }
         for (auto& thread : threads)
             thread.join();

@@ -14,7 +14,9 @@ class RecordingListener : public ZARMessageListener
 {
 public:
     RecordingListener (ZARProcessorInterface& processor, juce::String nameToUse, juce::StringArray& journalToUse)
-        : ZARMessageListener (&processor), name (std::move (nameToUse)), journal (journalToUse)
+        : ZARMessageListener (&processor)
+        , name (std::move (nameToUse))
+        , journal (journalToUse)
     {
     }
 
@@ -108,7 +110,8 @@ TEST_F (ZARMessageManagerTest, DeliversAPostFromAHandlerNestedBeforeTheOuterDeli
     auto first = makeListener ("first", "OUTER");
     auto second = makeListener ("second", "OUTER");
     auto inner = makeListener ("inner", "INNER");
-    first->messageCallback = [this] (const ZARMessage*) { bus->postMessage ("INNER"); };
+    first->messageCallback = [this] (const ZARMessage*)
+    { bus->postMessage ("INNER"); };
 
     bus->postMessage ("OUTER");
 
@@ -120,7 +123,8 @@ TEST_F (ZARMessageManagerTest, SkipsAListenerDestroyedByAnEarlierHandler)
     auto first = makeListener ("first", "SCALE_CHANGED");
     auto doomed = makeListener ("doomed", "SCALE_CHANGED");
     auto last = makeListener ("last", "SCALE_CHANGED");
-    first->messageCallback = [&doomed] (const ZARMessage*) { doomed.reset(); };
+    first->messageCallback = [&doomed] (const ZARMessage*)
+    { doomed.reset(); };
 
     bus->postMessage ("SCALE_CHANGED");
 
@@ -152,7 +156,8 @@ TEST_F (ZARMessageManagerTest, DeliversAPostFromAnotherThreadLaterOnTheMessageTh
 {
     auto listener = makeListener ("a", "REQUEST_FINISHED");
 
-    std::thread poster ([this] { bus->postMessage ("REQUEST_FINISHED", "Ping Test"); });
+    std::thread poster ([this]
+                        { bus->postMessage ("REQUEST_FINISHED", "Ping Test"); });
     poster.join();
     EXPECT_TRUE (journal.isEmpty());
 
@@ -166,7 +171,8 @@ TEST_F (ZARMessageManagerTest, DropsAPostFromAnotherThreadWhenTheBusIsDestroyedF
 {
     auto listener = makeListener ("a", "REQUEST_FINISHED");
 
-    std::thread poster ([this] { bus->postMessage ("REQUEST_FINISHED"); });
+    std::thread poster ([this]
+                        { bus->postMessage ("REQUEST_FINISHED"); });
     poster.join();
     destroyBus();
 
@@ -179,7 +185,8 @@ TEST_F (ZARMessageManagerTest, APostFromAnotherThreadStillSkipsASenderDestroyedB
     auto sender = makeListener ("sender", "SCALE_CHANGED");
     auto other = makeListener ("other", "SCALE_CHANGED");
 
-    std::thread poster ([this, &sender] { bus->postMessageIgnoringListener (sender.get(), "SCALE_CHANGED"); });
+    std::thread poster ([this, &sender]
+                        { bus->postMessageIgnoringListener (sender.get(), "SCALE_CHANGED"); });
     poster.join();
     sender.reset();
 

@@ -39,7 +39,7 @@ TEST (ZARProcessorAssembly, StartsAndShutsDownServicesInTheirOwnOrders)
                                         "+ZARAudioGraphManager", "+ZARParameterManager" };
     expectedStartUp.addArray (repeated ("+ZARParameter", 17));
     expectedStartUp.addArray (juce::StringArray { "+ZARPresetManager", "+ZARModulationManager", "+AudioFormatManager", "+ZARAnalyticsManager",
-                                                         "+ZARCheckForUpdateJob" });
+                                                  "+ZARCheckForUpdateJob" });
     EXPECT_EQ (startUp, expectedStartUp) << startUp.joinIntoString (", ");
 
     juce::StringArray expectedShutDown { "-AudioFormatManager", "-ZARThreadPoolManager", "-ZARAnalyticsManager", "-ZARRequestManager",

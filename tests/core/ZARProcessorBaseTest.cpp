@@ -15,7 +15,7 @@
 #include <thread>
 
 #if JUCE_INTEL
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 using namespace ZAROfflineRender;
@@ -92,7 +92,8 @@ TEST_P (ZARProcessorLatencyTest, ReportedLatencyIsTheMeasuredDelayOfAnImpulse)
         EXPECT_NEAR (measured, (double) reported, 0.5 + 1.0e-3);
         EXPECT_EQ ((int) std::round (measured + 1.0e-6), reported) << "measured " << measured;
 
-        const auto peak = std::max_element (response.begin(), response.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        const auto peak = std::max_element (response.begin(), response.end(), [] (float a, float b)
+                                            { return std::abs (a) < std::abs (b); });
         EXPECT_LE (std::abs ((int) (peak - response.begin()) - reported), 1);
     }
 
@@ -228,7 +229,8 @@ TEST (ZARProcessorFrame, AudioThreadReprepareHandsItsLineToTheMessageThread)
     processor->getGlobalProperties()->applyPresetValues (2, 5);
     LogTail tail;
 
-    std::thread audioThread ([&] { render (*processor, std::vector<float> (257, 0.0f), 257); });
+    std::thread audioThread ([&]
+                             { render (*processor, std::vector<float> (257, 0.0f), 257); });
     audioThread.join();
     EXPECT_EQ (processor->getProcessingContext().oversamplingFactor, 4);
     EXPECT_FALSE (tail.text().contains ("prepareToPlay"));
@@ -338,7 +340,7 @@ protected:
         setOversamplingStages (*processor, stages);
         prepare (*processor, 44100.0, blockSize);
         processor->getAudioGraphManager()->addConnection (2, TarnwickAudio::AudioProcessorGraph::midiChannelIndex,
-                                                         5, TarnwickAudio::AudioProcessorGraph::midiChannelIndex, false);
+                                                          5, TarnwickAudio::AudioProcessorGraph::midiChannelIndex, false);
         processor->setMidiOutputEnabled (midiOut);
 
         std::vector<std::pair<int, int>> received;
@@ -457,8 +459,8 @@ TEST (ZARProcessorFrame, CountsSecondsOfAudibleOutputOnly)
     EXPECT_DOUBLE_EQ (analytics->getAudioGeneratedSeconds(), start);
 
     std::vector<float> input (4800, 0.0f);
-    input[100] = 0.25f;   // block 0
-    input[4799] = -0.5f;  // block 9
+    input[100] = 0.25f;  // block 0
+    input[4799] = -0.5f; // block 9
     render (*processor, input, 480);
     EXPECT_NEAR (analytics->getAudioGeneratedSeconds() - start, 2.0 * (double) (480.0f / 48000.0f), 1.0e-9);
 }

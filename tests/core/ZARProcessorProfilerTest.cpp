@@ -90,8 +90,7 @@ TEST (ZARProcessorProfiler, AMeasurementMeetingABusyLockIsDroppedWithoutWaiting)
                                        {
                                            profiler.addMeasurement (10.0 * budgetMs, 512);
                                            profiler.blockStarted();
-                                           profiler.blockFinished();
-                                       });
+                                           profiler.blockFinished(); });
         ASSERT_EQ (audioThread.wait_for (std::chrono::seconds (5)), std::future_status::ready) << "the audio thread waited for the lock";
     }
     EXPECT_EQ (profiler.getCpuLoad(), before);

@@ -10,7 +10,8 @@ namespace
 // Counts the notifications a tree sends, to prove that an operation changed nothing.
 struct NotificationCounter : juce::ValueTree::Listener
 {
-    explicit NotificationCounter (juce::ValueTree treeToWatch) : tree (std::move (treeToWatch)) { tree.addListener (this); }
+    explicit NotificationCounter (juce::ValueTree treeToWatch)
+        : tree (std::move (treeToWatch)) { tree.addListener (this); }
     ~NotificationCounter() override { tree.removeListener (this); }
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++propertyChanges; }
@@ -96,8 +97,7 @@ TEST_F (ZARSessionInfoTest, ARestoreKeepsASavedSessionIdAndGivesAMissingOneANewI
 TEST_F (ZARSessionInfoTest, TheAudioThreadsTempoScalarIsAlwaysAUsableMultiplier)
 {
     const std::vector<std::pair<juce::var, float>> cases {
-        { 0.25, 0.25f }, { 4.0, 4.0f }, { "2", 2.0f }, { 0.0, 1.0f }, { -2.0, 1.0f },
-        { "fast", 1.0f }, { std::numeric_limits<double>::quiet_NaN(), 1.0f }, { std::numeric_limits<double>::infinity(), 1.0f }
+        { 0.25, 0.25f }, { 4.0, 4.0f }, { "2", 2.0f }, { 0.0, 1.0f }, { -2.0, 1.0f }, { "fast", 1.0f }, { std::numeric_limits<double>::quiet_NaN(), 1.0f }, { std::numeric_limits<double>::infinity(), 1.0f }
     };
     for (const auto& [stored, expected] : cases)
     {

@@ -18,7 +18,8 @@ constexpr float level = 0.5f;
 // channel 0, so it can be compared with an undisturbed twin that processed as many blocks.
 struct HostStream
 {
-    explicit HostStream (VeloxenAudioProcessor& p) : processor (p) { processed.reserve (1 << 20); }
+    explicit HostStream (VeloxenAudioProcessor& p)
+        : processor (p) { processed.reserve (1 << 20); }
 
     // One host block; false when the processor was suspended.
     bool block()
@@ -65,7 +66,8 @@ std::vector<float> undisturbed (int stages, double sampleRate, size_t numSamples
 
 void beginOnAnotherThread (VeloxenAudioProcessor& processor)
 {
-    std::thread other ([&] { processor.beginStateChange(); });
+    std::thread other ([&]
+                       { processor.beginStateChange(); });
     other.join();
 }
 
@@ -258,9 +260,9 @@ protected:
                                        {
                                            stream->block();
                                            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                                       }
-                                   });
-        ASSERT_TRUE (waitFor ([this] { return stream->processedCount() >= 4 * blockSize; }));
+                                       } });
+        ASSERT_TRUE (waitFor ([this]
+                              { return stream->processedCount() >= 4 * blockSize; }));
     }
 
     void TearDown() override
@@ -294,14 +296,14 @@ TEST_F (ZARStateChangeThreadedTest, ACompletionNobodyWaitedForDoesNotEndTheNextW
 {
     // A bracket from another thread finishes its fade-out with nobody waiting ...
     beginOnAnotherThread (*processor);
-    ASSERT_TRUE (waitFor ([this] { return silentAndSuspended(); }));
+    ASSERT_TRUE (waitFor ([this]
+                          { return silentAndSuspended(); }));
     processor->endStateChange();
     ASSERT_TRUE (waitFor ([this]
                           {
                               // The fade belongs to the audio thread; the callback lock guards it.
                               const juce::ScopedLock scope (processor->getCallbackLock());
-                              return processor->getFade().isIdle();
-                          }));
+                              return processor->getFade().isIdle(); }));
 
     // ... and the next one on the message thread still waits for its own.
     processor->beginStateChange();
@@ -322,7 +324,8 @@ TEST_F (ZARStateChangeThreadedTest, EndResumesTheAudioThreadWithTheDelayedRamp)
     }
     const auto latency = (size_t) processor->getLatencySamples();
     const auto L = (size_t) processor->getFade().getFadeLengthSamples();
-    ASSERT_TRUE (waitFor ([&] { return stream->processedCount() >= resumeAt + latency + L + blockSize; }));
+    ASSERT_TRUE (waitFor ([&]
+                          { return stream->processedCount() >= resumeAt + latency + L + blockSize; }));
 
     const juce::ScopedLock scope (processor->getCallbackLock());
     const auto& out = stream->processed;

@@ -64,8 +64,8 @@ void giveDistinctState (VeloxenAudioProcessor& processor)
 struct Snapshot
 {
     explicit Snapshot (VeloxenAudioProcessor& processor)
-        : session (processor.getSessionInfo()->getTree().createCopy()),
-          preset (processor.getPresetManager()->getLoadedPreset())
+        : session (processor.getSessionInfo()->getTree().createCopy())
+        , preset (processor.getPresetManager()->getLoadedPreset())
     {
     }
 
@@ -275,7 +275,8 @@ TEST (ZARStateChunk, BadChunksChangeNothingAndLeaveOneClearLine)
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "empty", juce::MemoryBlock() },
         { "eight bytes", truncated (good, 8) },
-        { "wrong magic", [&] { auto c = good; c[0] = 'X'; return c; }() },
+        { "wrong magic", [&]
+          { auto c = good; c[0] = 'X'; return c; }() },
         { "length 0", withLengthField (good, 0) },
         { "length 2^31", withLengthField (good, 0x80000000u) },
         { "length 2^32 - 1", withLengthField (good, 0xffffffffu) },
@@ -296,7 +297,8 @@ TEST (ZARStateChunk, BadChunksChangeNothingAndLeaveOneClearLine)
         LogTail tail;
         processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
         EXPECT_TRUE (Snapshot (*processor) == before) << label;
-        EXPECT_EQ (countIgnoredLines (tail), 1) << label << "\n" << tail.text();
+        EXPECT_EQ (countIgnoredLines (tail), 1) << label << "\n"
+                                                << tail.text();
     }
 
     LogTail tail;
@@ -327,7 +329,8 @@ TEST (ZARStateChunk, FuzzedChunksNeverCrashAndRejectedOnesChangeNothing)
 
     auto processor = makeProcessor();
     std::mt19937 random (20240611);
-    const auto below = [&random] (size_t n) { return n == 0 ? (size_t) 0 : (size_t) (random() % n); };
+    const auto below = [&random] (size_t n)
+    { return n == 0 ? (size_t) 0 : (size_t) (random() % n); };
     int rejected = 0;
 
     for (int iteration = 0; iteration < 4000; ++iteration)

@@ -13,7 +13,8 @@ class TrackedStream : public juce::MemoryInputStream
 {
 public:
     TrackedStream (const juce::MemoryBlock& data, bool& destroyedFlag)
-        : juce::MemoryInputStream (data, true), destroyed (destroyedFlag)
+        : juce::MemoryInputStream (data, true)
+        , destroyed (destroyedFlag)
     {
     }
     ~TrackedStream() override { destroyed = true; }

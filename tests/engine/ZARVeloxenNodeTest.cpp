@@ -131,10 +131,18 @@ TEST (ZARVeloxenNode, FreshNodeHoldsItsDefaultsAndSessionEntries)
     EXPECT_FALSE (state.hasProperty ("Bypassed"));
 
     const std::pair<juce::Identifier, juce::var> expected[] {
-        { props::flangerMode, 0 }, { props::scaleModeBypassed, true }, { props::scaleType, -1 }, { props::voicingMode, 1 },
-        { props::modBypass, false }, { props::stereoRandomizeActive, false }, { props::inputSendMode, false },
-        { props::outputLimiterMode, 0 }, { props::frequencyCurrentMapping, 0 }, { props::pitchOffsetCurrentMapping, 1 },
-        { props::modRateCurrentMapping, 1 }, { props::modShapeCurrentMapping, 1 },
+        { props::flangerMode, 0 },
+        { props::scaleModeBypassed, true },
+        { props::scaleType, -1 },
+        { props::voicingMode, 1 },
+        { props::modBypass, false },
+        { props::stereoRandomizeActive, false },
+        { props::inputSendMode, false },
+        { props::outputLimiterMode, 0 },
+        { props::frequencyCurrentMapping, 0 },
+        { props::pitchOffsetCurrentMapping, 1 },
+        { props::modRateCurrentMapping, 1 },
+        { props::modShapeCurrentMapping, 1 },
     };
     for (const auto& [property, value] : expected)
     {
@@ -433,8 +441,7 @@ TEST (ZARVeloxenNode, AudioThreadNeverWritesTheNodeStateNorAllocatesAcrossAScale
                                    const juce::ScopedLock lock (rig.processor->getCallbackLock());
                                    rig.processor->processBlock (buffer, midi);
                                }
-                               allocations = counter.count();
-                           });
+                               allocations = counter.count(); });
         audio.join();
         EXPECT_EQ (allocations, 0) << scale;
         EXPECT_EQ (rig.settings().scaleType, scale);

@@ -32,7 +32,8 @@ struct CountingAnalytics : ZARAnalyticsManagerInterface
 // The real plug-in's graph, parameters and bus, with analytics that count.
 struct CountingLocator : ZARStubProcessor
 {
-    explicit CountingLocator (ZARProcessorInterface& real) : plugin (real)
+    explicit CountingLocator (ZARProcessorInterface& real)
+        : plugin (real)
     {
         messageManager = real.getMessageManager();
         parameterManager = real.getParameterManager();
@@ -52,7 +53,8 @@ struct ControlRecorder : ZARParameter::Listener,
                          ZARModulationHighlightState::Listener
 {
     ControlRecorder (ZARProcessorInterface* locator, ZARParameter& p)
-        : ZARModulationHighlightState::Listener (locator), parameter (p)
+        : ZARModulationHighlightState::Listener (locator)
+        , parameter (p)
     {
         parameter.addListener (this);
     }
@@ -148,7 +150,10 @@ TEST_F (ZARModulationManagerTest, NoTwoSettingsShareAProperty)
 
 TEST_F (ZARModulationManagerTest, RemovingADepthModulationFoldsTheRangeIntoTheAmount)
 {
-    struct Case { float amount, range, expected; };
+    struct Case
+    {
+        float amount, range, expected;
+    };
     const Case cases[] { { 0.0f, 0.4f, 0.4f }, { 0.5f, 0.7f, 1.0f }, { -0.5f, 0.7f, -0.5f }, { -0.5f, -0.7f, -1.0f }, { 0.2f, 0.3f, 0.5f } };
 
     for (const auto& c : cases)
@@ -290,7 +295,9 @@ TEST_F (ZARModulationManagerTest, NoQuickViewIsEverRequested)
 {
     struct QuickViewWatcher : ZARMessageListener
     {
-        explicit QuickViewWatcher (ZARProcessorInterface* p) : ZARMessageListener (p), bus (p->getMessageManager())
+        explicit QuickViewWatcher (ZARProcessorInterface* p)
+            : ZARMessageListener (p)
+            , bus (p->getMessageManager())
         {
             bus->addListener ("SHOW_MODULATOR_QUICK_VIEW", this);
             addListenedMessage ("SHOW_MODULATOR_QUICK_VIEW");

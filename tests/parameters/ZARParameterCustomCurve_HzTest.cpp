@@ -34,23 +34,10 @@ constexpr auto toValue = Direction::from0to1;
 constexpr auto toProportion = Direction::to0to1;
 const auto halfwayGrowth = (std::sqrt (1000.0) - 1.0) / 999.0; // (B^0.5 - 1) / K for exponent 3
 
-INSTANTIATE_TEST_SUITE_P (Cases, HzCurveCase, testing::Values (
-    CurveCase { toValue, 20, 20000, 0.0, 20.0, 1.0e-3 },
-    CurveCase { toValue, 20, 20000, 0.5, 20.0 + 19980.0 * halfwayGrowth, 0.01 }, // about 632.5
-    CurveCase { toValue, 20, 20000, 1.0, 20000.0, 0.01 },
-    CurveCase { toValue, 0.009999999776482582, 20, 0.5, 0.623, 1.0e-3 },
-    CurveCase { toValue, -1, 1, 0.5, 0.0, 1.0e-7 },
-    CurveCase { toValue, -1, 1, 0.75, halfwayGrowth, 1.0e-6 }, // about 0.031
-    CurveCase { toValue, -1, 1, 0.25, -halfwayGrowth, 1.0e-6 },
-    CurveCase { toValue, -1, 1, 1.0, 1.0, 1.0e-6 },
-    CurveCase { toValue, -20, -1, 0.5, 0.0, 0.0 }, // wholly negative ranges are not supported
-    CurveCase { toProportion, 20, 20000, 20.0, 0.0, 1.0e-7 },
-    CurveCase { toProportion, 20, 20000, 650.0, 0.504, 1.0e-3 },
-    CurveCase { toProportion, 20, 20000, 20000.0, 1.0, 1.0e-6 },
-    CurveCase { toProportion, -1, 1, 0.0, 0.5, 1.0e-7 },
-    CurveCase { toProportion, -1, 1, -1.0, 0.0, 1.0e-6 },
-    CurveCase { toProportion, -1, 1, halfwayGrowth, 0.75, 1.0e-5 },
-    CurveCase { toProportion, -20, -1, -5.0, 0.0, 0.0 }));
+INSTANTIATE_TEST_SUITE_P (Cases, HzCurveCase, testing::Values (CurveCase { toValue, 20, 20000, 0.0, 20.0, 1.0e-3 }, CurveCase { toValue, 20, 20000, 0.5, 20.0 + 19980.0 * halfwayGrowth, 0.01 },                                                                                                     // about 632.5
+                                                               CurveCase { toValue, 20, 20000, 1.0, 20000.0, 0.01 }, CurveCase { toValue, 0.009999999776482582, 20, 0.5, 0.623, 1.0e-3 }, CurveCase { toValue, -1, 1, 0.5, 0.0, 1.0e-7 }, CurveCase { toValue, -1, 1, 0.75, halfwayGrowth, 1.0e-6 }, // about 0.031
+                                                               CurveCase { toValue, -1, 1, 0.25, -halfwayGrowth, 1.0e-6 }, CurveCase { toValue, -1, 1, 1.0, 1.0, 1.0e-6 }, CurveCase { toValue, -20, -1, 0.5, 0.0, 0.0 },                                                                            // wholly negative ranges are not supported
+                                                               CurveCase { toProportion, 20, 20000, 20.0, 0.0, 1.0e-7 }, CurveCase { toProportion, 20, 20000, 650.0, 0.504, 1.0e-3 }, CurveCase { toProportion, 20, 20000, 20000.0, 1.0, 1.0e-6 }, CurveCase { toProportion, -1, 1, 0.0, 0.5, 1.0e-7 }, CurveCase { toProportion, -1, 1, -1.0, 0.0, 1.0e-6 }, CurveCase { toProportion, -1, 1, halfwayGrowth, 0.75, 1.0e-5 }, CurveCase { toProportion, -20, -1, -5.0, 0.0, 0.0 }));
 
 TEST (HzCurve, BothDirectionsInvertEachOther)
 {

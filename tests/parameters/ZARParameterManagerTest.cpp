@@ -70,7 +70,7 @@ TEST_F (ZARParameterManagerTest, RestoreClampsIntoTheCurrentMappingsRange)
         float expectedPlain;
     };
     const Case cases[] = {
-        { dryWet, 50.0, 1.0f },        // percent mapping is 0..1
+        { dryWet, 50.0, 1.0f }, // percent mapping is 0..1
         { dryWet, -3.0, 0.0f },
         { numVoices, juce::var(), 1.0f }, // no saved value reads as 0, clamped to 1..8
         { inputGain, -6.0, -6.0f },

@@ -15,7 +15,8 @@ namespace
 // Everything a control would hear, in order, with the values it would read at that moment.
 struct RecordingListener : ZARParameter::Listener
 {
-    explicit RecordingListener (ZARParameter& p) : parameter (p) { parameter.addListener (this); }
+    explicit RecordingListener (ZARParameter& p)
+        : parameter (p) { parameter.addListener (this); }
     ~RecordingListener() override { parameter.removeListener (this); }
 
     void parameterValueChanged (const juce::String& id) override { record ("value", id); }
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P (Mappings, ZARParameterSteps,
                                              StepsCase { "PitchScaleDegrees", Rows::pitchOffset, 0, 57 },
                                              StepsCase { "FrequencyHz", Rows::frequency, 0, 2147483647 },
                                              StepsCase { "FrequencyNote", Rows::frequency, 1, 128 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 // One mapping switch: the parameter starts at `startPlain` in mapping `from` and switches to `to`.
 struct SwitchCase
@@ -190,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P (
         SwitchCase { "ModRateDivisionToHz", Rows::modRate, true, true, 1, 7.0f, 0, 0.25f, false, true },
         // Conversion on, but nothing known yet about the old units: only the mapping changes.
         SwitchCase { "ModRateFirstSwitchOnlyRemembers", Rows::modRate, true, false, 1, 7.0f, 0, 7.0f, true, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 TEST (ZARParameter, UnboundModRateSwitchKeepsTheNormalisedValue)
 {
@@ -330,7 +333,8 @@ TEST (ZARParameter, TextIsMadeFromTheUnsnappedValue)
 {
     auto info = Rows::numVoices();
     auto& mapping = info.mappings.getReference (0);
-    mapping.valueToText = [] (float value, bool) { return juce::String (value, 2); };
+    mapping.valueToText = [] (float value, bool)
+    { return juce::String (value, 2); };
     ZARParameter voices (info, nullptr);
     EXPECT_EQ (voices.getText (0.5f, 100), "4.50");
 }
@@ -402,8 +406,7 @@ TEST (ZARParameter, NotificationsFromOtherThreadsArriveLaterInOrder)
                            p.setPlainValue (0.1f);
                            p.sendLockStateChangedMessage();
                            p.sendModulatorConnectionChangedMessage (1);
-                           p.setValue (0.9f);
-                       });
+                           p.setValue (0.9f); });
     audio.join();
     EXPECT_TRUE (listener.calls.isEmpty());
 
@@ -419,14 +422,16 @@ TEST (ZARParameter, DeliveryPostedBeforeDestructionCallsNobody)
     {
         struct Counter : ZARParameter::Listener
         {
-            explicit Counter (int& c) : count (c) {}
+            explicit Counter (int& c)
+                : count (c) {}
             void parameterValueChanged (const juce::String&) override { ++count; }
             int& count;
         } counter (calls);
 
         ZARParameter p (Rows::dryWet(), nullptr);
         p.addListener (&counter);
-        std::thread automation ([&p] { p.setValue (0.3f); });
+        std::thread automation ([&p]
+                                { p.setValue (0.3f); });
         automation.join();
     }
     ASSERT_TRUE (MessageLoop::runPostedMessages());

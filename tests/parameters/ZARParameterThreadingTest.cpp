@@ -50,8 +50,7 @@ TEST (ZARParameterThreading, MessageThreadAutomationWhileTheRenderThreadReads)
                                         ++outOfRange;
                                 }
                                 ++blocks;
-                            }
-                        });
+                            } });
 
     constexpr int sets = 4000;
     for (int i = 0; i < sets; ++i)
@@ -87,7 +86,8 @@ TEST (ZARParameterThreading, HostThreadAutomationIsDeliveredOnTheMessageThread)
 
     struct Control : ZARParameter::Listener
     {
-        explicit Control (ZARParameter& p) : parameter (p) {}
+        explicit Control (ZARParameter& p)
+            : parameter (p) {}
         void parameterValueChanged (const juce::String&) override
         {
             ++heard;
@@ -105,8 +105,7 @@ TEST (ZARParameterThreading, HostThreadAutomationIsDeliveredOnTheMessageThread)
                       {
                           for (int i = 1; i <= sets; ++i)
                               dryWet.setValue ((float) i / (float) sets);
-                          done = true;
-                      });
+                          done = true; });
 
     while (! done.load())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);

@@ -22,7 +22,8 @@ const juce::StringArray loadMessages { "PRESET_LOAD_STARTED", "PERFORM_PRESET_LO
 // Records the load messages in arrival order, with value 1 and the loaded-preset version at that moment.
 struct LoadMessageLog : ZARMessageListener
 {
-    explicit LoadMessageLog (ZARProcessorInterface* processor) : ZARMessageListener (processor)
+    explicit LoadMessageLog (ZARProcessorInterface* processor)
+        : ZARMessageListener (processor)
     {
         messageCallback = [this, processor] (const ZARMessage* message)
         {
@@ -178,8 +179,14 @@ TEST_F (ZARPresetActionsTest, VersionGateRefusesOnlyAGreaterMajorOfThreeNumericP
         juce::String seenDuringValidations;
     };
     const Case cases[] = {
-        { "2.0.0", true, {} },     { "10.3.1", true, {} },      { "1.9.9", false, "1.9.9" }, { "1.0.5", false, "1.0.5" },
-        { "0.3.0", false, "0.3.0" }, { "2.0", false, "2.0" }, { "2.0.0b", false, "2.0.0b" }, { juce::var(), false, "0.0.0" },
+        { "2.0.0", true, {} },
+        { "10.3.1", true, {} },
+        { "1.9.9", false, "1.9.9" },
+        { "1.0.5", false, "1.0.5" },
+        { "0.3.0", false, "0.3.0" },
+        { "2.0", false, "2.0" },
+        { "2.0.0b", false, "2.0.0b" },
+        { juce::var(), false, "0.0.0" },
     };
 
     const auto preset = save();
@@ -189,8 +196,7 @@ TEST_F (ZARPresetActionsTest, VersionGateRefusesOnlyAGreaterMajorOfThreeNumericP
         auto* freshActions = fresh.getPresetManager()->getPresetActions();
         auto& mix = *fresh.getParameterManager()->getParameter (dryWet);
         auto presetWithVersion = withVersion (preset, c.version);
-        presetWithVersion.getChildWithName ("App_State").getChildWithName ("Parameters")
-            .getChildWithName ("ZARVeloxenNode_Main_DryWet").setProperty ("mapped_value", 0.125, nullptr);
+        presetWithVersion.getChildWithName ("App_State").getChildWithName ("Parameters").getChildWithName ("ZARVeloxenNode_Main_DryWet").setProperty ("mapped_value", 0.125, nullptr);
         const auto mixBefore = mix.getValue();
 
         LoadMessageLog log (&fresh);

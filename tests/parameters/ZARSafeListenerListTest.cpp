@@ -23,7 +23,9 @@ using List = ZARSafeListenerList<Observer>;
 // Records every call in one shared log ("A1" = A heard 1) and runs an optional action on each call.
 struct Recorder : Observer
 {
-    Recorder (juce::String recorderName, juce::StringArray& callLog) : name (std::move (recorderName)), log (callLog) {}
+    Recorder (juce::String recorderName, juce::StringArray& callLog)
+        : name (std::move (recorderName))
+        , log (callLog) {}
 
     void changed (int value) override
     {
@@ -39,7 +41,10 @@ struct Recorder : Observer
 
 void raise (List& list, int value, Observer* exclude = nullptr, bool alwaysAsync = false)
 {
-    list.callExcludingOnMessageThread (exclude, [value] (Observer& o) { o.changed (value); }, alwaysAsync);
+    list.callExcludingOnMessageThread (
+        exclude, [value] (Observer& o)
+        { o.changed (value); },
+        alwaysAsync);
 }
 
 struct SafeListenerListTest : ::testing::Test
@@ -75,7 +80,8 @@ TEST_F (SafeListenerListTest, SkipsTheExcludedListener)
 TEST_F (SafeListenerListTest, ListenerRemovingItselfDuringDeliveryLeavesTheRestCalledOnce)
 {
     addAll();
-    a.action = [this] { list->remove (&a); };
+    a.action = [this]
+    { list->remove (&a); };
     raise (*list, 1);
     raise (*list, 2);
     EXPECT_EQ (log, juce::StringArray ({ "A1", "B1", "C1", "B2", "C2" }));
@@ -84,7 +90,8 @@ TEST_F (SafeListenerListTest, ListenerRemovingItselfDuringDeliveryLeavesTheRestC
 TEST_F (SafeListenerListTest, ListenerRemovedByAnEarlierOneIsNotCalled)
 {
     addAll();
-    a.action = [this] { list->remove (&c); };
+    a.action = [this]
+    { list->remove (&c); };
     raise (*list, 1);
     EXPECT_EQ (log, juce::StringArray ({ "A1", "B1" }));
 }
@@ -93,7 +100,8 @@ TEST_F (SafeListenerListTest, ListenerAddedDuringDeliveryHearsOnlyTheNextOne)
 {
     Recorder d { "D", log };
     addAll();
-    a.action = [this, &d] { list->add (&d); };
+    a.action = [this, &d]
+    { list->add (&d); };
     raise (*list, 1);
     a.action = nullptr;
     raise (*list, 2);
@@ -117,9 +125,11 @@ TEST_F (SafeListenerListTest, NotificationFromAWorkerThreadIsDeliveredOnceOnTheM
 {
     addAll();
     std::atomic<bool> onMessageThread { true };
-    b.action = [&] { onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread(); };
+    b.action = [&]
+    { onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread(); };
 
-    std::thread worker ([this] { raise (*list, 7, &c); });
+    std::thread worker ([this]
+                        { raise (*list, 7, &c); });
     worker.join();
     EXPECT_TRUE (log.isEmpty());
 
@@ -142,7 +152,8 @@ TEST_F (SafeListenerListTest, OwnerGoneBeforeAPostedDeliveryCallsNobodyAndLogsOn
     addAll();
     const LogTail tail;
 
-    std::thread worker ([this] { raise (*list, 1); });
+    std::thread worker ([this]
+                        { raise (*list, 1); });
     worker.join();
     list.reset();
 
@@ -155,7 +166,8 @@ TEST_F (SafeListenerListTest, ListenerDestroyingTheOwnerStopsTheDeliveryWithoutA
 {
     addAll();
     const LogTail tail;
-    a.action = [this] { list.reset(); };
+    a.action = [this]
+    { list.reset(); };
     raise (*list, 1);
     EXPECT_EQ (log, juce::StringArray ({ "A1" }));
     EXPECT_EQ (tail.count (deletionLine), 0);
@@ -165,7 +177,8 @@ TEST_F (SafeListenerListTest, WithoutAnyListenerNothingHappensOnAnyThread)
 {
     const LogTail tail;
     raise (*list, 1);
-    std::thread worker ([this] { raise (*list, 2); });
+    std::thread worker ([this]
+                        { raise (*list, 2); });
     worker.join();
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_FALSE (list->hasStorage());

@@ -19,9 +19,11 @@ namespace
 // Records the value 1 of every "SUB_PRESET_LOAD_FINISHED".
 struct FinishedLog : ZARMessageListener
 {
-    explicit FinishedLog (ZARProcessorInterface* processor) : ZARMessageListener (processor)
+    explicit FinishedLog (ZARProcessorInterface* processor)
+        : ZARMessageListener (processor)
     {
-        messageCallback = [this] (const ZARMessage* message) { names.add (message->arg1.toString()); };
+        messageCallback = [this] (const ZARMessage* message)
+        { names.add (message->arg1.toString()); };
         processor->getMessageManager()->addListener ("SUB_PRESET_LOAD_FINISHED", this);
         addListenedMessage ("SUB_PRESET_LOAD_FINISHED");
     }

@@ -65,28 +65,8 @@ TEST_P (ParameterTableMapping, HasTheRowsNumbersAndALinearRange)
         EXPECT_NEAR (middle, (e.start + e.end) / 2.0, 1.0e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllRows, ParameterTableMapping, testing::Values (
-    MappingExpectation { 0, 0, "Decibel", -60, 12, 0, 1, 0 },
-    MappingExpectation { 1, 0, "Decibel", -60, 12, 0, 1, 0 },
-    MappingExpectation { 2, 0, "Percent", 0, 1, 0, 1, 0.5f },
-    MappingExpectation { 3, 0, "Generic", 1, 8, 1, 1, 2 },
-    MappingExpectation { 4, 0, "Percent", -1, 1, 0, 1, 0 },
-    MappingExpectation { 5, 0, "Hz", 20, 20000, 0, 3, 650 },
-    MappingExpectation { 5, 1, "NoteNameToMidiNote", 0, 127, 1, 1, 72 },
-    MappingExpectation { 6, 0, "ScaleDegrees", -28, 28, 1, 1, 0 },
-    MappingExpectation { 6, 1, "GenericSigned", -48, 48, 1, 1, 0 },
-    MappingExpectation { 7, 0, "Percent", -1, 1, 0, 1, 0.5f },
-    MappingExpectation { 8, 0, "Hz", 0.009999999776482582, 20, 0, 3, 0.25f }, // nearest float to 0.01
-    MappingExpectation { 8, 1, "SyncRateInverted", 0, 27, 1, 1, 7 },
-    MappingExpectation { 9, 0, "PercentScaled", 0, 1, 0, 1, 0 },
-    MappingExpectation { 9, 1, "LFOShapes", 0, 3, 1, 1, 0 },
-    MappingExpectation { 10, 0, "Percent", 0, 1, 0, 1, 0 },
-    MappingExpectation { 11, 0, "Degrees", -0.5, 0.5, 0, 1, 0 },
-    MappingExpectation { 12, 0, "Percent", -1, 1, 0, 1, 0 },
-    MappingExpectation { 13, 0, "Percent", 0, 1, 0, 1, 0.5f },
-    MappingExpectation { 14, 0, "Percent", 0, 1, 0, 1, 0 },
-    MappingExpectation { 15, 0, "SyncRateZeroStartFree", 0, 24, 1, 1, 0 },
-    MappingExpectation { 16, 0, "NoteNameToMidiNote", 0, 11, 1, 1, 0 }));
+INSTANTIATE_TEST_SUITE_P (AllRows, ParameterTableMapping, testing::Values (MappingExpectation { 0, 0, "Decibel", -60, 12, 0, 1, 0 }, MappingExpectation { 1, 0, "Decibel", -60, 12, 0, 1, 0 }, MappingExpectation { 2, 0, "Percent", 0, 1, 0, 1, 0.5f }, MappingExpectation { 3, 0, "Generic", 1, 8, 1, 1, 2 }, MappingExpectation { 4, 0, "Percent", -1, 1, 0, 1, 0 }, MappingExpectation { 5, 0, "Hz", 20, 20000, 0, 3, 650 }, MappingExpectation { 5, 1, "NoteNameToMidiNote", 0, 127, 1, 1, 72 }, MappingExpectation { 6, 0, "ScaleDegrees", -28, 28, 1, 1, 0 }, MappingExpectation { 6, 1, "GenericSigned", -48, 48, 1, 1, 0 }, MappingExpectation { 7, 0, "Percent", -1, 1, 0, 1, 0.5f }, MappingExpectation { 8, 0, "Hz", 0.009999999776482582, 20, 0, 3, 0.25f }, // nearest float to 0.01
+                                                                           MappingExpectation { 8, 1, "SyncRateInverted", 0, 27, 1, 1, 7 }, MappingExpectation { 9, 0, "PercentScaled", 0, 1, 0, 1, 0 }, MappingExpectation { 9, 1, "LFOShapes", 0, 3, 1, 1, 0 }, MappingExpectation { 10, 0, "Percent", 0, 1, 0, 1, 0 }, MappingExpectation { 11, 0, "Degrees", -0.5, 0.5, 0, 1, 0 }, MappingExpectation { 12, 0, "Percent", -1, 1, 0, 1, 0 }, MappingExpectation { 13, 0, "Percent", 0, 1, 0, 1, 0.5f }, MappingExpectation { 14, 0, "Percent", 0, 1, 0, 1, 0 }, MappingExpectation { 15, 0, "SyncRateZeroStartFree", 0, 24, 1, 1, 0 }, MappingExpectation { 16, 0, "NoteNameToMidiNote", 0, 11, 1, 1, 0 }));
 
 // ---------------------------------------------------------------------------------------------
 // What a host shows for a fresh instance: default mapping, its default as text and as 0..1.
@@ -148,29 +128,16 @@ TEST_P (ParameterTableRow, DefaultShowsAndNormalisesAsExpected)
     EXPECT_NEAR (m.range.convertTo0to1 (m.defaultValue), e.normalised, 1.0e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllRows, ParameterTableRow, testing::Values (
-    DefaultExpectation { 0, "Input", true, 1, 0, "", "0.0 dB", 60.0 / 72.0 },
-    DefaultExpectation { 1, "Output", true, 1, 0, "", "0.0 dB", 60.0 / 72.0 },
-    DefaultExpectation { 2, "Dry Wet", true, 1, 0, "", "50%", 0.5 },
-    DefaultExpectation { 3, "Voices", false, 1, 0, "", "2", 1.0 / 7.0 },
-    DefaultExpectation { 4, "Span", true, 1, 0, "", "0%", 0.5 },
-    DefaultExpectation { 5, "Frequency", true, 2, 0, "FrequencyCurrentMapping", "650 Hz", std::log10 (630.0 / 19980.0 * 999.0 + 1.0) / 3.0 },
-    DefaultExpectation { 6, "Pitch", true, 2, 1, "PitchOffsetCurrentMapping", "0", 0.5 },
-    DefaultExpectation { 7, "Mod Depth", true, 1, 0, "", "50%", 0.75 },
-    DefaultExpectation { 8, "Rate", true, 2, 1, "ModRateCurrentMapping", "2 Bar", 7.0 / 27.0 },
-    DefaultExpectation { 9, "Shape", true, 2, 1, "ModShapeCurrentMapping", "Sine", 0.0 },
-    DefaultExpectation { 10, "Randomize", true, 1, 0, "", "0%", 0.0 },
-    DefaultExpectation { 11, "Offset", true, 1, 0, "", "0°", 0.5 },
-    DefaultExpectation { 12, "Stereo", true, 1, 0, "", "0%", 0.5 },
-    DefaultExpectation { 13, "Feedback", true, 1, 0, "", "50%", 0.5 },
-    DefaultExpectation { 14, "Damping", true, 1, 0, "", "0%", 0.0 },
-    DefaultExpectation { 15, "Note Rate", true, 1, 0, "", "Free", 0.0 },
-    DefaultExpectation { 16, "Scale Root", false, 1, 0, "", "C-2", 0.0 }));
+INSTANTIATE_TEST_SUITE_P (AllRows, ParameterTableRow, testing::Values (DefaultExpectation { 0, "Input", true, 1, 0, "", "0.0 dB", 60.0 / 72.0 }, DefaultExpectation { 1, "Output", true, 1, 0, "", "0.0 dB", 60.0 / 72.0 }, DefaultExpectation { 2, "Dry Wet", true, 1, 0, "", "50%", 0.5 }, DefaultExpectation { 3, "Voices", false, 1, 0, "", "2", 1.0 / 7.0 }, DefaultExpectation { 4, "Span", true, 1, 0, "", "0%", 0.5 }, DefaultExpectation { 5, "Frequency", true, 2, 0, "FrequencyCurrentMapping", "650 Hz", std::log10 (630.0 / 19980.0 * 999.0 + 1.0) / 3.0 }, DefaultExpectation { 6, "Pitch", true, 2, 1, "PitchOffsetCurrentMapping", "0", 0.5 }, DefaultExpectation { 7, "Mod Depth", true, 1, 0, "", "50%", 0.75 }, DefaultExpectation { 8, "Rate", true, 2, 1, "ModRateCurrentMapping", "2 Bar", 7.0 / 27.0 }, DefaultExpectation { 9, "Shape", true, 2, 1, "ModShapeCurrentMapping", "Sine", 0.0 }, DefaultExpectation { 10, "Randomize", true, 1, 0, "", "0%", 0.0 }, DefaultExpectation { 11, "Offset", true, 1, 0, "", "0°", 0.5 }, DefaultExpectation { 12, "Stereo", true, 1, 0, "", "0%", 0.5 }, DefaultExpectation { 13, "Feedback", true, 1, 0, "", "50%", 0.5 }, DefaultExpectation { 14, "Damping", true, 1, 0, "", "0%", 0.0 }, DefaultExpectation { 15, "Note Rate", true, 1, 0, "", "Free", 0.0 }, DefaultExpectation { 16, "Scale Root", false, 1, 0, "", "C-2", 0.0 }));
 
 // The mappings a switch selects show their own defaults.
 TEST (ParameterTable, AlternativeMappingsShowTheirDefaults)
 {
-    struct Case { int parameter, mapping; std::string text; };
+    struct Case
+    {
+        int parameter, mapping;
+        std::string text;
+    };
 
     for (const auto& c : { Case { 5, 1, "C4" }, Case { 6, 0, "Root" }, Case { 8, 0, "0.25 Hz" }, Case { 9, 0, "0%" } })
     {
@@ -217,7 +184,8 @@ TEST (ParameterTable, EachCallBuildsAnIndependentRecord)
     const auto second = ZARVeloxenNode::getParameterInfo (0);
 
     first.name = "changed";
-    first.mappings.getReference (0).valueToText = [] (float, bool) { return juce::String ("changed"); };
+    first.mappings.getReference (0).valueToText = [] (float, bool)
+    { return juce::String ("changed"); };
     first.mappings.getReference (0).range.end = 100.0;
 
     EXPECT_EQ (second.name, "Input");
@@ -244,7 +212,8 @@ TEST (ParameterTable, ShownTextReadsBackToTheSameStep)
         for (int mappingIndex = 0; mappingIndex < info.mappings.size(); ++mappingIndex)
         {
             const auto& m = info.mappings.getReference (mappingIndex);
-            const auto isFloor = [&] (float v) { return m.typeName.toString() == "Decibel" && v <= m.rangeStart; };
+            const auto isFloor = [&] (float v)
+            { return m.typeName.toString() == "Decibel" && v <= m.rangeStart; };
 
             for (int i = 0; i <= 100; ++i)
             {

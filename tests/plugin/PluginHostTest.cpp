@@ -57,14 +57,13 @@ TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
     juce::MidiBuffer midi;
     bool allFinite = true;
     EXPECT_TRUE (HostedPlugin::producesSoundWithin (5000, [&]
-                                      {
+                                                    {
                                           fillWithSine (buffer);
                                           instance->processBlock (buffer, midi);
                                           for (int ch = 0; ch < 2; ++ch)
                                               for (int i = 0; i < 512; ++i)
                                                   allFinite = allFinite && std::isfinite (buffer.getSample (ch, i));
-                                          return buffer.getMagnitude (0, 512) > 0.0f;
-                                      }));
+                                          return buffer.getMagnitude (0, 512) > 0.0f; }));
     EXPECT_TRUE (allFinite);
 
     // The default state flanges: once the voices have faded in, the output is no longer the input.
@@ -81,7 +80,6 @@ TEST (PluginHost, LoadsTheBuiltVst3AndPassesAudio)
     EXPECT_GT (difference, 0.05f);
     instance->releaseResources();
 }
-
 
 // A small VST 2.4 host over the plain C interface: JUCE 7's own VST2 hosting over these headers
 // writes past the speaker-arrangement array, so it is not used here.
@@ -127,7 +125,7 @@ TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
     float* outputs[] = { out.getWritePointer (0), out.getWritePointer (1) };
     bool allFinite = true;
     EXPECT_TRUE (HostedPlugin::producesSoundWithin (5000, [&]
-                                      {
+                                                    {
                                           fillWithSine (in);
                                           float peak = 0.0f;
                                           // The plug-in writes through the raw pointers, so read them back the same way.
@@ -140,8 +138,7 @@ TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
                                                   allFinite = allFinite && std::isfinite (channel[i]);
                                                   peak = std::max (peak, std::abs (channel[i]));
                                               }
-                                          return peak > 0.0f;
-                                      }));
+                                          return peak > 0.0f; }));
     EXPECT_TRUE (allFinite);
 
     effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);

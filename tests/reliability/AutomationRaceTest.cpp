@@ -28,14 +28,14 @@ TEST (ReliabilityAutomation, MessageThreadAutomatesWhileTheAudioThreadRenders)
                                      allocations += processCounted (*processor, buffer, midi);
                                      report.add (buffer, blockSize);
                                  }
-                                 audioDone = true;
-                             });
+                                 audioDone = true; });
 
     juce::Random random (11);
     int rounds = 0;
     while (! audioDone.load() || rounds < 10)
     {
-        setAllParameters (*processor, [&] (int) { return random.nextFloat(); });
+        setAllParameters (*processor, [&] (int)
+                          { return random.nextFloat(); });
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         ++rounds;
     }

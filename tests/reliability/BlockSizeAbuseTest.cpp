@@ -78,8 +78,7 @@ TEST (ReliabilityBlocks, TenThousandRandomBlockSizesOnAnAudioThread)
                                      fillNoise (buffer, random);
                                      allocations += processCounted (*processor, buffer, midi);
                                      report.add (buffer, numSamples);
-                                 }
-                             });
+                                 } });
     audioThread.join();
 
     EXPECT_TRUE (report.clean()) << report.nonFinite << " non-finite, " << report.subnormal << " subnormal";

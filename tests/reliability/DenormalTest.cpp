@@ -6,10 +6,10 @@
 #include <vector>
 
 #if JUCE_LINUX
- #include <linux/perf_event.h>
- #include <sys/ioctl.h>
- #include <sys/syscall.h>
- #include <unistd.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 using namespace Reliability;
@@ -74,7 +74,7 @@ TEST (ReliabilityDenormals, SilenceAfterLoudInputAtFullFeedbackStaysCleanAndChea
     auto processor = makePrepared (sampleRate, blockSize);
     auto& parameters = processor->getParameters();
     parameters[13]->setValueNotifyingHost (1.0f); // feedback
-    parameters[2]->setValueNotifyingHost (1.0f); // fully wet
+    parameters[2]->setValueNotifyingHost (1.0f);  // fully wet
     parameters[14]->setValueNotifyingHost (0.0f); // no damping: the longest ring
 
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -52,8 +52,7 @@ TEST (ReliabilityHost, BusLayoutsThroughTheVst3Host)
                                                             for (int i = 0; i < 256; ++i)
                                                                 buffer.setSample (channel, i, std::sin (0.03f * (float) i));
                                                         instance->processBlock (buffer, midi);
-                                                        return buffer.getMagnitude (0, 256) > 0.0f;
-                                                    }));
+                                                        return buffer.getMagnitude (0, 256) > 0.0f; }));
     instance->releaseResources();
 }
 
@@ -84,8 +83,7 @@ TEST (ReliabilityHost, LatencyAndBypassThroughTheVst3Host)
                                                         buffer.makeCopyOf (input);
                                                         instance->processBlock (buffer, midi);
                                                         heard = buffer.getMagnitude (0, blockSize) > 0.0f;
-                                                        return heard;
-                                                    }));
+                                                        return heard; }));
     for (int block = 0; block < 10; ++block)
     {
         for (int channel = 0; channel < 2; ++channel)

@@ -65,5 +65,6 @@ TEST (ReliabilityIdentity, ClassIdAndParametersMatchTheGoldenFile)
         if (expected[i].isEmpty() || expected[i].startsWith ("#"))
             expected.remove (i);
 
-    EXPECT_EQ (expected, actual) << "now:\n" << actual.joinIntoString ("\n");
+    EXPECT_EQ (expected, actual) << "now:\n"
+                                 << actual.joinIntoString ("\n");
 }

@@ -99,9 +99,11 @@ TEST_P (ReliabilityHostileInput, OneSecondOfExtremeInputGivesFiniteBoundedOutput
 
 INSTANTIATE_TEST_SUITE_P (Values, ReliabilityHostileInput,
                           ::testing::Values (HostileCase { "PlusMillion", 1.0e6f }, HostileCase { "MinusMillion", -1.0e6f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (Infinities, ReliabilityHostileInput,
                           ::testing::Values (HostileCase { "PlusInfinity", std::numeric_limits<float>::infinity() },
                                              HostileCase { "MinusInfinity", -std::numeric_limits<float>::infinity() }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });

@@ -37,8 +37,7 @@ TEST (ReliabilityInstances, SixteenInstancesLiveAndDieInParallel)
                                       if (! report.clean() || allocations != 0)
                                           ++failures;
                                   }
-                                  ++finished;
-                              });
+                                  ++finished; });
 
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     while (finished.load() < numInstances && juce::Time::getMillisecondCounter() < deadline)

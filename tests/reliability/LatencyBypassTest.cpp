@@ -62,4 +62,5 @@ TEST_P (ReliabilityLatency, DryAndBypassedOutputAreTheInputDelayedByTheReportedL
 }
 
 INSTANTIATE_TEST_SUITE_P (Oversampling, ReliabilityLatency, ::testing::Values (0, 1, 2),
-                          [] (const auto& info) { return std::to_string (1 << info.param) + "x"; });
+                          [] (const auto& info)
+                          { return std::to_string (1 << info.param) + "x"; });

@@ -35,8 +35,7 @@ TEST_P (ReliabilityParameterSet, SixHundredBlocksGiveFiniteOutputWithoutAllocati
                               return 0.0f;
                           if (GetParam() == -2)
                               return 1.0f;
-                          return values.nextFloat();
-                      });
+                          return values.nextFloat(); });
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (GetParam() + 1000);

@@ -17,14 +17,15 @@ constexpr float tunedFrequency = 440.0f;
 void tuneToASingleStillComb (VeloxenAudioProcessor& processor)
 {
     auto* parameters = processor.getParameterManager();
-    auto plain = [parameters] (int index, float value) { parameters->getParameter (index)->setPlainValueNotifyingHost (value); };
+    auto plain = [parameters] (int index, float value)
+    { parameters->getParameter (index)->setPlainValueNotifyingHost (value); };
     parameters->getParameter (5)->setCurrentMappingSkipModel (0); // frequency in hertz
-    plain (2, 1.0f); // dry/wet
-    plain (3, 1.0f); // voices
-    plain (4, 0.0f); // spread
+    plain (2, 1.0f);                                              // dry/wet
+    plain (3, 1.0f);                                              // voices
+    plain (4, 0.0f);                                              // spread
     plain (5, tunedFrequency);
-    plain (6, 0.0f); // pitch offset
-    plain (7, 0.0f); // mod depth
+    plain (6, 0.0f);  // pitch offset
+    plain (7, 0.0f);  // mod depth
     plain (12, 0.0f); // stereo width
     plain (13, 0.9f); // feedback
     plain (14, 0.0f); // damping
@@ -105,4 +106,5 @@ TEST_P (ReliabilityRateChange, CombStaysTunedAcrossRateChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P (Release, ReliabilityRateChange, ::testing::Bool(),
-                          [] (const auto& info) { return info.param ? "WithRelease" : "WithoutRelease"; });
+                          [] (const auto& info)
+                          { return info.param ? "WithRelease" : "WithoutRelease"; });

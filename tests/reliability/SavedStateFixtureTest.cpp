@@ -31,7 +31,8 @@ void writeCurrentFixture()
 
     auto processor = ZAROfflineRender::makeProcessor();
     juce::Random random (104);
-    Reliability::setAllParameters (*processor, [&] (int) { return random.nextFloat(); });
+    Reliability::setAllParameters (*processor, [&] (int)
+                                   { return random.nextFloat(); });
 
     auto restored = ZAROfflineRender::makeProcessor();
     ZAROfflineRender::restore (*restored, ZAROfflineRender::stateOf (*processor));

@@ -22,7 +22,8 @@ std::vector<float> valuesOf (juce::AudioProcessor& processor)
 void setRandomValues (juce::AudioProcessor& processor, int seed)
 {
     juce::Random random (seed);
-    setAllParameters (processor, [&] (int) { return random.nextFloat(); });
+    setAllParameters (processor, [&] (int)
+                      { return random.nextFloat(); });
 }
 } // namespace
 

@@ -5,38 +5,39 @@
 
 namespace
 {
-    // Plain thread_locals: no constructor, so reading them cannot allocate.
-    thread_local bool armed = false;
-    thread_local long allocations = 0;
+// Plain thread_locals: no constructor, so reading them cannot allocate.
+thread_local bool armed = false;
+thread_local long allocations = 0;
 
-    void* allocate (std::size_t size)
-    {
-        if (armed)
-            ++allocations;
+void* allocate (std::size_t size)
+{
+    if (armed)
+        ++allocations;
 
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
 
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (armed)
-            ++allocations;
-
-        const auto align = static_cast<std::size_t> (alignment);
-        const auto rounded = (size + align - 1) / align * align;
-
-        if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-            return p;
-
-        throw std::bad_alloc();
-    }
+    throw std::bad_alloc();
 }
 
+void* allocateAligned (std::size_t size, std::align_val_t alignment)
+{
+    if (armed)
+        ++allocations;
+
+    const auto align = static_cast<std::size_t> (alignment);
+    const auto rounded = (size + align - 1) / align * align;
+
+    if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
+        return p;
+
+    throw std::bad_alloc();
+}
+} // namespace
+
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
-    : startCount (allocations), wasArmed (armed)
+    : startCount (allocations)
+    , wasArmed (armed)
 {
     armed = true;
 }
@@ -58,12 +59,26 @@ void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAli
 
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 void operator delete (void* p) noexcept { std::free (p); }

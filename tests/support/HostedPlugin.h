@@ -61,7 +61,8 @@ inline VstIntPtr vst2HostCallback (AEffect*, int opcode, int, VstIntPtr, void*, 
 
 struct LoadedVst2
 {
-    explicit LoadedVst2 (const char* path) : handle (dlopen (path, RTLD_NOW | RTLD_LOCAL)) {}
+    explicit LoadedVst2 (const char* path)
+        : handle (dlopen (path, RTLD_NOW | RTLD_LOCAL)) {}
     ~LoadedVst2()
     {
         if (handle != nullptr)

@@ -7,7 +7,8 @@ class LogTail
 {
 public:
     // Lines only reach the file once a logger has made it, so the tail makes it when a test starts first.
-    LogTail() : start ((ZARLogger::getLogFile().create(), ZARLogger::getLogFile().getSize())) {}
+    LogTail()
+        : start ((ZARLogger::getLogFile().create(), ZARLogger::getLogFile().getSize())) {}
 
     juce::String text() const
     {

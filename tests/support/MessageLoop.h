@@ -12,7 +12,8 @@ namespace MessageLoop
 inline bool runPostedMessages (int timeoutMs = 5000)
 {
     auto done = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([done] { done->store (true); });
+    juce::MessageManager::callAsync ([done]
+                                     { done->store (true); });
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! done->load() && juce::Time::getMillisecondCounter() < deadline)

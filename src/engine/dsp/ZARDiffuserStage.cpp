@@ -5,30 +5,30 @@
 
 namespace
 {
-    int nextPowerOfTwo (int n) noexcept
-    {
-        auto v = (uint32_t) std::max (1, n) - 1u;
-        v |= v >> 1;
-        v |= v >> 2;
-        v |= v >> 4;
-        v |= v >> 8;
-        v |= v >> 16;
-        return (int) (v + 1u);
-    }
-
-    // Rows are mutually orthogonal; row 1 sums every lane, so each input
-    // reaches every output.
-    constexpr float signs[8][8] = {
-        { -1, +1, +1, -1, +1, -1, +1, -1 },
-        { +1, +1, +1, +1, +1, +1, +1, +1 },
-        { +1, +1, -1, -1, -1, -1, +1, +1 },
-        { -1, +1, -1, +1, -1, +1, +1, -1 },
-        { -1, +1, +1, -1, -1, +1, -1, +1 },
-        { +1, +1, +1, +1, -1, -1, -1, -1 },
-        { +1, +1, -1, -1, +1, +1, -1, -1 },
-        { -1, +1, -1, +1, +1, -1, -1, +1 },
-    };
+int nextPowerOfTwo (int n) noexcept
+{
+    auto v = (uint32_t) std::max (1, n) - 1u;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return (int) (v + 1u);
 }
+
+// Rows are mutually orthogonal; row 1 sums every lane, so each input
+// reaches every output.
+constexpr float signs[8][8] = {
+    { -1, +1, +1, -1, +1, -1, +1, -1 },
+    { +1, +1, +1, +1, +1, +1, +1, +1 },
+    { +1, +1, -1, -1, -1, -1, +1, +1 },
+    { -1, +1, -1, +1, -1, +1, +1, -1 },
+    { -1, +1, +1, -1, -1, +1, -1, +1 },
+    { +1, +1, +1, +1, -1, -1, -1, -1 },
+    { +1, +1, -1, -1, +1, +1, -1, -1 },
+    { -1, +1, -1, +1, +1, -1, -1, +1 },
+};
+} // namespace
 
 void ZARDiffuserStage::allocateLines (const float lengths[numLanes])
 {

@@ -29,7 +29,7 @@ public:
     float mixGain = 0.35355338f;
     float delays[numLanes] = {};
     // Mutually prime ratios keep the lanes' echoes from piling up on each other.
-    float ratios[numLanes] = { 2.0f / 19.0f, 3.0f / 19.0f,  5.0f / 19.0f,  7.0f / 19.0f,
+    float ratios[numLanes] = { 2.0f / 19.0f, 3.0f / 19.0f, 5.0f / 19.0f, 7.0f / 19.0f,
                                11.0f / 19.0f, 13.0f / 19.0f, 17.0f / 19.0f, 19.0f / 19.0f };
     std::vector<float> storage;
     float* lineStart[numLanes] = {};

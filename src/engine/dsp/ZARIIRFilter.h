@@ -6,16 +6,16 @@ struct ZARIIRFilter
 {
     enum Type
     {
-        lowPass = 0,         // 12 dB/oct
-        bandPassSkirt = 1,   // constant skirt gain, peak gain Q
-        highPass = 2,        // 12 dB/oct
+        lowPass = 0,       // 12 dB/oct
+        bandPassSkirt = 1, // constant skirt gain, peak gain Q
+        highPass = 2,      // 12 dB/oct
         notch = 3,
-        peak = 4,            // bell, boost/cut by gain
+        peak = 4, // bell, boost/cut by gain
         lowShelf = 5,
         highShelf = 6,
-        bandPass = 7,        // constant 0 dB peak
+        bandPass = 7, // constant 0 dB peak
         allPass = 8,
-        onePoleLowPass = 9,  // 6 dB/oct
+        onePoleLowPass = 9, // 6 dB/oct
         onePoleHighPass = 10,
         onePoleAllPass = 11, // 90 degrees at the cutoff
         numTypes = 12

@@ -5,30 +5,30 @@
 
 namespace
 {
-    constexpr float largestBelowOne = 0.99999988f;
-    constexpr float pi = 3.1415927f;
-    constexpr float twoPi = 6.2831855f;
-    constexpr float fivePiSquared = 49.348026f;
+constexpr float largestBelowOne = 0.99999988f;
+constexpr float pi = 3.1415927f;
+constexpr float twoPi = 6.2831855f;
+constexpr float fivePiSquared = 49.348026f;
 
-    // Bhaskara's rational sine on [-pi, pi]: cheap, and smooth enough for a
-    // shape that is itself random.
-    float bhaskaraSine (float x) noexcept
+// Bhaskara's rational sine on [-pi, pi]: cheap, and smooth enough for a
+// shape that is itself random.
+float bhaskaraSine (float x) noexcept
+{
+    if (x > 0.0f)
     {
-        if (x > 0.0f)
-        {
-            const auto h = (pi - x) * x;
-            return 16.0f * h / (fivePiSquared - 4.0f * h);
-        }
-
-        const auto h = (x + pi) * (-x);
-        return -16.0f * h / (fivePiSquared - 4.0f * h);
+        const auto h = (pi - x) * x;
+        return 16.0f * h / (fivePiSquared - 4.0f * h);
     }
 
-    float lerp (float from, float to, float u) noexcept
-    {
-        return (1.0f - u) * from + u * to;
-    }
+    const auto h = (x + pi) * (-x);
+    return -16.0f * h / (fivePiSquared - 4.0f * h);
 }
+
+float lerp (float from, float to, float u) noexcept
+{
+    return (1.0f - u) * from + u * to;
+}
+} // namespace
 
 const std::array<float, ZARMorphingLFO::sineTableSize> ZARMorphingLFO::sineTable = []
 {

@@ -38,7 +38,7 @@ public:
     {
         sine = 0,
         triangle = 1,
-        ramp = 2,   // falling saw
+        ramp = 2, // falling saw
         square = 3
     };
 

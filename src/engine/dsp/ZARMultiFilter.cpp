@@ -35,7 +35,8 @@ void ZARMultiFilter::setDesignInterval (int samples) noexcept
 
 bool ZARMultiFilter::anyParameterSmoothing() const noexcept
 {
-    return std::any_of (parameters.begin(), parameters.end(), [] (const auto& p) { return p.isSmoothing(); });
+    return std::any_of (parameters.begin(), parameters.end(), [] (const auto& p)
+                        { return p.isSmoothing(); });
 }
 
 void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) noexcept

@@ -16,8 +16,8 @@ public:
     {
         cutoffIndex = 0, // Hz, multiplicative so sweeps are even in pitch
         qIndex = 1,
-        gainIndex = 2,   // linear amplitude, peak and shelf types only
-        spareIndex = 3   // read by no design
+        gainIndex = 2, // linear amplitude, peak and shelf types only
+        spareIndex = 3 // read by no design
     };
 
     static constexpr float defaultCutoff = 22000.0f;

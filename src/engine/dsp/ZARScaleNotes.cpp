@@ -9,40 +9,40 @@ namespace
 {
 constexpr int ZARNumScales = (int) ZARScalePatterns.size();
 
-    using DegreeMap = std::array<int32_t, 12>;
+using DegreeMap = std::array<int32_t, 12>;
 
-    // Degree 0..6 of each semitone above the root; a semitone outside the
-    // scale takes a neighbouring degree.
-    constexpr DegreeMap degreeMaps[ZARNumScales] = {
-        { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 }, // Major
-        { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Minor
-        { 0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6 }, // Harmonic Major
-        { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Harmonic Minor
-        { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6 }, // Dorian
-        { 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Phrygian
-        { 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6 }, // Lydian
-        { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6 }, // Mixolydian
-        { 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6 }, // Locrian
-        { 0, 0, 1, 1, 2, 2, 4, 4, 4, 5, 5, 0 }, // Pentatonic Major
-        { 0, 0, 2, 2, 2, 3, 3, 4, 4, 6, 6, 6 }, // Pentatonic Minor
-        { 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Phrygian Dominant
-        { 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 6, 6 }, // Lydian Dominant
-        { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Hungarian Minor
-        { 0, 0, 2, 2, 2, 3, 4, 5, 5, 6, 6, 6 }, // Minor Blues
-        { 0, 0, 1, 2, 3, 3, 4, 4, 4, 5, 5, 0 }, // Major Blues
-        { 0, 0, 1, 2, 2, 2, 4, 4, 5, 5, 5, 0 }, // Hirajoshi
-        { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6 }, // Melodic Minor
-        { 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6 }, // Super Locrian
-    };
+// Degree 0..6 of each semitone above the root; a semitone outside the
+// scale takes a neighbouring degree.
+constexpr DegreeMap degreeMaps[ZARNumScales] = {
+    { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 }, // Major
+    { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Minor
+    { 0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6 }, // Harmonic Major
+    { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Harmonic Minor
+    { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6 }, // Dorian
+    { 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Phrygian
+    { 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6 }, // Lydian
+    { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6 }, // Mixolydian
+    { 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6 }, // Locrian
+    { 0, 0, 1, 1, 2, 2, 4, 4, 4, 5, 5, 0 }, // Pentatonic Major
+    { 0, 0, 2, 2, 2, 3, 3, 4, 4, 6, 6, 6 }, // Pentatonic Minor
+    { 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Phrygian Dominant
+    { 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 6, 6 }, // Lydian Dominant
+    { 0, 0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 }, // Hungarian Minor
+    { 0, 0, 2, 2, 2, 3, 4, 5, 5, 6, 6, 6 }, // Minor Blues
+    { 0, 0, 1, 2, 3, 3, 4, 4, 4, 5, 5, 0 }, // Major Blues
+    { 0, 0, 1, 2, 2, 2, 4, 4, 5, 5, 5, 0 }, // Hirajoshi
+    { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6 }, // Melodic Minor
+    { 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6 }, // Super Locrian
+};
 
-    // Also used whenever no note is enabled.
-    constexpr DegreeMap chromaticDegrees = { 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6 };
+// Also used whenever no note is enabled.
+constexpr DegreeMap chromaticDegrees = { 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6 };
 
-    constexpr int pitchClass (int note) noexcept
-    {
-        return ((note % 12) + 12) % 12;
-    }
+constexpr int pitchClass (int note) noexcept
+{
+    return ((note % 12) + 12) % 12;
 }
+} // namespace
 
 ZARScaleNotes::ZARScaleNotes() noexcept
 {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#if defined (__SSE2__)
- #include <emmintrin.h>
- #include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 /** Four lanes of float, int and double for the voice kernel: SSE2 where the
@@ -14,10 +14,19 @@ struct ZARSimd4
 {
     static constexpr int width = 4;
 
-   #if defined (__SSE2__)
-    struct F { __m128 v; };
-    struct I { __m128i v; };
-    struct D { __m128d lo, hi; };
+#if defined(__SSE2__)
+    struct F
+    {
+        __m128 v;
+    };
+    struct I
+    {
+        __m128i v;
+    };
+    struct D
+    {
+        __m128d lo, hi;
+    };
 
     static F load (const float* p) noexcept { return { _mm_load_ps (p) }; }
     static void store (float* p, F a) noexcept { _mm_store_ps (p, a.v); }
@@ -40,7 +49,11 @@ struct ZARSimd4
     static I splat (int32_t x) noexcept { return { _mm_set1_epi32 (x) }; }
 
     static D load (const double* p) noexcept { return { _mm_load_pd (p), _mm_load_pd (p + 2) }; }
-    static void store (double* p, D a) noexcept { _mm_store_pd (p, a.lo); _mm_store_pd (p + 2, a.hi); }
+    static void store (double* p, D a) noexcept
+    {
+        _mm_store_pd (p, a.lo);
+        _mm_store_pd (p + 2, a.hi);
+    }
 
     friend F operator+ (F a, F b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
     friend F operator- (F a, F b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
@@ -100,10 +113,19 @@ struct ZARSimd4
         c = { r2 };
         e = { r3 };
     }
-   #else
-    struct F { float v[4]; };
-    struct I { int32_t v[4]; };
-    struct D { double v[4]; };
+#else
+    struct F
+    {
+        float v[4];
+    };
+    struct I
+    {
+        int32_t v[4];
+    };
+    struct D
+    {
+        double v[4];
+    };
 
     template <typename Vec, typename Op>
     static Vec map (Vec a, Vec b, Op op) noexcept
@@ -128,7 +150,11 @@ struct ZARSimd4
     }
 
     static F load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
-    static void store (float* p, F a) noexcept { for (int j = 0; j < 4; ++j) p[j] = a.v[j]; }
+    static void store (float* p, F a) noexcept
+    {
+        for (int j = 0; j < 4; ++j)
+            p[j] = a.v[j];
+    }
     static F loadUnaligned (const float* p) noexcept { return load (p); }
     static void storeUnaligned (float* p, F a) noexcept { store (p, a); }
     static F splat (float x) noexcept { return { { x, x, x, x } }; }
@@ -136,24 +162,72 @@ struct ZARSimd4
     static F eachVoice (const float* perVoice) noexcept { return { { perVoice[0], perVoice[0], perVoice[1], perVoice[1] } }; }
 
     static I load (const int32_t* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
-    static void store (int32_t* p, I a) noexcept { for (int j = 0; j < 4; ++j) p[j] = a.v[j]; }
+    static void store (int32_t* p, I a) noexcept
+    {
+        for (int j = 0; j < 4; ++j)
+            p[j] = a.v[j];
+    }
     static I splat (int32_t x) noexcept { return { { x, x, x, x } }; }
 
     static D load (const double* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
-    static void store (double* p, D a) noexcept { for (int j = 0; j < 4; ++j) p[j] = a.v[j]; }
+    static void store (double* p, D a) noexcept
+    {
+        for (int j = 0; j < 4; ++j)
+            p[j] = a.v[j];
+    }
 
-    friend F operator+ (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x + y; }); }
-    friend F operator- (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x - y; }); }
-    friend F operator* (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x * y; }); }
-    friend F operator/ (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x / y; }); }
+    friend F operator+ (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x + y; });
+    }
+    friend F operator- (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x - y; });
+    }
+    friend F operator* (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x * y; });
+    }
+    friend F operator/ (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x / y; });
+    }
 
-    friend I operator+ (I a, I b) noexcept { return map (a, b, [] (int32_t x, int32_t y) { return (int32_t) ((uint32_t) x + (uint32_t) y); }); }
-    friend I operator- (I a, I b) noexcept { return map (a, b, [] (int32_t x, int32_t y) { return (int32_t) ((uint32_t) x - (uint32_t) y); }); }
-    friend I operator& (I a, I b) noexcept { return map (a, b, [] (int32_t x, int32_t y) { return x & y; }); }
+    friend I operator+ (I a, I b) noexcept
+    {
+        return map (a, b, [] (int32_t x, int32_t y)
+                    { return (int32_t) ((uint32_t) x + (uint32_t) y); });
+    }
+    friend I operator- (I a, I b) noexcept
+    {
+        return map (a, b, [] (int32_t x, int32_t y)
+                    { return (int32_t) ((uint32_t) x - (uint32_t) y); });
+    }
+    friend I operator& (I a, I b) noexcept
+    {
+        return map (a, b, [] (int32_t x, int32_t y)
+                    { return x & y; });
+    }
 
-    friend D operator+ (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x + y; }); }
-    friend D operator- (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x - y; }); }
-    friend D operator* (D a, D b) noexcept { return map (a, b, [] (double x, double y) { return x * y; }); }
+    friend D operator+ (D a, D b) noexcept
+    {
+        return map (a, b, [] (double x, double y)
+                    { return x + y; });
+    }
+    friend D operator- (D a, D b) noexcept
+    {
+        return map (a, b, [] (double x, double y)
+                    { return x - y; });
+    }
+    friend D operator* (D a, D b) noexcept
+    {
+        return map (a, b, [] (double x, double y)
+                    { return x * y; });
+    }
 
     static D negate (D a) noexcept
     {
@@ -163,8 +237,16 @@ struct ZARSimd4
         return a;
     }
 
-    static F minOf (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x < y ? x : y; }); }
-    static F maxOf (F a, F b) noexcept { return map (a, b, [] (float x, float y) { return x > y ? x : y; }); }
+    static F minOf (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x < y ? x : y; });
+    }
+    static F maxOf (F a, F b) noexcept
+    {
+        return map (a, b, [] (float x, float y)
+                    { return x > y ? x : y; });
+    }
 
     static I less (F a, F b) noexcept
     {
@@ -177,7 +259,11 @@ struct ZARSimd4
     }
 
     static I greater (F a, F b) noexcept { return less (b, a); }
-    static I greater (I a, I b) noexcept { return map (a, b, [] (int32_t x, int32_t y) { return x > y ? -1 : 0; }); }
+    static I greater (I a, I b) noexcept
+    {
+        return map (a, b, [] (int32_t x, int32_t y)
+                    { return x > y ? -1 : 0; });
+    }
     static I both (I a, I b) noexcept { return a & b; }
 
     static F select (I m, F a, F b) noexcept
@@ -215,5 +301,5 @@ struct ZARSimd4
             for (int j = 0; j < 4; ++j)
                 columns[i]->v[j] = rows[j][i];
     }
-   #endif
+#endif
 };

@@ -10,9 +10,18 @@ struct ZARSimd8
 {
     static constexpr int width = 8;
 
-    struct F { __m256 v; };
-    struct I { __m256i v; };
-    struct D { __m256d lo, hi; };
+    struct F
+    {
+        __m256 v;
+    };
+    struct I
+    {
+        __m256i v;
+    };
+    struct D
+    {
+        __m256d lo, hi;
+    };
 
     static F load (const float* p) noexcept { return { _mm256_load_ps (p) }; }
     static void store (float* p, F a) noexcept { _mm256_store_ps (p, a.v); }
@@ -35,7 +44,11 @@ struct ZARSimd8
     static I splat (int32_t x) noexcept { return { _mm256_set1_epi32 (x) }; }
 
     static D load (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
-    static void store (double* p, D a) noexcept { _mm256_store_pd (p, a.lo); _mm256_store_pd (p + 4, a.hi); }
+    static void store (double* p, D a) noexcept
+    {
+        _mm256_store_pd (p, a.lo);
+        _mm256_store_pd (p + 4, a.hi);
+    }
 
     friend F operator+ (F a, F b) noexcept { return { _mm256_add_ps (a.v, b.v) }; }
     friend F operator- (F a, F b) noexcept { return { _mm256_sub_ps (a.v, b.v) }; }

@@ -12,192 +12,204 @@
 
 namespace
 {
-    using Laws = ZARVeloxenLaws;
+using Laws = ZARVeloxenLaws;
 
-    constexpr float minimumFrequency = Laws::minimumFrequency;
+constexpr float minimumFrequency = Laws::minimumFrequency;
 
-    // NaN takes the fallback, so no unchecked value reaches the voices.
-    float clampOr (float value, float low, float high, float fallback) noexcept
-    {
-        if (std::isnan (value))
-            return fallback;
+// NaN takes the fallback, so no unchecked value reaches the voices.
+float clampOr (float value, float low, float high, float fallback) noexcept
+{
+    if (std::isnan (value))
+        return fallback;
 
-        return std::clamp (value, low, high);
-    }
-
-    // Rational tanh-like curve: odd, 0 at 0, +-1 from +-3 on.
-    float softClip (float x) noexcept
-    {
-        if (x > 3.0f)
-            return 1.0f;
-
-        if (x < -3.0f)
-            return -1.0f;
-
-        const auto x2 = x * x;
-        return (x2 + 27.0f) * x / (9.0f * x2 + 27.0f);
-    }
-
-    // A NaN or infinity fed back into a line would ring there for good.
-    float finiteOrZero (float x) noexcept
-    {
-        return std::isfinite (x) ? x : 0.0f;
-    }
-
-    template <typename Smoothed>
-    void setValue (Smoothed& value, float target, bool immediate) noexcept
-    {
-        if (immediate)
-            value.setCurrentAndTargetValue (target);
-        else
-            value.setTargetValue (target);
-    }
-
-    int lineLengthFor (float sampleRate) noexcept
-    {
-        // 64 periods of MIDI note 0, rounded up to a power of two so indexes wrap by mask.
-        const auto n = (int) (sampleRate / (8.1757984f * 0.0625f * 0.25f));
-        auto m = n | (n >> 1) | (n >> 2) | (n >> 3);
-        m |= m >> 4;
-        m |= m >> 8;
-        m |= m >> 16;
-        return m + 1;
-    }
+    return std::clamp (value, low, high);
 }
+
+// Rational tanh-like curve: odd, 0 at 0, +-1 from +-3 on.
+float softClip (float x) noexcept
+{
+    if (x > 3.0f)
+        return 1.0f;
+
+    if (x < -3.0f)
+        return -1.0f;
+
+    const auto x2 = x * x;
+    return (x2 + 27.0f) * x / (9.0f * x2 + 27.0f);
+}
+
+// A NaN or infinity fed back into a line would ring there for good.
+float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+template <typename Smoothed>
+void setValue (Smoothed& value, float target, bool immediate) noexcept
+{
+    if (immediate)
+        value.setCurrentAndTargetValue (target);
+    else
+        value.setTargetValue (target);
+}
+
+int lineLengthFor (float sampleRate) noexcept
+{
+    // 64 periods of MIDI note 0, rounded up to a power of two so indexes wrap by mask.
+    const auto n = (int) (sampleRate / (8.1757984f * 0.0625f * 0.25f));
+    auto m = n | (n >> 1) | (n >> 2) | (n >> 3);
+    m |= m >> 4;
+    m |= m >> 8;
+    m |= m >> 16;
+    return m + 1;
+}
+} // namespace
 
 namespace
 {
-    using Filters = ZARVeloxen::Lanes::Filters;
-    using Glides = ZARVeloxen::FilterGlides;
+using Filters = ZARVeloxen::Lanes::Filters;
+using Glides = ZARVeloxen::FilterGlides;
 
-    constexpr int noEvent = std::numeric_limits<int>::max();
+constexpr int noEvent = std::numeric_limits<int>::max();
 
-    // The next sample, from `from` on, on which the filter must design or land a glide itself.
-    int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
+// The next sample, from `from` on, on which the filter must design or land a glide itself.
+int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
+{
+    const auto plain = filter.getPlainSamples();
+    return plain >= ZARVeloxen::chunkSize ? noEvent : from + plain;
+}
+
+void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int start) noexcept
+{
+    const auto& c = filter.coefficients;
+    const auto& d = filter.getGlideStep();
+    f.b0[j] = c.b0;
+    f.b1[j] = c.b1;
+    f.b2[j] = c.b2;
+    f.a1[j] = c.a1;
+    f.a2[j] = c.a2;
+    f.db0[j] = d.b0;
+    f.db1[j] = d.b1;
+    f.db2[j] = d.b2;
+    f.da1[j] = d.a1;
+    f.da2[j] = d.a2;
+    f.s1[j] = filter.s1;
+    f.s2[j] = filter.s2;
+    f.filter[j] = &filter;
+    f.eventAt[j] = nextEventOf (filter, start);
+    f.syncedAt[j] = start;
+    g.own[j] = filter.getOnePoleGlide (g.glide[j]);
+}
+
+// Hands the samples run since the last sync back to the filter.
+void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
+{
+    auto& filter = *f.filter[j];
+
+    if (g.own[j])
     {
-        const auto plain = filter.getPlainSamples();
-        return plain >= ZARVeloxen::chunkSize ? noEvent : from + plain;
+        // A glide landing at eventAt has that many samples left, counted from upTo.
+        const auto remaining = f.eventAt[j] == noEvent ? 0 : f.eventAt[j] - upTo + 1;
+        filter.setOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j], remaining);
+    }
+    else
+    {
+        auto reached = filter.coefficients;
+        reached.b0 = f.b0[j];
+        reached.b1 = f.b1[j];
+        reached.b2 = f.b2[j];
+        reached.a1 = f.a1[j];
+        reached.a2 = f.a2[j];
+        filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
     }
 
-    void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int start) noexcept
+    filter.s1 = f.s1[j];
+    filter.s2 = f.s2[j];
+    f.syncedAt[j] = upTo;
+}
+
+// Sample n is a design or the end of a glide for these lanes. A glide of
+// a one-pole filter whose cutoff alone ramps starts, lands and plans the
+// next one here; anything else the filter itself moves on.
+int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
+{
+    int next = noEvent;
+    filterMoved = false;
+
+    for (int j = 0; j < numLanes; ++j)
     {
-        const auto& c = filter.coefficients;
-        const auto& d = filter.getGlideStep();
-        f.b0[j] = c.b0; f.b1[j] = c.b1; f.b2[j] = c.b2; f.a1[j] = c.a1; f.a2[j] = c.a2;
-        f.db0[j] = d.b0; f.db1[j] = d.b1; f.db2[j] = d.b2; f.da1[j] = d.a1; f.da2[j] = d.a2;
-        f.s1[j] = filter.s1;
-        f.s2[j] = filter.s2;
-        f.filter[j] = &filter;
-        f.eventAt[j] = nextEventOf (filter, start);
-        f.syncedAt[j] = start;
-        g.own[j] = filter.getOnePoleGlide (g.glide[j]);
-    }
-
-    // Hands the samples run since the last sync back to the filter.
-    void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
-    {
-        auto& filter = *f.filter[j];
-
-        if (g.own[j])
+        if (f.eventAt[j] == n)
         {
-            // A glide landing at eventAt has that many samples left, counted from upTo.
-            const auto remaining = f.eventAt[j] == noEvent ? 0 : f.eventAt[j] - upTo + 1;
-            filter.setOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j], remaining);
-        }
-        else
-        {
-            auto reached = filter.coefficients;
-            reached.b0 = f.b0[j]; reached.b1 = f.b1[j]; reached.b2 = f.b2[j]; reached.a1 = f.a1[j]; reached.a2 = f.a2[j];
-            filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
-        }
-
-        filter.s1 = f.s1[j];
-        filter.s2 = f.s2[j];
-        f.syncedAt[j] = upTo;
-    }
-
-    // Sample n is a design or the end of a glide for these lanes. A glide of
-    // a one-pole filter whose cutoff alone ramps starts, lands and plans the
-    // next one here; anything else the filter itself moves on.
-    int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
-    {
-        int next = noEvent;
-        filterMoved = false;
-
-        for (int j = 0; j < numLanes; ++j)
-        {
-            if (f.eventAt[j] == n)
+            if (g.own[j])
             {
-                if (g.own[j])
-                {
-                    const auto sign = g.glide[j].b1Sign();
-                    const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-                    f.b1[j] = sign * f.b0[j];
-                    f.db1[j] = sign * f.db0[j];
-                    f.eventAt[j] = next > 0 ? n + next : noEvent;
-                }
-                else
-                {
-                    syncFilterLane (f, g, j, n);
-                    f.filter[j]->advanceCoefficients();
-                    loadFilterLane (f, g, j, *f.filter[j], n + 1);
-                    filterMoved = true;
-                }
+                const auto sign = g.glide[j].b1Sign();
+                const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                f.b1[j] = sign * f.b0[j];
+                f.db1[j] = sign * f.db0[j];
+                f.eventAt[j] = next > 0 ? n + next : noEvent;
             }
-
-            next = std::min (next, f.eventAt[j]);
-        }
-
-        return next;
-    }
-
-    // An event sample takes its coefficients from the filter, not a glide step.
-    void holdEventLanes (Filters& f, int numLanes, int n) noexcept
-    {
-        for (int j = 0; j < numLanes; ++j)
-            if (f.eventAt[j] == n)
-                f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
-    }
-
-    // The loop filters are first order: their second-order terms are zeros
-    // that need no glide and feed no state.
-    bool anySecondOrder (const Filters& f, int numLanes) noexcept
-    {
-        bool any = false;
-
-        for (int j = 0; j < numLanes; ++j)
-            any |= f.b2[j] != 0.0 || f.a2[j] != 0.0 || f.db2[j] != 0.0 || f.da2[j] != 0.0;
-
-        return any;
-    }
-
-    void stepCoefficients (Filters& f, int numLanes, bool secondOrder) noexcept
-    {
-        for (int j = 0; j < numLanes; ++j)
-        {
-            f.b0[j] += f.db0[j];
-            f.b1[j] += f.db1[j];
-            f.a1[j] += f.da1[j];
-        }
-
-        if (secondOrder)
-        {
-            for (int j = 0; j < numLanes; ++j)
+            else
             {
-                f.b2[j] += f.db2[j];
-                f.a2[j] += f.da2[j];
+                syncFilterLane (f, g, j, n);
+                f.filter[j]->advanceCoefficients();
+                loadFilterLane (f, g, j, *f.filter[j], n + 1);
+                filterMoved = true;
             }
         }
+
+        next = std::min (next, f.eventAt[j]);
     }
 
-    void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
+    return next;
+}
+
+// An event sample takes its coefficients from the filter, not a glide step.
+void holdEventLanes (Filters& f, int numLanes, int n) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
+        if (f.eventAt[j] == n)
+            f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+}
+
+// The loop filters are first order: their second-order terms are zeros
+// that need no glide and feed no state.
+bool anySecondOrder (const Filters& f, int numLanes) noexcept
+{
+    bool any = false;
+
+    for (int j = 0; j < numLanes; ++j)
+        any |= f.b2[j] != 0.0 || f.a2[j] != 0.0 || f.db2[j] != 0.0 || f.da2[j] != 0.0;
+
+    return any;
+}
+
+void stepCoefficients (Filters& f, int numLanes, bool secondOrder) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
     {
-        value[j] = ramp.getCurrentValue();
-        target[j] = ramp.getTargetValue();
-        step[j] = ramp.getStep();
-        count[j] = ramp.getCountdown();
+        f.b0[j] += f.db0[j];
+        f.b1[j] += f.db1[j];
+        f.a1[j] += f.da1[j];
+    }
+
+    if (secondOrder)
+    {
+        for (int j = 0; j < numLanes; ++j)
+        {
+            f.b2[j] += f.db2[j];
+            f.a2[j] += f.da2[j];
+        }
     }
 }
+
+void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
+{
+    value[j] = ramp.getCurrentValue();
+    target[j] = ramp.getTargetValue();
+    step[j] = ramp.getStep();
+    count[j] = ramp.getCountdown();
+}
+} // namespace
 
 ZARVeloxen::ZARVeloxen() = default;
 
@@ -277,7 +289,8 @@ void ZARVeloxen::prepare (float newSampleRate, float newBlockSize)
 
 bool ZARVeloxen::anyVoiceActive() const noexcept
 {
-    return std::any_of (voices.begin(), voices.end(), [] (const auto& v) { return v.isActive; });
+    return std::any_of (voices.begin(), voices.end(), [] (const auto& v)
+                        { return v.isActive; });
 }
 
 void ZARVeloxen::setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept
@@ -674,23 +687,23 @@ void ZARVeloxen::advanceSequencer() noexcept
 
 int ZARVeloxen::getKernelWidth() noexcept
 {
-   #if VELOXEN_AVX2_KERNEL
+#if VELOXEN_AVX2_KERNEL
     static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
     return hasAvx2 ? 8 : 4;
-   #else
+#else
     return 4;
-   #endif
+#endif
 }
 
 void ZARVeloxen::runKernel (int width, const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
 {
-   #if VELOXEN_AVX2_KERNEL
+#if VELOXEN_AVX2_KERNEL
     if (width == 8)
     {
         ZARVoiceKernelAvx2::run (pass, damperSecondOrder, highPassSecondOrder);
         return;
     }
-   #endif
+#endif
 
     ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
 }

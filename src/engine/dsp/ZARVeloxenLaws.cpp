@@ -7,20 +7,20 @@
 
 namespace
 {
-    // Semitones above the base for each voice, by voice count.
-    constexpr int spreadIntervals[ZARVeloxenLaws::maxVoices][ZARVeloxenLaws::maxVoices] = {
-        { 0, 0, 0, 0, 0, 0, 0, 0 },
-        { 0, 31, 0, 0, 0, 0, 0, 0 },
-        { 0, 12, 31, 0, 0, 0, 0, 0 },
-        { 0, 12, 24, 31, 0, 0, 0, 0 },
-        { 0, 7, 12, 24, 31, 0, 0, 0 },
-        { 0, 7, 12, 19, 24, 31, 0, 0 },
-        { 0, 7, 12, 17, 19, 24, 31, 0 },
-        { 0, 5, 7, 12, 17, 19, 24, 31 },
-    };
+// Semitones above the base for each voice, by voice count.
+constexpr int spreadIntervals[ZARVeloxenLaws::maxVoices][ZARVeloxenLaws::maxVoices] = {
+    { 0, 0, 0, 0, 0, 0, 0, 0 },
+    { 0, 31, 0, 0, 0, 0, 0, 0 },
+    { 0, 12, 31, 0, 0, 0, 0, 0 },
+    { 0, 12, 24, 31, 0, 0, 0, 0 },
+    { 0, 7, 12, 24, 31, 0, 0, 0 },
+    { 0, 7, 12, 19, 24, 31, 0, 0 },
+    { 0, 7, 12, 17, 19, 24, 31, 0 },
+    { 0, 5, 7, 12, 17, 19, 24, 31 },
+};
 
-    constexpr float halfPi = 1.5707964f;
-}
+constexpr float halfPi = 1.5707964f;
+} // namespace
 
 float ZARVeloxenLaws::noteToFrequency (float note) noexcept
 {

@@ -22,7 +22,7 @@ struct ZARVeloxenLaws
 
     struct Feedback
     {
-        float gain = 0.0f;          // signed loop gain, at most 0.9995 in magnitude
+        float gain = 0.0f; // signed loop gain, at most 0.9995 in magnitude
         float wetPolarity = 1.0f;
         float delayFactor = 1.0f;   // 0.5 for negative feedback: half-period lines
         float normalisation = 1.0f; // wet gain that falls as the resonance grows

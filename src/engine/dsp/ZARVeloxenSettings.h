@@ -14,10 +14,10 @@ struct ZARVeloxenSettings
     };
 
     uint64_t numVoices = 1;
-    float frequency = 650.0f;    // Hz
-    int32_t pitchOffset = 0;     // semitones, or scale degrees in scale mode
-    float lfoRate = 0.25f;       // Hz
-    float modShape = 0.0f;       // morph position, or shape index with lfoShapesMode
+    float frequency = 650.0f; // Hz
+    int32_t pitchOffset = 0;  // semitones, or scale degrees in scale mode
+    float lfoRate = 0.25f;    // Hz
+    float modShape = 0.0f;    // morph position, or shape index with lfoShapesMode
     float modRandomize = 0.0f;
     float modDepth = 0.5f;       // negative inverts the LFOs
     float modPhaseOffset = 0.0f; // cycles between left and right
@@ -26,7 +26,7 @@ struct ZARVeloxenSettings
     int32_t flangerMode = classic;
     float width = 0.0f;
     float damping = 0.0f;
-    int32_t voicingMode = 1;     // chord span type 1..12
+    int32_t voicingMode = 1; // chord span type 1..12
     int32_t numSamples = 0;
     bool modBypass = false;
     bool stereoRandomize = false;
@@ -34,7 +34,7 @@ struct ZARVeloxenSettings
     bool scaleMode = false;
     float spread = 0.0f;
     int32_t rootNote = 0;
-    int32_t scaleType = -1;      // -1 chromatic
+    int32_t scaleType = -1; // -1 chromatic
     float dryWet = 0.0f;
     float inputGainDb = 0.0f;
     float outputGainDb = 0.0f;

@@ -5,12 +5,12 @@
 
 namespace
 {
-    void setRamp (ZARVeloxenVoice::LinearValue& value, int steps, float start)
-    {
-        value.reset (steps);
-        value.setCurrentAndTargetValue (start);
-    }
+void setRamp (ZARVeloxenVoice::LinearValue& value, int steps, float start)
+{
+    value.reset (steps);
+    value.setCurrentAndTargetValue (start);
 }
+} // namespace
 
 void ZARVeloxenVoice::prepare (float sampleRate, float blockSize, int lineSize)
 {

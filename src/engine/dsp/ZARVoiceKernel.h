@@ -10,518 +10,533 @@
     a time, so every width gives the same samples. */
 namespace
 {
-    template <typename S>
-    struct ZARVoiceKernel
+template <typename S>
+struct ZARVoiceKernel
+{
+    using F = typename S::F;
+    using I = typename S::I;
+    using D = typename S::D;
+    static constexpr int width = S::width;
+
+    static int smaller (int a, int b) noexcept { return a < b ? a : b; }
+
+    // A linear ramp by juce::SmoothedValue's own rule, held in registers through a pass.
+    struct Ramp
     {
-        using F = typename S::F;
-        using I = typename S::I;
-        using D = typename S::D;
-        static constexpr int width = S::width;
+        F value, target, step;
+        I count;
 
-        static int smaller (int a, int b) noexcept { return a < b ? a : b; }
+        Ramp (const float* v, const float* t, const float* s, const int32_t* c) noexcept
+            : value (S::load (v))
+            , target (S::load (t))
+            , step (S::load (s))
+            , count (S::load (c)) {}
 
-        // A linear ramp by juce::SmoothedValue's own rule, held in registers through a pass.
-        struct Ramp
+        void advance() noexcept
         {
-            F value, target, step;
-            I count;
-
-            Ramp (const float* v, const float* t, const float* s, const int32_t* c) noexcept
-                : value (S::load (v)), target (S::load (t)), step (S::load (s)), count (S::load (c)) {}
-
-            void advance() noexcept
-            {
-                const auto left = count - S::splat (1);
-                const auto ramping = S::greater (left, S::splat (0));
-                value = S::select (ramping, value + step, target);
-                count = S::keepWhere (ramping, left);
-            }
-
-            void save (float* v, int32_t* c) const noexcept
-            {
-                S::store (v, value);
-                S::store (c, count);
-            }
-        };
-
-        // How a bank of loop filters runs: second order, first order, or first
-        // order with b1 equal to b0 (the one-pole low-pass) or to -b0 (the
-        // one-pole high-pass) on every lane, glides included, so b1 need not
-        // be stepped or multiplied.
-        enum Shape
-        {
-            secondOrder,
-            firstOrder,
-            firstOrderEqual,
-            firstOrderOpposite
-        };
-
-        static Shape shapeOf (const ZARVoiceLanes::Filters& f, bool isSecondOrder, int numLanes, Shape symmetric) noexcept
-        {
-            if (isSecondOrder)
-                return secondOrder;
-
-            const double sign = symmetric == firstOrderEqual ? 1.0 : -1.0;
-
-            for (int l = 0; l < numLanes; ++l)
-                if (! (f.b1[l] == sign * f.b0[l] && f.db1[l] == sign * f.db0[l]))
-                    return firstOrder;
-
-            return symmetric;
+            const auto left = count - S::splat (1);
+            const auto ramping = S::greater (left, S::splat (0));
+            value = S::select (ramping, value + step, target);
+            count = S::keepWhere (ramping, left);
         }
 
-        // Coefficients and state of one loop filter on a group of lanes.
-        template <Shape shape>
-        struct Filter
+        void save (float* v, int32_t* c) const noexcept
         {
-            static constexpr bool full = shape == secondOrder;
-            static constexpr bool ownB1 = shape == secondOrder || shape == firstOrder;
-
-            D b0, b1, b2, a1, a2, s1, s2;
-            D db0, db1, db2, da1, da2;
-
-            Filter (const ZARVoiceLanes::Filters& f, int j) noexcept
-            {
-                b0 = S::load (f.b0 + j);
-                a1 = S::load (f.a1 + j);
-                s1 = S::load (f.s1 + j);
-                db0 = S::load (f.db0 + j);
-                da1 = S::load (f.da1 + j);
-
-                if constexpr (ownB1)
-                {
-                    b1 = S::load (f.b1 + j);
-                    db1 = S::load (f.db1 + j);
-                }
-
-                if constexpr (full)
-                {
-                    b2 = S::load (f.b2 + j);
-                    a2 = S::load (f.a2 + j);
-                    s2 = S::load (f.s2 + j);
-                    db2 = S::load (f.db2 + j);
-                    da2 = S::load (f.da2 + j);
-                }
-            }
-
-            void stepCoefficients() noexcept
-            {
-                b0 = b0 + db0;
-                a1 = a1 + da1;
-
-                if constexpr (ownB1)
-                    b1 = b1 + db1;
-
-                if constexpr (full)
-                {
-                    b2 = b2 + db2;
-                    a2 = a2 + da2;
-                }
-            }
-
-            void save (ZARVoiceLanes::Filters& f, int j) const noexcept
-            {
-                S::store (f.b0 + j, b0);
-                S::store (f.a1 + j, a1);
-                S::store (f.s1 + j, s1);
-
-                // b1 followed b0 through the pass without being stepped.
-                if constexpr (ownB1)
-                    S::store (f.b1 + j, b1);
-                else if constexpr (shape == firstOrderEqual)
-                    S::store (f.b1 + j, b0);
-                else
-                    S::store (f.b1 + j, S::negate (b0));
-
-                if constexpr (full)
-                {
-                    S::store (f.b2 + j, b2);
-                    S::store (f.a2 + j, a2);
-                    S::store (f.s2 + j, s2);
-                }
-            }
-
-            // Transposed direct form II in double, as the filter runs it;
-            // first order keeps s2 at zero.
-            F process (F input) noexcept
-            {
-                const auto x = S::toDouble (input);
-
-                if constexpr (ownB1)
-                {
-                    const auto y = b0 * x + s1;
-
-                    if constexpr (full)
-                    {
-                        s1 = b1 * x + s2 - a1 * y;
-                        s2 = b2 * x - a2 * y;
-                    }
-                    else
-                    {
-                        s1 = b1 * x - a1 * y;
-                    }
-
-                    return S::toFloat (y);
-                }
-                else
-                {
-                    const auto p = b0 * x;
-                    const auto y = p + s1;
-
-                    if constexpr (shape == firstOrderEqual)
-                        s1 = p - a1 * y;
-                    else
-                        s1 = S::negate (p) - a1 * y;
-
-                    return S::toFloat (y);
-                }
-            }
-        };
-
-        // A line's entry index, or zero for anything older than what it holds.
-        static float tap (const float* data, int writeIndex, int index, int count, int mask) noexcept
-        {
-            index &= mask;
-            return ((writeIndex - index) & mask) < count ? data[index] : 0.0f;
-        }
-
-        // Adds the group's voices to the chunk's output voice by voice, in
-        // index order, so every width sums alike; `width` samples at a time,
-        // each a column of the terms.
-        static void addTerms (ZARVoiceLanes::Chunk& chunk, const float (*terms)[width], int from, int to, int voicesHere) noexcept
-        {
-            int n = from;
-
-            for (; n + width <= to; n += width)
-            {
-                auto sumL = S::loadUnaligned (chunk.outL + n);
-                auto sumR = S::loadUnaligned (chunk.outR + n);
-
-                for (int pair = 0; 2 * pair < voicesHere; ++pair)
-                {
-                    // Lines 4 * pair .. 4 * pair + 3: voices 2 * pair and 2 * pair + 1, left and right.
-                    const float* rows[width];
-
-                    for (int s = 0; s < width; ++s)
-                        rows[s] = terms[n - from + s] + 4 * pair;
-
-                    F firstL, firstR, secondL, secondR;
-                    S::loadRows (rows, firstL, firstR, secondL, secondR);
-                    sumL = sumL + firstL;
-                    sumR = sumR + firstR;
-
-                    if (2 * pair + 1 < voicesHere)
-                    {
-                        sumL = sumL + secondL;
-                        sumR = sumR + secondR;
-                    }
-                }
-
-                S::storeUnaligned (chunk.outL + n, sumL);
-                S::storeUnaligned (chunk.outR + n, sumR);
-            }
-
-            for (; n < to; ++n)
-            {
-                auto outL = chunk.outL[n];
-                auto outR = chunk.outR[n];
-
-                for (int k = 0; k < voicesHere; ++k)
-                {
-                    outL += terms[n - from][2 * k];
-                    outR += terms[n - from][2 * k + 1];
-                }
-
-                chunk.outL[n] = outL;
-                chunk.outR[n] = outR;
-            }
-        }
-
-        /** Runs a pass with the loop filters' shapes picked at compile time. */
-        static void run (const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
-        {
-            const int numLanes = (2 * pass.numListed + width - 1) / width * width;
-            const auto shape0 = shapeOf (pass.lanes->filters[0], damperSecondOrder, numLanes, firstOrderEqual);
-            const auto shape1 = shapeOf (pass.lanes->filters[1], highPassSecondOrder, numLanes, firstOrderOpposite);
-
-            auto withHighPass = [&] (auto damper)
-            {
-                constexpr auto s0 = decltype (damper)::value;
-
-                switch (shape1)
-                {
-                    case secondOrder:        run<s0, secondOrder> (pass); break;
-                    case firstOrderOpposite: run<s0, firstOrderOpposite> (pass); break;
-                    default:                 run<s0, firstOrder> (pass); break;
-                }
-            };
-
-            switch (shape0)
-            {
-                case secondOrder:     withHighPass (Constant<secondOrder>()); break;
-                case firstOrderEqual: withHighPass (Constant<firstOrderEqual>()); break;
-                default:              withHighPass (Constant<firstOrder>()); break;
-            }
-        }
-
-        template <Shape shape>
-        struct Constant
-        {
-            static constexpr Shape value = shape;
-        };
-
-        template <Shape order0, Shape order1>
-        static void run (const ZARVoiceLanes::Pass& pass) noexcept
-        {
-            constexpr int voicesPerGroup = width / 2;
-            const int numGroups = (pass.numListed + voicesPerGroup - 1) / voicesPerGroup;
-
-            // A group's lines run the whole pass before the next group's: its
-            // state stays in registers, and each sample's mix still sums the
-            // voices in index order.
-            for (int group = 0; group < numGroups; ++group)
-                runGroup<order0, order1> (pass, group);
-        }
-
-        template <Shape order0, Shape order1>
-        static void runGroup (const ZARVoiceLanes::Pass& pass, int group) noexcept
-        {
-            auto& L = *pass.lanes;
-            auto& chunk = *pass.chunk;
-            constexpr int voicesPerGroup = width / 2;
-            const auto zero = S::splat (0.0f);
-            const auto one = S::splat (1.0f);
-            const auto rate = S::splat (pass.sampleRate);
-            const auto size = S::splat ((float) pass.lineSize);
-            const auto half = S::splat (0.5f);
-            const auto oneAndHalf = S::splat (1.5f);
-            const auto lineSize = pass.lineSize;
-            const auto mask = pass.lineMask;
-
-            const int j = width * group;
-            const int firstVoice = voicesPerGroup * group;
-            const int voicesHere = smaller (voicesPerGroup, pass.numListed - firstVoice);
-            const int used = 2 * voicesHere;
-            const int usedBits = (1 << used) - 1;
-
-            Ramp delayRamp (L.delay + j, L.delayTarget + j, L.delayStep + j, L.delayCount + j);
-            Ramp feedbackRamp (L.feedback + j, L.feedbackTarget + j, L.feedbackStep + j, L.feedbackCount + j);
-            Ramp gainRamp (L.gain + j, L.gainTarget + j, L.gainStep + j, L.gainCount + j);
-            auto fadeIn = S::load (L.fadeIn + j);
-            const auto fadeInStep = S::load (L.fadeInStep + j);
-            const auto wholeLimit = S::load (L.wholeLimit + j);
-            auto out = S::load (L.out + j);
-            Filter<order0> damping (L.filters[0], j);
-            Filter<order1> highPass (L.filters[1], j);
-
-            float* data[width];
-
-            for (int l = 0; l < width; ++l)
-                data[l] = L.data[j + l];
-
-            // Ramps that have ended and fades that are complete stay so
-            // through the pass: their steps would change nothing.
-            const auto zeroCount = S::splat (0);
-            const bool delayRamps = S::bits (S::greater (delayRamp.count, zeroCount)) != 0;
-            const bool feedbackRamps = S::bits (S::greater (feedbackRamp.count, zeroCount)) != 0;
-            const bool gainRamps = S::bits (S::greater (gainRamp.count, zeroCount)) != 0;
-            const bool fading = S::bits (S::less (fadeIn, one)) != 0;
-
-            // Lines whose delay stays over 0.2 ms all through the pass keep
-            // all of their feedback (the scale below is 1 from 0.1 ms on).
-            alignas (32) float delayNow[width], delayEnd[width];
-            S::store (delayNow, delayRamp.value);
-            S::store (delayEnd, delayRamp.target);
-            bool longDelays = true;
-
-            for (int l = 0; l < used; ++l)
-                longDelays = longDelays && delayNow[l] >= 0.0002f && (! delayRamps || delayEnd[l] >= 0.0002f);
-
-            // Each sample's share of the mix, line by line; summed into the chunk after the loop.
-            static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
-            auto* terms = reinterpret_cast<float (*)[width]> (L.terms);
-
-            for (int n = pass.from; n < pass.to; ++n)
-            {
-                const auto w = (pass.writeIndex + n) & mask;
-                const auto J = chunk.sequencerBypass[n];
-                const auto G = chunk.wetMix[n];
-                const auto H = chunk.dryMix[n];
-                const auto wet = S::splat (G * pass.wetPolarity);
-                const auto input = S::pairs (chunk.inL[n], chunk.inR[n]);
-                const auto dry = S::pairs (H * chunk.dryL[n], H * chunk.dryR[n]);
-                const auto writtenSinceStart = n - pass.start + 1;
-
-                if (delayRamps)
-                    delayRamp.advance();
-
-                const auto delay = delayRamp.value;
-
-                // A retuned line fades its input in.
-                auto x = input * S::eachVoice (pass.voiceGain[n] + firstVoice);
-
-                if (fading)
-                {
-                    x = x * ((one - fadeIn) * S::splat (J) + fadeIn);
-                    fadeIn = S::minOf (fadeIn + fadeInStep, one);
-                }
-
-                // One sample is the shortest delay: right behind the sample just written.
-                auto d = S::maxOf (delay * rate, one);
-
-                if (S::bits (S::less (d, size)) != (1 << width) - 1)
-                {
-                    alignas (32) float position[width];
-                    S::store (position, d);
-
-                    for (auto& p : position)
-                        if (! (p < (float) lineSize))
-                            p = __builtin_isfinite (p) ? __builtin_fmodf (p, (float) lineSize) : 1.0f;
-
-                    d = S::load (position);
-                }
-
-                // Integer and fraction are split before any sum, so the
-                // fraction keeps full precision at any write position.
-                const auto whole = S::truncate (d);
-                const auto frac = d - S::toFloat (whole);
-                const auto between = S::greater (frac, zero);
-                // The all-ones mask of a lane between samples counts as -1.
-                const auto index = S::splat (w) - whole + between;
-                const auto t = S::select (between, one - frac, zero);
-                const auto first = (index - S::splat (1)) & S::splat (mask);
-
-                // The four taps lie whole-2 .. whole+2 samples back: one
-                // load where they sit side by side in what the line holds.
-                const auto direct = S::bits (S::both (S::both (S::greater (whole, S::splat (1)),
-                                                               S::greater (wholeLimit, whole)),
-                                                      S::greater (S::splat (mask - 2), first)));
-
-                alignas (32) float inputs[width];
-                alignas (32) int32_t firsts[width];
-                S::store (inputs, x);
-                S::store (firsts, first);
-
-                F a, b, c, e;
-
-                // This position's sample is written after the read, with its feedback.
-                if (used == width && direct == usedBits)
-                {
-                    const float* taps[width];
-
-                    for (int l = 0; l < width; ++l)
-                        taps[l] = data[l] + firsts[l];
-
-                    S::loadRows (taps, a, b, c, e);
-                }
-                else
-                {
-                    alignas (32) float rows[width][4];
-
-                    for (int l = used; l < width; ++l)
-                        rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
-
-                    if ((direct & usedBits) == usedBits)
-                    {
-                        for (int l = 0; l < used; ++l)
-                            __builtin_memcpy (rows[l], data[l] + firsts[l], sizeof (rows[l]));
-                    }
-                    else
-                    {
-                        alignas (32) int32_t indexes[width], wholes[width];
-                        S::store (indexes, index);
-                        S::store (wholes, whole);
-
-                        for (int l = 0; l < used; ++l)
-                        {
-                            auto* line = data[l];
-                            line[w] = inputs[l];
-                            const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
-                            const auto i = indexes[l];
-
-                            if (wholes[l] >= 2 && wholes[l] + 2 < count)
-                            {
-                                rows[l][0] = line[firsts[l]];
-                                rows[l][1] = line[i & mask];
-                                rows[l][2] = line[(i + 1) & mask];
-                                rows[l][3] = line[(i + 2) & mask];
-                            }
-                            else
-                            {
-                                rows[l][0] = tap (line, w, i - 1, count, mask);
-                                rows[l][1] = tap (line, w, i, count, mask);
-                                rows[l][2] = tap (line, w, i + 1, count, mask);
-                                rows[l][3] = tap (line, w, i + 2, count, mask);
-                            }
-                        }
-                    }
-
-                    const float* taps[width];
-
-                    for (int l = 0; l < width; ++l)
-                        taps[l] = rows[l];
-
-                    S::loadRows (taps, a, b, c, e);
-                }
-
-                out = b + t * (half * c - half * a)
-                      + t * t * (a - S::splat (2.5f) * b + S::splat (2.0f) * c - half * e)
-                      + t * t * t * (oneAndHalf * b - half * a - oneAndHalf * c + half * e);
-
-                // The first sample of a pass may have had its coefficients moved on already.
-                if (n > pass.from || ! pass.coefficientsStepped)
-                {
-                    damping.stepCoefficients();
-                    highPass.stepCoefficients();
-                }
-
-                out = damping.process (out);
-
-                if (feedbackRamps)
-                    feedbackRamp.advance();
-
-                auto fed = out * feedbackRamp.value;
-
-                // Delays under 0.1 ms keep less of the feedback.
-                if (! longDelays)
-                {
-                    const auto c0 = S::splat (0.95f) + S::splat (0.050000012f) * (delay - S::splat (0.00005f)) / S::splat (0.00005f);
-                    const auto low = S::select (S::less (c0, zero), zero, c0);
-                    fed = fed * S::select (S::greater (low, one), one, low);
-                }
-
-                fed = highPass.process (fed);
-
-                // The feedback joins the input: one store per line.
-                alignas (32) float line[width];
-                S::store (line, x + fed);
-
-                if (used == width)
-                {
-                    for (int l = 0; l < width; ++l)
-                        data[l][w] = line[l];
-                }
-                else
-                {
-                    for (int l = 0; l < used; ++l)
-                        data[l][w] = line[l];
-                }
-
-                if (gainRamps)
-                    gainRamp.advance();
-
-                S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
-            }
-
-            addTerms (chunk, terms, pass.from, pass.to, voicesHere);
-
-            delayRamp.save (L.delay + j, L.delayCount + j);
-            feedbackRamp.save (L.feedback + j, L.feedbackCount + j);
-            gainRamp.save (L.gain + j, L.gainCount + j);
-            S::store (L.fadeIn + j, fadeIn);
-            S::store (L.out + j, out);
-            damping.save (L.filters[0], j);
-            highPass.save (L.filters[1], j);
+            S::store (v, value);
+            S::store (c, count);
         }
     };
-}
+
+    // How a bank of loop filters runs: second order, first order, or first
+    // order with b1 equal to b0 (the one-pole low-pass) or to -b0 (the
+    // one-pole high-pass) on every lane, glides included, so b1 need not
+    // be stepped or multiplied.
+    enum Shape
+    {
+        secondOrder,
+        firstOrder,
+        firstOrderEqual,
+        firstOrderOpposite
+    };
+
+    static Shape shapeOf (const ZARVoiceLanes::Filters& f, bool isSecondOrder, int numLanes, Shape symmetric) noexcept
+    {
+        if (isSecondOrder)
+            return secondOrder;
+
+        const double sign = symmetric == firstOrderEqual ? 1.0 : -1.0;
+
+        for (int l = 0; l < numLanes; ++l)
+            if (! (f.b1[l] == sign * f.b0[l] && f.db1[l] == sign * f.db0[l]))
+                return firstOrder;
+
+        return symmetric;
+    }
+
+    // Coefficients and state of one loop filter on a group of lanes.
+    template <Shape shape>
+    struct Filter
+    {
+        static constexpr bool full = shape == secondOrder;
+        static constexpr bool ownB1 = shape == secondOrder || shape == firstOrder;
+
+        D b0, b1, b2, a1, a2, s1, s2;
+        D db0, db1, db2, da1, da2;
+
+        Filter (const ZARVoiceLanes::Filters& f, int j) noexcept
+        {
+            b0 = S::load (f.b0 + j);
+            a1 = S::load (f.a1 + j);
+            s1 = S::load (f.s1 + j);
+            db0 = S::load (f.db0 + j);
+            da1 = S::load (f.da1 + j);
+
+            if constexpr (ownB1)
+            {
+                b1 = S::load (f.b1 + j);
+                db1 = S::load (f.db1 + j);
+            }
+
+            if constexpr (full)
+            {
+                b2 = S::load (f.b2 + j);
+                a2 = S::load (f.a2 + j);
+                s2 = S::load (f.s2 + j);
+                db2 = S::load (f.db2 + j);
+                da2 = S::load (f.da2 + j);
+            }
+        }
+
+        void stepCoefficients() noexcept
+        {
+            b0 = b0 + db0;
+            a1 = a1 + da1;
+
+            if constexpr (ownB1)
+                b1 = b1 + db1;
+
+            if constexpr (full)
+            {
+                b2 = b2 + db2;
+                a2 = a2 + da2;
+            }
+        }
+
+        void save (ZARVoiceLanes::Filters& f, int j) const noexcept
+        {
+            S::store (f.b0 + j, b0);
+            S::store (f.a1 + j, a1);
+            S::store (f.s1 + j, s1);
+
+            // b1 followed b0 through the pass without being stepped.
+            if constexpr (ownB1)
+                S::store (f.b1 + j, b1);
+            else if constexpr (shape == firstOrderEqual)
+                S::store (f.b1 + j, b0);
+            else
+                S::store (f.b1 + j, S::negate (b0));
+
+            if constexpr (full)
+            {
+                S::store (f.b2 + j, b2);
+                S::store (f.a2 + j, a2);
+                S::store (f.s2 + j, s2);
+            }
+        }
+
+        // Transposed direct form II in double, as the filter runs it;
+        // first order keeps s2 at zero.
+        F process (F input) noexcept
+        {
+            const auto x = S::toDouble (input);
+
+            if constexpr (ownB1)
+            {
+                const auto y = b0 * x + s1;
+
+                if constexpr (full)
+                {
+                    s1 = b1 * x + s2 - a1 * y;
+                    s2 = b2 * x - a2 * y;
+                }
+                else
+                {
+                    s1 = b1 * x - a1 * y;
+                }
+
+                return S::toFloat (y);
+            }
+            else
+            {
+                const auto p = b0 * x;
+                const auto y = p + s1;
+
+                if constexpr (shape == firstOrderEqual)
+                    s1 = p - a1 * y;
+                else
+                    s1 = S::negate (p) - a1 * y;
+
+                return S::toFloat (y);
+            }
+        }
+    };
+
+    // A line's entry index, or zero for anything older than what it holds.
+    static float tap (const float* data, int writeIndex, int index, int count, int mask) noexcept
+    {
+        index &= mask;
+        return ((writeIndex - index) & mask) < count ? data[index] : 0.0f;
+    }
+
+    // Adds the group's voices to the chunk's output voice by voice, in
+    // index order, so every width sums alike; `width` samples at a time,
+    // each a column of the terms.
+    static void addTerms (ZARVoiceLanes::Chunk& chunk, const float (*terms)[width], int from, int to, int voicesHere) noexcept
+    {
+        int n = from;
+
+        for (; n + width <= to; n += width)
+        {
+            auto sumL = S::loadUnaligned (chunk.outL + n);
+            auto sumR = S::loadUnaligned (chunk.outR + n);
+
+            for (int pair = 0; 2 * pair < voicesHere; ++pair)
+            {
+                // Lines 4 * pair .. 4 * pair + 3: voices 2 * pair and 2 * pair + 1, left and right.
+                const float* rows[width];
+
+                for (int s = 0; s < width; ++s)
+                    rows[s] = terms[n - from + s] + 4 * pair;
+
+                F firstL, firstR, secondL, secondR;
+                S::loadRows (rows, firstL, firstR, secondL, secondR);
+                sumL = sumL + firstL;
+                sumR = sumR + firstR;
+
+                if (2 * pair + 1 < voicesHere)
+                {
+                    sumL = sumL + secondL;
+                    sumR = sumR + secondR;
+                }
+            }
+
+            S::storeUnaligned (chunk.outL + n, sumL);
+            S::storeUnaligned (chunk.outR + n, sumR);
+        }
+
+        for (; n < to; ++n)
+        {
+            auto outL = chunk.outL[n];
+            auto outR = chunk.outR[n];
+
+            for (int k = 0; k < voicesHere; ++k)
+            {
+                outL += terms[n - from][2 * k];
+                outR += terms[n - from][2 * k + 1];
+            }
+
+            chunk.outL[n] = outL;
+            chunk.outR[n] = outR;
+        }
+    }
+
+    /** Runs a pass with the loop filters' shapes picked at compile time. */
+    static void run (const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
+    {
+        const int numLanes = (2 * pass.numListed + width - 1) / width * width;
+        const auto shape0 = shapeOf (pass.lanes->filters[0], damperSecondOrder, numLanes, firstOrderEqual);
+        const auto shape1 = shapeOf (pass.lanes->filters[1], highPassSecondOrder, numLanes, firstOrderOpposite);
+
+        auto withHighPass = [&] (auto damper)
+        {
+            constexpr auto s0 = decltype (damper)::value;
+
+            switch (shape1)
+            {
+                case secondOrder:
+                    run<s0, secondOrder> (pass);
+                    break;
+                case firstOrderOpposite:
+                    run<s0, firstOrderOpposite> (pass);
+                    break;
+                default:
+                    run<s0, firstOrder> (pass);
+                    break;
+            }
+        };
+
+        switch (shape0)
+        {
+            case secondOrder:
+                withHighPass (Constant<secondOrder>());
+                break;
+            case firstOrderEqual:
+                withHighPass (Constant<firstOrderEqual>());
+                break;
+            default:
+                withHighPass (Constant<firstOrder>());
+                break;
+        }
+    }
+
+    template <Shape shape>
+    struct Constant
+    {
+        static constexpr Shape value = shape;
+    };
+
+    template <Shape order0, Shape order1>
+    static void run (const ZARVoiceLanes::Pass& pass) noexcept
+    {
+        constexpr int voicesPerGroup = width / 2;
+        const int numGroups = (pass.numListed + voicesPerGroup - 1) / voicesPerGroup;
+
+        // A group's lines run the whole pass before the next group's: its
+        // state stays in registers, and each sample's mix still sums the
+        // voices in index order.
+        for (int group = 0; group < numGroups; ++group)
+            runGroup<order0, order1> (pass, group);
+    }
+
+    template <Shape order0, Shape order1>
+    static void runGroup (const ZARVoiceLanes::Pass& pass, int group) noexcept
+    {
+        auto& L = *pass.lanes;
+        auto& chunk = *pass.chunk;
+        constexpr int voicesPerGroup = width / 2;
+        const auto zero = S::splat (0.0f);
+        const auto one = S::splat (1.0f);
+        const auto rate = S::splat (pass.sampleRate);
+        const auto size = S::splat ((float) pass.lineSize);
+        const auto half = S::splat (0.5f);
+        const auto oneAndHalf = S::splat (1.5f);
+        const auto lineSize = pass.lineSize;
+        const auto mask = pass.lineMask;
+
+        const int j = width * group;
+        const int firstVoice = voicesPerGroup * group;
+        const int voicesHere = smaller (voicesPerGroup, pass.numListed - firstVoice);
+        const int used = 2 * voicesHere;
+        const int usedBits = (1 << used) - 1;
+
+        Ramp delayRamp (L.delay + j, L.delayTarget + j, L.delayStep + j, L.delayCount + j);
+        Ramp feedbackRamp (L.feedback + j, L.feedbackTarget + j, L.feedbackStep + j, L.feedbackCount + j);
+        Ramp gainRamp (L.gain + j, L.gainTarget + j, L.gainStep + j, L.gainCount + j);
+        auto fadeIn = S::load (L.fadeIn + j);
+        const auto fadeInStep = S::load (L.fadeInStep + j);
+        const auto wholeLimit = S::load (L.wholeLimit + j);
+        auto out = S::load (L.out + j);
+        Filter<order0> damping (L.filters[0], j);
+        Filter<order1> highPass (L.filters[1], j);
+
+        float* data[width];
+
+        for (int l = 0; l < width; ++l)
+            data[l] = L.data[j + l];
+
+        // Ramps that have ended and fades that are complete stay so
+        // through the pass: their steps would change nothing.
+        const auto zeroCount = S::splat (0);
+        const bool delayRamps = S::bits (S::greater (delayRamp.count, zeroCount)) != 0;
+        const bool feedbackRamps = S::bits (S::greater (feedbackRamp.count, zeroCount)) != 0;
+        const bool gainRamps = S::bits (S::greater (gainRamp.count, zeroCount)) != 0;
+        const bool fading = S::bits (S::less (fadeIn, one)) != 0;
+
+        // Lines whose delay stays over 0.2 ms all through the pass keep
+        // all of their feedback (the scale below is 1 from 0.1 ms on).
+        alignas (32) float delayNow[width], delayEnd[width];
+        S::store (delayNow, delayRamp.value);
+        S::store (delayEnd, delayRamp.target);
+        bool longDelays = true;
+
+        for (int l = 0; l < used; ++l)
+            longDelays = longDelays && delayNow[l] >= 0.0002f && (! delayRamps || delayEnd[l] >= 0.0002f);
+
+        // Each sample's share of the mix, line by line; summed into the chunk after the loop.
+        static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
+        auto* terms = reinterpret_cast<float (*)[width]> (L.terms);
+
+        for (int n = pass.from; n < pass.to; ++n)
+        {
+            const auto w = (pass.writeIndex + n) & mask;
+            const auto J = chunk.sequencerBypass[n];
+            const auto G = chunk.wetMix[n];
+            const auto H = chunk.dryMix[n];
+            const auto wet = S::splat (G * pass.wetPolarity);
+            const auto input = S::pairs (chunk.inL[n], chunk.inR[n]);
+            const auto dry = S::pairs (H * chunk.dryL[n], H * chunk.dryR[n]);
+            const auto writtenSinceStart = n - pass.start + 1;
+
+            if (delayRamps)
+                delayRamp.advance();
+
+            const auto delay = delayRamp.value;
+
+            // A retuned line fades its input in.
+            auto x = input * S::eachVoice (pass.voiceGain[n] + firstVoice);
+
+            if (fading)
+            {
+                x = x * ((one - fadeIn) * S::splat (J) + fadeIn);
+                fadeIn = S::minOf (fadeIn + fadeInStep, one);
+            }
+
+            // One sample is the shortest delay: right behind the sample just written.
+            auto d = S::maxOf (delay * rate, one);
+
+            if (S::bits (S::less (d, size)) != (1 << width) - 1)
+            {
+                alignas (32) float position[width];
+                S::store (position, d);
+
+                for (auto& p : position)
+                    if (! (p < (float) lineSize))
+                        p = __builtin_isfinite (p) ? __builtin_fmodf (p, (float) lineSize) : 1.0f;
+
+                d = S::load (position);
+            }
+
+            // Integer and fraction are split before any sum, so the
+            // fraction keeps full precision at any write position.
+            const auto whole = S::truncate (d);
+            const auto frac = d - S::toFloat (whole);
+            const auto between = S::greater (frac, zero);
+            // The all-ones mask of a lane between samples counts as -1.
+            const auto index = S::splat (w) - whole + between;
+            const auto t = S::select (between, one - frac, zero);
+            const auto first = (index - S::splat (1)) & S::splat (mask);
+
+            // The four taps lie whole-2 .. whole+2 samples back: one
+            // load where they sit side by side in what the line holds.
+            const auto direct = S::bits (S::both (S::both (S::greater (whole, S::splat (1)),
+                                                           S::greater (wholeLimit, whole)),
+                                                  S::greater (S::splat (mask - 2), first)));
+
+            alignas (32) float inputs[width];
+            alignas (32) int32_t firsts[width];
+            S::store (inputs, x);
+            S::store (firsts, first);
+
+            F a, b, c, e;
+
+            // This position's sample is written after the read, with its feedback.
+            if (used == width && direct == usedBits)
+            {
+                const float* taps[width];
+
+                for (int l = 0; l < width; ++l)
+                    taps[l] = data[l] + firsts[l];
+
+                S::loadRows (taps, a, b, c, e);
+            }
+            else
+            {
+                alignas (32) float rows[width][4];
+
+                for (int l = used; l < width; ++l)
+                    rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
+
+                if ((direct & usedBits) == usedBits)
+                {
+                    for (int l = 0; l < used; ++l)
+                        __builtin_memcpy (rows[l], data[l] + firsts[l], sizeof (rows[l]));
+                }
+                else
+                {
+                    alignas (32) int32_t indexes[width], wholes[width];
+                    S::store (indexes, index);
+                    S::store (wholes, whole);
+
+                    for (int l = 0; l < used; ++l)
+                    {
+                        auto* line = data[l];
+                        line[w] = inputs[l];
+                        const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
+                        const auto i = indexes[l];
+
+                        if (wholes[l] >= 2 && wholes[l] + 2 < count)
+                        {
+                            rows[l][0] = line[firsts[l]];
+                            rows[l][1] = line[i & mask];
+                            rows[l][2] = line[(i + 1) & mask];
+                            rows[l][3] = line[(i + 2) & mask];
+                        }
+                        else
+                        {
+                            rows[l][0] = tap (line, w, i - 1, count, mask);
+                            rows[l][1] = tap (line, w, i, count, mask);
+                            rows[l][2] = tap (line, w, i + 1, count, mask);
+                            rows[l][3] = tap (line, w, i + 2, count, mask);
+                        }
+                    }
+                }
+
+                const float* taps[width];
+
+                for (int l = 0; l < width; ++l)
+                    taps[l] = rows[l];
+
+                S::loadRows (taps, a, b, c, e);
+            }
+
+            out = b + t * (half * c - half * a)
+                  + t * t * (a - S::splat (2.5f) * b + S::splat (2.0f) * c - half * e)
+                  + t * t * t * (oneAndHalf * b - half * a - oneAndHalf * c + half * e);
+
+            // The first sample of a pass may have had its coefficients moved on already.
+            if (n > pass.from || ! pass.coefficientsStepped)
+            {
+                damping.stepCoefficients();
+                highPass.stepCoefficients();
+            }
+
+            out = damping.process (out);
+
+            if (feedbackRamps)
+                feedbackRamp.advance();
+
+            auto fed = out * feedbackRamp.value;
+
+            // Delays under 0.1 ms keep less of the feedback.
+            if (! longDelays)
+            {
+                const auto c0 = S::splat (0.95f) + S::splat (0.050000012f) * (delay - S::splat (0.00005f)) / S::splat (0.00005f);
+                const auto low = S::select (S::less (c0, zero), zero, c0);
+                fed = fed * S::select (S::greater (low, one), one, low);
+            }
+
+            fed = highPass.process (fed);
+
+            // The feedback joins the input: one store per line.
+            alignas (32) float line[width];
+            S::store (line, x + fed);
+
+            if (used == width)
+            {
+                for (int l = 0; l < width; ++l)
+                    data[l][w] = line[l];
+            }
+            else
+            {
+                for (int l = 0; l < used; ++l)
+                    data[l][w] = line[l];
+            }
+
+            if (gainRamps)
+                gainRamp.advance();
+
+            S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
+        }
+
+        addTerms (chunk, terms, pass.from, pass.to, voicesHere);
+
+        delayRamp.save (L.delay + j, L.delayCount + j);
+        feedbackRamp.save (L.feedback + j, L.feedbackCount + j);
+        gainRamp.save (L.gain + j, L.gainCount + j);
+        S::store (L.fadeIn + j, fadeIn);
+        S::store (L.out + j, out);
+        damping.save (L.filters[0], j);
+        highPass.save (L.filters[1], j);
+    }
+};
+} // namespace

@@ -3,9 +3,9 @@
 // is ever compiled here for a processor that may not have AVX2.
 #include "engine/dsp/ZARVoiceKernelAvx2.h"
 
-#if VELOXEN_AVX2_KERNEL && defined (__AVX2__)
- #include "engine/dsp/ZARSimd8.h"
- #include "engine/dsp/ZARVoiceKernel.h"
+#if VELOXEN_AVX2_KERNEL && defined(__AVX2__)
+#include "engine/dsp/ZARSimd8.h"
+#include "engine/dsp/ZARVoiceKernel.h"
 
 void ZARVoiceKernelAvx2::run (const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
 {

@@ -57,7 +57,7 @@ struct ZARVoiceLanes
     {
         ZARVoiceLanes* lanes;
         Chunk* chunk;
-        const float (*voiceGain)[maxVoices];  // per sample, for the run's voices in order
+        const float (*voiceGain)[maxVoices]; // per sample, for the run's voices in order
         const float (*voiceShare)[maxVoices];
         int numListed;
         int start, from, to;

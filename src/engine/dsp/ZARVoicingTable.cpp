@@ -4,32 +4,32 @@
 
 namespace
 {
-    // Degrees 0..6 each span allows, as bit masks.
-    constexpr uint8_t spanDegreeMasks[ZARVoicingTable::numSpanTypes] = {
-        0b1111111, // off: every degree
-        0b0110111, // pentatonic: 0 1 2 4 5
-        0b0000001, // roots
-        0b0000101, // thirds: 0 2
-        0b0001001, // fourths: 0 3
-        0b0010001, // power: 0 4
-        0b0010101, // triad: 0 2 4
-        0b0010011, // sus2: 0 1 4
-        0b0011001, // sus4: 0 3 4
-        0b0110101, // sixth: 0 2 4 5
-        0b1010101, // seventh: 0 2 4 6
-        0b0010111, // add9: 0 1 2 4
-    };
+// Degrees 0..6 each span allows, as bit masks.
+constexpr uint8_t spanDegreeMasks[ZARVoicingTable::numSpanTypes] = {
+    0b1111111, // off: every degree
+    0b0110111, // pentatonic: 0 1 2 4 5
+    0b0000001, // roots
+    0b0000101, // thirds: 0 2
+    0b0001001, // fourths: 0 3
+    0b0010001, // power: 0 4
+    0b0010101, // triad: 0 2 4
+    0b0010011, // sus2: 0 1 4
+    0b0011001, // sus4: 0 3 4
+    0b0110101, // sixth: 0 2 4 5
+    0b1010101, // seventh: 0 2 4 6
+    0b0010111, // add9: 0 1 2 4
+};
 
-    uint8_t spanMask (int type) noexcept
-    {
-        return type >= 1 && type <= ZARVoicingTable::numSpanTypes ? spanDegreeMasks[type - 1] : spanDegreeMasks[0];
-    }
-
-    int positiveModulo (int x, int m) noexcept
-    {
-        return ((x % m) + m) % m;
-    }
+uint8_t spanMask (int type) noexcept
+{
+    return type >= 1 && type <= ZARVoicingTable::numSpanTypes ? spanDegreeMasks[type - 1] : spanDegreeMasks[0];
 }
+
+int positiveModulo (int x, int m) noexcept
+{
+    return ((x % m) + m) % m;
+}
+} // namespace
 
 std::vector<int> ZARVoicingTable::getSpanDegrees (int type)
 {

@@ -28,7 +28,7 @@ bool AudioProcessorGraph::Connection::operator== (const Connection& other) const
            && destNodeId == other.destNodeId && destChannel == other.destChannel;
 }
 
-bool AudioProcessorGraph::Connection::operator< (const Connection& other) const noexcept
+bool AudioProcessorGraph::Connection::operator<(const Connection& other) const noexcept
 {
     return std::tie (sourceNodeId, destNodeId, sourceChannel, destChannel)
            < std::tie (other.sourceNodeId, other.destNodeId, other.sourceChannel, other.destChannel);
@@ -42,7 +42,8 @@ bool AudioProcessorGraph::PrepareSettings::operator== (const PrepareSettings& ot
 
 //==============================================================================
 AudioProcessorGraph::Node::Node (NodeID id, std::unique_ptr<juce::AudioProcessor> processorToOwn)
-    : nodeId (id), processor (std::move (processorToOwn))
+    : nodeId (id)
+    , processor (std::move (processorToOwn))
 {
 }
 
@@ -92,7 +93,8 @@ AudioProcessorGraph::Node::Ptr AudioProcessorGraph::addNode (std::unique_ptr<juc
         return {};
     }
 
-    if (std::any_of (nodes.begin(), nodes.end(), [nodeId] (const Node* n) { return n->nodeId == nodeId; }))
+    if (std::any_of (nodes.begin(), nodes.end(), [nodeId] (const Node* n)
+                     { return n->nodeId == nodeId; }))
         return {};
 
     processor->setPlayHead (getPlayHead());
@@ -213,7 +215,8 @@ bool AudioProcessorGraph::isDirectlyConnected (NodeID sourceId, NodeID destId) c
         return false;
 
     return std::any_of (source->outputs.begin(), source->outputs.end(),
-                        [dest] (const Node::Link& l) { return l.otherNode == dest; });
+                        [dest] (const Node::Link& l)
+                        { return l.otherNode == dest; });
 }
 
 //==============================================================================
@@ -420,7 +423,8 @@ void AudioProcessorGraph::setNonRealtime (bool isNonRealtime) noexcept
 }
 
 //==============================================================================
-AudioProcessorGraph::AudioGraphIOProcessor::AudioGraphIOProcessor (int ioType) : type (ioType) {}
+AudioProcessorGraph::AudioGraphIOProcessor::AudioGraphIOProcessor (int ioType)
+    : type (ioType) {}
 
 AudioProcessorGraph::AudioGraphIOProcessor::~AudioGraphIOProcessor() = default;
 
@@ -428,11 +432,16 @@ const juce::String AudioProcessorGraph::AudioGraphIOProcessor::getName() const
 {
     switch (type)
     {
-        case audioInputNode:  return "Audio Input";
-        case audioOutputNode: return "Audio Output";
-        case midiInputNode:   return "MIDI Input";
-        case midiOutputNode:  return "MIDI Output";
-        default:              return {};
+        case audioInputNode:
+            return "Audio Input";
+        case audioOutputNode:
+            return "Audio Output";
+        case midiInputNode:
+            return "MIDI Input";
+        case midiOutputNode:
+            return "MIDI Output";
+        default:
+            return {};
     }
 }
 
@@ -468,9 +477,15 @@ void AudioProcessorGraph::AudioGraphIOProcessor::setParentGraph (AudioProcessorG
 
     switch (type)
     {
-        case audioInputNode:  setPlayConfigDetails (0, graphIns, getSampleRate(), getBlockSize()); break;
-        case audioOutputNode: setPlayConfigDetails (graphOuts, 0, getSampleRate(), getBlockSize()); break;
-        default:              setPlayConfigDetails (0, 0, getSampleRate(), getBlockSize()); break;
+        case audioInputNode:
+            setPlayConfigDetails (0, graphIns, getSampleRate(), getBlockSize());
+            break;
+        case audioOutputNode:
+            setPlayConfigDetails (graphOuts, 0, getSampleRate(), getBlockSize());
+            break;
+        default:
+            setPlayConfigDetails (0, 0, getSampleRate(), getBlockSize());
+            break;
     }
 
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails {}

@@ -34,7 +34,7 @@ public:
 
         bool operator== (const Connection& other) const noexcept;
         bool operator!= (const Connection& other) const noexcept { return ! operator== (other); }
-        bool operator<  (const Connection& other) const noexcept;
+        bool operator<(const Connection& other) const noexcept;
     };
 
     //==============================================================================

@@ -16,7 +16,8 @@ constexpr size_t delayMidiBytes = 776;
 template <typename Fn>
 struct GraphRenderSequence::LambdaOp final : public RenderingOp
 {
-    explicit LambdaOp (Fn&& f) : fn (std::move (f)) {}
+    explicit LambdaOp (Fn&& f)
+        : fn (std::move (f)) {}
     void perform (const Context& c) override { fn (c); }
 
     Fn fn;
@@ -26,10 +27,10 @@ struct GraphRenderSequence::LambdaOp final : public RenderingOp
 struct GraphRenderSequence::DelayChannelOp final : public RenderingOp
 {
     DelayChannelOp (int index, int delaySamples)
-        : buffer ((size_t) delaySamples + 1, 0.0f),
-          channel (index),
-          bufferSize (delaySamples + 1),
-          writeIndex (delaySamples)
+        : buffer ((size_t) delaySamples + 1, 0.0f)
+        , channel (index)
+        , bufferSize (delaySamples + 1)
+        , writeIndex (delaySamples)
     {
     }
 
@@ -59,7 +60,8 @@ struct GraphRenderSequence::DelayChannelOp final : public RenderingOp
 struct GraphRenderSequence::DelayMidiOp final : public RenderingOp
 {
     DelayMidiOp (int index, int delaySamples)
-        : bufferIndex (index), delay (delaySamples)
+        : bufferIndex (index)
+        , delay (delaySamples)
     {
         pendingEvents.ensureSize (delayMidiBytes);
         scratch.ensureSize (delayMidiBytes);
@@ -88,11 +90,11 @@ struct GraphRenderSequence::DelayMidiOp final : public RenderingOp
 struct GraphRenderSequence::ProcessOp final : public RenderingOp
 {
     ProcessOp (AudioProcessorGraph::Node::Ptr n, const juce::Array<int>& channelList, int totalChannels, int midiIndex)
-        : node (std::move (n)),
-          processor (*node->getProcessor()),
-          audioChannelsToUse (channelList),
-          totalChans (juce::jmax (1, totalChannels)),
-          midiBufferToUse (midiIndex)
+        : node (std::move (n))
+        , processor (*node->getProcessor())
+        , audioChannelsToUse (channelList)
+        , totalChans (juce::jmax (1, totalChannels))
+        , midiBufferToUse (midiIndex)
     {
         audioChannels.calloc ((size_t) totalChans);
 
@@ -155,7 +157,8 @@ void GraphRenderSequence::createOp (Fn&& fn)
 
 void GraphRenderSequence::addClearChannelOp (int index)
 {
-    createOp ([index] (const Context& c) { juce::FloatVectorOperations::clear (c.audioBuffers[index], c.numSamples); });
+    createOp ([index] (const Context& c)
+              { juce::FloatVectorOperations::clear (c.audioBuffers[index], c.numSamples); });
 }
 
 void GraphRenderSequence::addCopyChannelOp (int source, int destination)
@@ -172,7 +175,8 @@ void GraphRenderSequence::addAddChannelOp (int source, int destination)
 
 void GraphRenderSequence::addClearMidiBufferOp (int index)
 {
-    createOp ([index] (const Context& c) { c.midiBuffers[index].clear(); });
+    createOp ([index] (const Context& c)
+              { c.midiBuffers[index].clear(); });
 }
 
 void GraphRenderSequence::addCopyMidiBufferOp (int source, int destination)
@@ -181,8 +185,7 @@ void GraphRenderSequence::addCopyMidiBufferOp (int source, int destination)
               {
                   auto& dest = c.midiBuffers[destination];
                   dest.clear();
-                  dest.addEvents (c.midiBuffers[source], 0, -1, 0);
-              });
+                  dest.addEvents (c.midiBuffers[source], 0, -1, 0); });
 }
 
 void GraphRenderSequence::addAddMidiBufferOp (int source, int destination)

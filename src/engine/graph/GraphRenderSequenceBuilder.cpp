@@ -38,8 +38,7 @@ std::vector<AudioProcessorGraph::Node*> GraphRenderSequenceBuilder::createOrdere
         auto insertAt = std::find_if (result.begin(), result.end(), [&] (const Node* placed)
                                       {
                                           const auto& set = ancestors[placed];
-                                          return set.find (node) != set.end();
-                                      });
+                                          return set.find (node) != set.end(); });
 
         result.insert (insertAt, node);
         collectAncestors (*node, ancestors[node], ancestors);
@@ -50,7 +49,9 @@ std::vector<AudioProcessorGraph::Node*> GraphRenderSequenceBuilder::createOrdere
 
 //==============================================================================
 GraphRenderSequenceBuilder::GraphRenderSequenceBuilder (const AudioProcessorGraph& g, GraphRenderSequence& s)
-    : graph (g), sequence (s), orderedNodes (createOrderedNodeList (g))
+    : graph (g)
+    , sequence (s)
+    , orderedNodes (createOrderedNodeList (g))
 {
     audioBuffers.push_back ({ readOnlyId, 0 });
     midiBuffers.push_back ({ readOnlyId, 0 });

@@ -73,7 +73,7 @@ private:
     std::map<NodeID, int> delays;
     int totalLatency = 0;
 
-    friend bool operator< (const Slot& a, const Slot& b) noexcept
+    friend bool operator<(const Slot& a, const Slot& b) noexcept
     {
         return a.nodeId != b.nodeId ? a.nodeId < b.nodeId : a.channel < b.channel;
     }

@@ -1,13 +1,15 @@
 #include "services/issues/DiskPermissionsFailed.h"
 
 ZARIssues::DiskPermissionsFailed::DiskPermissionsFailed (ZARProcessorInterface* processorInterface, juce::File fileToName)
-    : IssueBase (processorInterface), file (std::move (fileToName))
+    : IssueBase (processorInterface)
+    , file (std::move (fileToName))
 {
 }
 
 std::vector<ZARIssues::IssueBase::ButtonDescription> ZARIssues::DiskPermissionsFailed::getButtonDescriptions()
 {
-    return { { "OK", [] { return true; } } };
+    return { { "OK", []
+               { return true; } } };
 }
 
 juce::String ZARIssues::DiskPermissionsFailed::getDescription()

@@ -20,7 +20,8 @@ public:
         std::function<bool()> action;
     };
 
-    explicit IssueBase (ZARProcessorInterface* processorInterface) : ZARProcessorAccess (processorInterface) {}
+    explicit IssueBase (ZARProcessorInterface* processorInterface)
+        : ZARProcessorAccess (processorInterface) {}
     virtual ~IssueBase() = default;
 
     virtual std::vector<ButtonDescription> getButtonDescriptions() = 0;

@@ -3,14 +3,14 @@
 ZARIssues::YesNo::YesNo (ZARProcessorInterface* processorInterface, juce::String titleText, juce::String descriptionText,
                          juce::String promptText, std::function<void()> yes, std::function<void()> no,
                          juce::String yesText, juce::String noText)
-    : IssueBase (processorInterface),
-      title (std::move (titleText)),
-      description (std::move (descriptionText)),
-      prompt (std::move (promptText)),
-      yesAction (std::move (yes)),
-      noAction (std::move (no)),
-      yesLabel (std::move (yesText)),
-      noLabel (std::move (noText))
+    : IssueBase (processorInterface)
+    , title (std::move (titleText))
+    , description (std::move (descriptionText))
+    , prompt (std::move (promptText))
+    , yesAction (std::move (yes))
+    , noAction (std::move (no))
+    , yesLabel (std::move (yesText))
+    , noLabel (std::move (noText))
 {
 }
 

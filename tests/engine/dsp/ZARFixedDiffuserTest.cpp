@@ -9,44 +9,44 @@
 
 namespace
 {
-    constexpr int numLanes = ZARDiffuserStage::numLanes;
+constexpr int numLanes = ZARDiffuserStage::numLanes;
 
-    void allocateEqual (ZARDiffuserStage& stage, float length)
-    {
-        float lengths[numLanes];
-        std::fill (std::begin (lengths), std::end (lengths), length);
-        stage.allocateLines (lengths);
-    }
-
-    /** Delay of one lane, measured as the centroid of its impulse response as
-        seen on output lane 1 (which sums every delayed lane). */
-    struct LaneResponse
-    {
-        double centroid = 0.0;
-        double sum = 0.0;
-    };
-
-    LaneResponse measureLane (ZARDiffuserStage& stage, int lane, float scale, int length)
-    {
-        stage.clear();
-        LaneResponse r;
-
-        for (int t = 0; t < length; ++t)
-        {
-            float lanes[numLanes] = {};
-
-            if (t == 0)
-                lanes[lane] = 1.0f;
-
-            stage.process (lanes, scale);
-            r.sum += lanes[1];
-            r.centroid += (double) t * lanes[1];
-        }
-
-        r.centroid /= r.sum;
-        return r;
-    }
+void allocateEqual (ZARDiffuserStage& stage, float length)
+{
+    float lengths[numLanes];
+    std::fill (std::begin (lengths), std::end (lengths), length);
+    stage.allocateLines (lengths);
 }
+
+/** Delay of one lane, measured as the centroid of its impulse response as
+    seen on output lane 1 (which sums every delayed lane). */
+struct LaneResponse
+{
+    double centroid = 0.0;
+    double sum = 0.0;
+};
+
+LaneResponse measureLane (ZARDiffuserStage& stage, int lane, float scale, int length)
+{
+    stage.clear();
+    LaneResponse r;
+
+    for (int t = 0; t < length; ++t)
+    {
+        float lanes[numLanes] = {};
+
+        if (t == 0)
+            lanes[lane] = 1.0f;
+
+        stage.process (lanes, scale);
+        r.sum += lanes[1];
+        r.centroid += (double) t * lanes[1];
+    }
+
+    r.centroid /= r.sum;
+    return r;
+}
+} // namespace
 
 TEST (ZARFixedDiffuserTest, StageZeroLaneDelaysFollowTheSize)
 {

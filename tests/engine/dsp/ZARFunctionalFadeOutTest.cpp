@@ -7,31 +7,31 @@
 
 namespace
 {
-    struct Output
+struct Output
+{
+    std::vector<float> left, right;
+};
+
+Output runOnes (ZARFunctionalFadeOut& fade, int numSamples, int blockSize = 64)
+{
+    Output out { std::vector<float> ((size_t) numSamples, 1.0f), std::vector<float> ((size_t) numSamples, -1.0f) };
+
+    for (int start = 0; start < numSamples; start += blockSize)
     {
-        std::vector<float> left, right;
-    };
-
-    Output runOnes (ZARFunctionalFadeOut& fade, int numSamples, int blockSize = 64)
-    {
-        Output out { std::vector<float> ((size_t) numSamples, 1.0f), std::vector<float> ((size_t) numSamples, -1.0f) };
-
-        for (int start = 0; start < numSamples; start += blockSize)
-        {
-            const auto n = std::min (blockSize, numSamples - start);
-            fade.processStereo (out.left.data() + start, out.right.data() + start, n);
-        }
-
-        return out;
+        const auto n = std::min (blockSize, numSamples - start);
+        fade.processStereo (out.left.data() + start, out.right.data() + start, n);
     }
 
-    ZARFunctionalFadeOut preparedFade (float sampleRate)
-    {
-        ZARFunctionalFadeOut fade;
-        fade.prepare (sampleRate, 512.0f);
-        return fade;
-    }
+    return out;
 }
+
+ZARFunctionalFadeOut preparedFade (float sampleRate)
+{
+    ZARFunctionalFadeOut fade;
+    fade.prepare (sampleRate, 512.0f);
+    return fade;
+}
+} // namespace
 
 struct FadeLengthCase
 {
@@ -39,7 +39,9 @@ struct FadeLengthCase
     int length;
 };
 
-class ZARFadeLengthTest : public ::testing::TestWithParam<FadeLengthCase> {};
+class ZARFadeLengthTest : public ::testing::TestWithParam<FadeLengthCase>
+{
+};
 
 // The length comes from the single-precision product: 1764 at 44.1 kHz where a
 // double product of 0.04f would truncate to 1763.

@@ -8,44 +8,44 @@
 
 namespace
 {
-    float settledGain (float db)
-    {
-        ZARGain gain;
-        gain.prepare (48000.0f, 512.0f);
-        gain.gainDb().setCurrentAndTargetValue (db);
+float settledGain (float db)
+{
+    ZARGain gain;
+    gain.prepare (48000.0f, 512.0f);
+    gain.gainDb().setCurrentAndTargetValue (db);
 
-        float left = 1.0f, right = -1.0f;
+    float left = 1.0f, right = -1.0f;
+    gain.processSample (left, right);
+    EXPECT_EQ (left, -right);
+    return left;
+}
+
+int samplesUntilSettled (float sampleRate)
+{
+    ZARGain gain;
+    gain.prepare (sampleRate, 512.0f);
+    gain.gainDb().setCurrentAndTargetValue (0.0f);
+    gain.gainDb().setTargetValue (-12.0f);
+
+    const auto target = std::pow (10.0f, -12.0f * 0.05f);
+
+    for (int n = 1; n < 10000; ++n)
+    {
+        float left = 1.0f, right = 1.0f;
         gain.processSample (left, right);
-        EXPECT_EQ (left, -right);
-        return left;
-    }
 
-    int samplesUntilSettled (float sampleRate)
-    {
-        ZARGain gain;
-        gain.prepare (sampleRate, 512.0f);
-        gain.gainDb().setCurrentAndTargetValue (0.0f);
-        gain.gainDb().setTargetValue (-12.0f);
-
-        const auto target = std::pow (10.0f, -12.0f * 0.05f);
-
-        for (int n = 1; n < 10000; ++n)
+        if (left == target)
         {
-            float left = 1.0f, right = 1.0f;
-            gain.processSample (left, right);
-
-            if (left == target)
-            {
-                EXPECT_FALSE (gain.isRamping);
-                return n;
-            }
-
-            EXPECT_TRUE (gain.isRamping);
+            EXPECT_FALSE (gain.isRamping);
+            return n;
         }
 
-        return -1;
+        EXPECT_TRUE (gain.isRamping);
     }
+
+    return -1;
 }
+} // namespace
 
 TEST (ZARGainTest, FollowsDecibelsDownToTheFadeStart)
 {
@@ -79,7 +79,9 @@ struct RampCase
     int samples;
 };
 
-class ZARRampLengthTest : public ::testing::TestWithParam<RampCase> {};
+class ZARRampLengthTest : public ::testing::TestWithParam<RampCase>
+{
+};
 
 // The length is the floor of a double product with a single-precision
 // constant just under 256/44100: 255 at 44.1 kHz, not 256.

@@ -7,33 +7,34 @@
 
 namespace
 {
-    constexpr float sampleRate = 48000.0f;
+constexpr float sampleRate = 48000.0f;
 
-    ZARMorphingLFO makeLfo (juce::int64 seed = 42)
-    {
-        ZARMorphingLFO lfo;
-        lfo.random.setSeed (seed);
-        lfo.prepare (sampleRate, 512.0f);
-        return lfo;
-    }
-
-    /** Output at a cycle position, reached by setting the phase and ticking 0 samples. */
-    float valueAt (ZARMorphingLFO& lfo, double phase)
-    {
-        lfo.phase = phase;
-        return lfo.tick (0.0);
-    }
-
-    float pureSine (double d) { return 0.5f + 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * d); }
-    float pureTriangle (double d) { return d < 0.25 ? 0.5f + 2.0f * (float) d : d < 0.75 ? 1.0f - 2.0f * (float) (d - 0.25) : 2.0f * (float) (d - 0.75); }
-    float pureRamp (double d) { return 1.0f - (float) d; }
-    float pureSquare (double d) { return d <= 0.5 ? 1.0f : 0.0f; }
-
-    using ShapeFn = float (*) (double);
-    constexpr ShapeFn shapes[] = { pureSine, pureTriangle, pureRamp, pureSquare };
-
-    const double cyclePositions[] = { 0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9 };
+ZARMorphingLFO makeLfo (juce::int64 seed = 42)
+{
+    ZARMorphingLFO lfo;
+    lfo.random.setSeed (seed);
+    lfo.prepare (sampleRate, 512.0f);
+    return lfo;
 }
+
+/** Output at a cycle position, reached by setting the phase and ticking 0 samples. */
+float valueAt (ZARMorphingLFO& lfo, double phase)
+{
+    lfo.phase = phase;
+    return lfo.tick (0.0);
+}
+
+float pureSine (double d) { return 0.5f + 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * d); }
+float pureTriangle (double d) { return d < 0.25 ? 0.5f + 2.0f * (float) d : d < 0.75 ? 1.0f - 2.0f * (float) (d - 0.25)
+                                                                                     : 2.0f * (float) (d - 0.75); }
+float pureRamp (double d) { return 1.0f - (float) d; }
+float pureSquare (double d) { return d <= 0.5 ? 1.0f : 0.0f; }
+
+using ShapeFn = float (*) (double);
+constexpr ShapeFn shapes[] = { pureSine, pureTriangle, pureRamp, pureSquare };
+
+const double cyclePositions[] = { 0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9 };
+} // namespace
 
 TEST (ZARMorphingLFOTest, FixedShapesGiveThePureShapes)
 {
@@ -45,7 +46,7 @@ TEST (ZARMorphingLFOTest, FixedShapesGiveThePureShapes)
         lfo.fixedShape = shape;
 
         for (auto d : cyclePositions)
-            EXPECT_NEAR (valueAt (lfo, d), shapes[shape] (d), 2.0e-6f) << "shape " << shape << " at " << d;
+            EXPECT_NEAR (valueAt (lfo, d), shapes[shape](d), 2.0e-6f) << "shape " << shape << " at " << d;
     }
 
     for (int invalid : { 4, 7, -1 })
@@ -71,7 +72,7 @@ TEST (ZARMorphingLFOTest, MorphBoundariesSelectSingleShapesInThirds)
         lfo.morph = morph;
 
         for (auto d : cyclePositions)
-            EXPECT_NEAR (valueAt (lfo, d), shapes[shape] (d), 2.0e-6f) << "morph " << morph << " at " << d;
+            EXPECT_NEAR (valueAt (lfo, d), shapes[shape](d), 2.0e-6f) << "morph " << morph << " at " << d;
     }
 
     // Half way through the first third is an even mix of sine and triangle.
@@ -128,14 +129,14 @@ TEST (ZARMorphingLFOTest, PreparedHistoriesHoldCappedRandomPoints)
 
 namespace
 {
-    void expectSameHistories (const ZARMorphingLFO& a, const ZARMorphingLFO& b)
-    {
-        EXPECT_EQ (a.pointsA.values, b.pointsA.values);
-        EXPECT_EQ (a.pointsB.values, b.pointsB.values);
-        EXPECT_EQ (a.previousPointsA.values, b.previousPointsA.values);
-        EXPECT_EQ (a.previousPointsB.values, b.previousPointsB.values);
-    }
+void expectSameHistories (const ZARMorphingLFO& a, const ZARMorphingLFO& b)
+{
+    EXPECT_EQ (a.pointsA.values, b.pointsA.values);
+    EXPECT_EQ (a.pointsB.values, b.pointsB.values);
+    EXPECT_EQ (a.previousPointsA.values, b.previousPointsA.values);
+    EXPECT_EQ (a.previousPointsB.values, b.previousPointsB.values);
 }
+} // namespace
 
 TEST (ZARMorphingLFOTest, RandomPointsAdvanceOncePerWrap)
 {

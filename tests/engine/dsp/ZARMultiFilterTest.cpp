@@ -10,96 +10,109 @@
 
 namespace
 {
-    using cd = std::complex<double>;
-    constexpr double pi = 3.14159265358979323846;
-    constexpr float fs = 48000.0f;
+using cd = std::complex<double>;
+constexpr double pi = 3.14159265358979323846;
+constexpr float fs = 48000.0f;
 
-    ZARMultiFilter makeFilter (int type, float cutoff, float q = ZARMultiFilter::defaultQ, float gain = 1.0f,
-                               float sampleRate = fs)
+ZARMultiFilter makeFilter (int type, float cutoff, float q = ZARMultiFilter::defaultQ, float gain = 1.0f,
+                           float sampleRate = fs)
+{
+    ZARMultiFilter filter;
+    filter.prepare (sampleRate, 512.0f);
+    filter.reset();
+    filter.setTypeAndCutoff (type, cutoff, true);
+    filter.parameters[ZARMultiFilter::qIndex].setCurrentAndTargetValue (q);
+    filter.parameters[ZARMultiFilter::gainIndex].setCurrentAndTargetValue (gain);
+    filter.needsDesign = true;
+    return filter;
+}
+
+/** Complex response at a bin-aligned frequency, measured by running a sine
+    through the filter and projecting input and output onto it. */
+cd measureResponse (ZARMultiFilter& filter, double frequency, double sampleRate = fs)
+{
+    const int warmUp = (int) sampleRate;
+    const int analysis = (int) sampleRate / 10 * 2; // whole periods of multiples of 5 Hz
+    const auto w = 2.0 * pi * frequency / sampleRate;
+    cd in, out;
+
+    for (int n = 0; n < warmUp + analysis; ++n)
     {
-        ZARMultiFilter filter;
-        filter.prepare (sampleRate, 512.0f);
-        filter.reset();
-        filter.setTypeAndCutoff (type, cutoff, true);
-        filter.parameters[ZARMultiFilter::qIndex].setCurrentAndTargetValue (q);
-        filter.parameters[ZARMultiFilter::gainIndex].setCurrentAndTargetValue (gain);
-        filter.needsDesign = true;
-        return filter;
-    }
+        const auto x = std::sin (w * n);
+        auto sample = (float) x;
+        filter.processSample (sample);
 
-    /** Complex response at a bin-aligned frequency, measured by running a sine
-        through the filter and projecting input and output onto it. */
-    cd measureResponse (ZARMultiFilter& filter, double frequency, double sampleRate = fs)
-    {
-        const int warmUp = (int) sampleRate;
-        const int analysis = (int) sampleRate / 10 * 2; // whole periods of multiples of 5 Hz
-        const auto w = 2.0 * pi * frequency / sampleRate;
-        cd in, out;
-
-        for (int n = 0; n < warmUp + analysis; ++n)
+        if (n >= warmUp)
         {
-            const auto x = std::sin (w * n);
-            auto sample = (float) x;
-            filter.processSample (sample);
-
-            if (n >= warmUp)
-            {
-                const auto basis = std::polar (1.0, -w * n);
-                in += (double) (float) x * basis;
-                out += (double) sample * basis;
-            }
-        }
-
-        return out / in;
-    }
-
-    // Bilinear designs match their analog prototype at the pre-warped frequency.
-    cd expectedResponse (int type, double f, double fc, double Q, double gain)
-    {
-        const auto omega = std::tan (pi * f / fs) / std::tan (pi * fc / fs);
-        const cd s (0.0, omega);
-        const auto A = std::sqrt (gain);
-        const auto rootA = std::sqrt (A);
-        const auto den = s * s + s / Q + 1.0;
-
-        switch (type)
-        {
-            case 0: return 1.0 / den;
-            case 1: return s / den;
-            case 2: return s * s / den;
-            case 3: return (s * s + 1.0) / den;
-            case 4: return (s * s + s * (A / Q) + 1.0) / (s * s + s / (A * Q) + 1.0);
-            case 5: return A * (s * s + (rootA / Q) * s + A) / (A * s * s + (rootA / Q) * s + 1.0);
-            case 6: return A * (A * s * s + (rootA / Q) * s + 1.0) / (s * s + (rootA / Q) * s + A);
-            case 7: return (s / Q) / den;
-            case 8: return (s * s - s / Q + 1.0) / den;
-            case 9: return 1.0 / (s + 1.0);
-            case 10: return s / (s + 1.0);
-            case 11: return (1.0 - s) / (1.0 + s);
-            default: return 0.0;
+            const auto basis = std::polar (1.0, -w * n);
+            in += (double) (float) x * basis;
+            out += (double) sample * basis;
         }
     }
 
-    std::vector<float> noise (int n, unsigned seed = 1)
+    return out / in;
+}
+
+// Bilinear designs match their analog prototype at the pre-warped frequency.
+cd expectedResponse (int type, double f, double fc, double Q, double gain)
+{
+    const auto omega = std::tan (pi * f / fs) / std::tan (pi * fc / fs);
+    const cd s (0.0, omega);
+    const auto A = std::sqrt (gain);
+    const auto rootA = std::sqrt (A);
+    const auto den = s * s + s / Q + 1.0;
+
+    switch (type)
     {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-        std::vector<float> v ((size_t) n);
-
-        for (auto& x : v)
-            x = dist (rng);
-
-        return v;
-    }
-
-    std::vector<float> run (ZARMultiFilter& filter, std::vector<float> signal)
-    {
-        for (auto& x : signal)
-            filter.processSample (x);
-
-        return signal;
+        case 0:
+            return 1.0 / den;
+        case 1:
+            return s / den;
+        case 2:
+            return s * s / den;
+        case 3:
+            return (s * s + 1.0) / den;
+        case 4:
+            return (s * s + s * (A / Q) + 1.0) / (s * s + s / (A * Q) + 1.0);
+        case 5:
+            return A * (s * s + (rootA / Q) * s + A) / (A * s * s + (rootA / Q) * s + 1.0);
+        case 6:
+            return A * (A * s * s + (rootA / Q) * s + 1.0) / (s * s + (rootA / Q) * s + A);
+        case 7:
+            return (s / Q) / den;
+        case 8:
+            return (s * s - s / Q + 1.0) / den;
+        case 9:
+            return 1.0 / (s + 1.0);
+        case 10:
+            return s / (s + 1.0);
+        case 11:
+            return (1.0 - s) / (1.0 + s);
+        default:
+            return 0.0;
     }
 }
+
+std::vector<float> noise (int n, unsigned seed = 1)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> v ((size_t) n);
+
+    for (auto& x : v)
+        x = dist (rng);
+
+    return v;
+}
+
+std::vector<float> run (ZARMultiFilter& filter, std::vector<float> signal)
+{
+    for (auto& x : signal)
+        filter.processSample (x);
+
+    return signal;
+}
+} // namespace
 
 struct ResponseCase
 {
@@ -108,7 +121,9 @@ struct ResponseCase
     float gain;
 };
 
-class ZARFilterResponseTest : public ::testing::TestWithParam<ResponseCase> {};
+class ZARFilterResponseTest : public ::testing::TestWithParam<ResponseCase>
+{
+};
 
 TEST_P (ZARFilterResponseTest, SineGainAndPhaseMatchTheClosedForm)
 {
@@ -152,12 +167,12 @@ TEST (ZARMultiFilterTest, LandmarkGainsAtTheCutoff)
         return std::abs (measureResponse (filter, 1000.0));
     };
 
-    EXPECT_NEAR (gainAtCutoff (0), std::sqrt (0.5), 1.0e-4);       // -3 dB
+    EXPECT_NEAR (gainAtCutoff (0), std::sqrt (0.5), 1.0e-4); // -3 dB
     EXPECT_NEAR (gainAtCutoff (2), std::sqrt (0.5), 1.0e-4);
-    EXPECT_NEAR (gainAtCutoff (1, 3.0f), 3.0, 1.0e-3);             // peak gain Q
-    EXPECT_NEAR (gainAtCutoff (7, 3.0f), 1.0, 1.0e-4);             // 0 dB peak
-    EXPECT_LT (gainAtCutoff (3), 1.0e-3);                          // notch
-    EXPECT_NEAR (gainAtCutoff (4, 1.0f, 4.0f), 4.0, 1.0e-3);       // bell: gain
+    EXPECT_NEAR (gainAtCutoff (1, 3.0f), 3.0, 1.0e-3);              // peak gain Q
+    EXPECT_NEAR (gainAtCutoff (7, 3.0f), 1.0, 1.0e-4);              // 0 dB peak
+    EXPECT_LT (gainAtCutoff (3), 1.0e-3);                           // notch
+    EXPECT_NEAR (gainAtCutoff (4, 1.0f, 4.0f), 4.0, 1.0e-3);        // bell: gain
     EXPECT_NEAR (gainAtCutoff (5, 0.70710677f, 4.0f), 2.0, 1.0e-3); // shelves: half way in dB
     EXPECT_NEAR (gainAtCutoff (8), 1.0, 1.0e-4);
     EXPECT_NEAR (gainAtCutoff (9), std::sqrt (0.5), 1.0e-4);

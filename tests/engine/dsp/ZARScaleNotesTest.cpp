@@ -8,24 +8,38 @@
 
 namespace
 {
-    ZARScaleNotes makeKey (int root, int scale)
-    {
-        ZARScaleNotes notes;
-        notes.setRootAndScale (root, scale);
-        return notes;
-    }
-
-    int pitchClass (int note) { return ((note % 12) + 12) % 12; }
-
-    // Enabled semitones above the root of every scale, as listed with its name.
-    const std::vector<std::vector<int>> scaleSemitones = {
-        { 0, 2, 4, 5, 7, 9, 11 }, { 0, 2, 3, 5, 7, 8, 10 }, { 0, 2, 4, 5, 7, 8, 11 }, { 0, 2, 3, 5, 7, 8, 11 },
-        { 0, 2, 3, 5, 7, 9, 10 }, { 0, 1, 3, 5, 7, 8, 10 }, { 0, 2, 4, 6, 7, 9, 11 }, { 0, 2, 4, 5, 7, 9, 10 },
-        { 0, 1, 3, 5, 6, 8, 10 }, { 0, 2, 4, 7, 9 },        { 0, 3, 5, 7, 10 },       { 0, 1, 4, 5, 7, 8, 10 },
-        { 0, 2, 4, 6, 7, 9, 10 }, { 0, 2, 3, 6, 7, 8, 11 }, { 0, 3, 5, 6, 7, 10 },    { 0, 2, 3, 4, 7, 9 },
-        { 0, 2, 3, 7, 8 },        { 0, 2, 3, 5, 7, 9, 11 }, { 0, 1, 3, 4, 6, 8, 10 },
-    };
+ZARScaleNotes makeKey (int root, int scale)
+{
+    ZARScaleNotes notes;
+    notes.setRootAndScale (root, scale);
+    return notes;
 }
+
+int pitchClass (int note) { return ((note % 12) + 12) % 12; }
+
+// Enabled semitones above the root of every scale, as listed with its name.
+const std::vector<std::vector<int>> scaleSemitones = {
+    { 0, 2, 4, 5, 7, 9, 11 },
+    { 0, 2, 3, 5, 7, 8, 10 },
+    { 0, 2, 4, 5, 7, 8, 11 },
+    { 0, 2, 3, 5, 7, 8, 11 },
+    { 0, 2, 3, 5, 7, 9, 10 },
+    { 0, 1, 3, 5, 7, 8, 10 },
+    { 0, 2, 4, 6, 7, 9, 11 },
+    { 0, 2, 4, 5, 7, 9, 10 },
+    { 0, 1, 3, 5, 6, 8, 10 },
+    { 0, 2, 4, 7, 9 },
+    { 0, 3, 5, 7, 10 },
+    { 0, 1, 4, 5, 7, 8, 10 },
+    { 0, 2, 4, 6, 7, 9, 10 },
+    { 0, 2, 3, 6, 7, 8, 11 },
+    { 0, 3, 5, 6, 7, 10 },
+    { 0, 2, 3, 4, 7, 9 },
+    { 0, 2, 3, 7, 8 },
+    { 0, 2, 3, 5, 7, 9, 11 },
+    { 0, 1, 3, 4, 6, 8, 10 },
+};
+} // namespace
 
 TEST (ZARScaleNotesTest, EveryScaleRotatesWithEveryRoot)
 {
@@ -97,7 +111,9 @@ struct TransposeCase
     int root, scale, note, steps, expected;
 };
 
-class ZARTransposeTest : public ::testing::TestWithParam<TransposeCase> {};
+class ZARTransposeTest : public ::testing::TestWithParam<TransposeCase>
+{
+};
 
 TEST_P (ZARTransposeTest, MovesByScaleDegrees)
 {
@@ -107,13 +123,13 @@ TEST_P (ZARTransposeTest, MovesByScaleDegrees)
 
 INSTANTIATE_TEST_SUITE_P (
     Keys, ZARTransposeTest,
-    ::testing::Values (TransposeCase { 0, 0, 60, 0, 60 },   // C major: stays
-                       TransposeCase { 0, 0, 61, 0, 60 },   // snaps first
+    ::testing::Values (TransposeCase { 0, 0, 60, 0, 60 }, // C major: stays
+                       TransposeCase { 0, 0, 61, 0, 60 }, // snaps first
                        TransposeCase { 0, 0, 60, 1, 62 },
-                       TransposeCase { 0, 0, 60, 2, 64 },   // a third
-                       TransposeCase { 0, 0, 60, 4, 67 },   // a fifth
-                       TransposeCase { 0, 0, 60, 7, 72 },   // an octave
-                       TransposeCase { 0, 0, 60, -1, 59 },  // down to B of the octave below
+                       TransposeCase { 0, 0, 60, 2, 64 },  // a third
+                       TransposeCase { 0, 0, 60, 4, 67 },  // a fifth
+                       TransposeCase { 0, 0, 60, 7, 72 },  // an octave
+                       TransposeCase { 0, 0, 60, -1, 59 }, // down to B of the octave below
                        TransposeCase { 0, 0, 60, -7, 48 },
                        TransposeCase { 0, 0, 64, 9, 79 },   // E + 9 degrees = G an octave up
                        TransposeCase { 9, 1, 57, 2, 60 },   // A minor: A -> C

@@ -7,34 +7,34 @@
 
 namespace
 {
-    ZARSoftClipLimiter makeLimiter (int mode, float sampleRate = 48000.0f)
-    {
-        ZARSoftClipLimiter limiter;
-        limiter.prepare (sampleRate, 512.0f);
-        limiter.setMode (mode);
-        return limiter;
-    }
-
-    float toDb (float x) { return 20.0f * std::log10 (std::abs (x)); }
-    float fromDb (float db) { return std::pow (10.0f, db / 20.0f); }
-
-    /** Output level of a steady input once the followers have settled. */
-    float steadyOutputDb (int mode, float inputDb)
-    {
-        auto limiter = makeLimiter (mode);
-        float left = 0.0f, right = 0.0f;
-
-        for (int i = 0; i < 96000; ++i)
-        {
-            left = fromDb (inputDb);
-            right = -fromDb (inputDb);
-            limiter.processSample (left, right);
-        }
-
-        EXPECT_FLOAT_EQ (left, -right);
-        return toDb (left);
-    }
+ZARSoftClipLimiter makeLimiter (int mode, float sampleRate = 48000.0f)
+{
+    ZARSoftClipLimiter limiter;
+    limiter.prepare (sampleRate, 512.0f);
+    limiter.setMode (mode);
+    return limiter;
 }
+
+float toDb (float x) { return 20.0f * std::log10 (std::abs (x)); }
+float fromDb (float db) { return std::pow (10.0f, db / 20.0f); }
+
+/** Output level of a steady input once the followers have settled. */
+float steadyOutputDb (int mode, float inputDb)
+{
+    auto limiter = makeLimiter (mode);
+    float left = 0.0f, right = 0.0f;
+
+    for (int i = 0; i < 96000; ++i)
+    {
+        left = fromDb (inputDb);
+        right = -fromDb (inputDb);
+        limiter.processSample (left, right);
+    }
+
+    EXPECT_FLOAT_EQ (left, -right);
+    return toDb (left);
+}
+} // namespace
 
 struct CurvePoint
 {
@@ -43,7 +43,9 @@ struct CurvePoint
     float outputDb;
 };
 
-class ZARLimiterCurveTest : public ::testing::TestWithParam<CurvePoint> {};
+class ZARLimiterCurveTest : public ::testing::TestWithParam<CurvePoint>
+{
+};
 
 TEST_P (ZARLimiterCurveTest, SteadyLevelFollowsTheStaticCurve)
 {
@@ -80,7 +82,9 @@ struct TimingCase
     float attackSeconds;
 };
 
-class ZARLimiterTimingTest : public ::testing::TestWithParam<TimingCase> {};
+class ZARLimiterTimingTest : public ::testing::TestWithParam<TimingCase>
+{
+};
 
 TEST_P (ZARLimiterTimingTest, AttackAndReleaseCoverOneMinusEToTheMinusTwo)
 {

@@ -12,110 +12,111 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
-    constexpr int blockSize = 256;
+constexpr double pi = 3.14159265358979323846;
+constexpr int blockSize = 256;
 
-    struct Render
+struct Render
+{
+    std::vector<float> left, right;
+};
+
+/** Runs the engine the way the node will: settings once per block, then the block. */
+Render render (ZARVeloxen& engine, ZARVeloxenSettings s, int numSamples, const std::function<float (int)>& input)
+{
+    Render out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
+
+    for (int i = 0; i < numSamples; ++i)
+        out.left[(size_t) i] = out.right[(size_t) i] = input (i);
+
+    for (int start = 0; start < numSamples; start += blockSize)
     {
-        std::vector<float> left, right;
-    };
-
-    /** Runs the engine the way the node will: settings once per block, then the block. */
-    Render render (ZARVeloxen& engine, ZARVeloxenSettings s, int numSamples, const std::function<float (int)>& input)
-    {
-        Render out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
-
-        for (int i = 0; i < numSamples; ++i)
-            out.left[(size_t) i] = out.right[(size_t) i] = input (i);
-
-        for (int start = 0; start < numSamples; start += blockSize)
-        {
-            const auto n = std::min (blockSize, numSamples - start);
-            s.numSamples = n;
-            engine.setSettings (s, false);
-            engine.processBlock (out.left.data() + start, out.right.data() + start, n);
-            engine.applyOutputStage (out.left.data() + start, out.right.data() + start, n);
-        }
-
-        return out;
+        const auto n = std::min (blockSize, numSamples - start);
+        s.numSamples = n;
+        engine.setSettings (s, false);
+        engine.processBlock (out.left.data() + start, out.right.data() + start, n);
+        engine.applyOutputStage (out.left.data() + start, out.right.data() + start, n);
     }
 
-    std::unique_ptr<ZARVeloxen> makeEngine (float sampleRate)
-    {
-        auto engine = std::make_unique<ZARVeloxen>();
-        engine->prepare (sampleRate, (float) blockSize);
-        return engine;
-    }
-
-    ZARVeloxenSettings fixedComb (float frequency, int mode, float feedback)
-    {
-        ZARVeloxenSettings s;
-        s.frequency = frequency;
-        s.flangerMode = mode;
-        s.feedback = feedback;
-        s.modBypass = true;
-        s.dryWet = 1.0f;
-        return s;
-    }
-
-    /** Welch-averaged power at one frequency (Hann-windowed segments). */
-    double powerAt (const std::vector<float>& x, int start, int segments, int length, double frequency, double sampleRate)
-    {
-        double total = 0.0;
-        const auto w = 2.0 * pi * frequency / sampleRate;
-
-        for (int s = 0; s < segments; ++s)
-        {
-            double re = 0.0, im = 0.0;
-
-            for (int n = 0; n < length; ++n)
-            {
-                const auto window = 0.5 - 0.5 * std::cos (2.0 * pi * n / (length - 1));
-                const auto v = window * x[(size_t) (start + s * length + n)];
-                re += v * std::cos (w * n);
-                im -= v * std::sin (w * n);
-            }
-
-            total += re * re + im * im;
-        }
-
-        return total;
-    }
-
-    double peakNear (const std::vector<float>& x, int start, int segments, int length, double expected, double sampleRate)
-    {
-        double best = 0.0, bestPower = -1.0;
-
-        for (double r = 0.97; r <= 1.03; r += 0.001)
-        {
-            const auto p = powerAt (x, start, segments, length, expected * r, sampleRate);
-
-            if (p > bestPower)
-            {
-                bestPower = p;
-                best = expected * r;
-            }
-        }
-
-        return best;
-    }
-
-    std::function<float (int)> whiteNoise (unsigned seed, float amplitude = 0.25f)
-    {
-        auto rng = std::make_shared<std::mt19937> (seed);
-        return [rng, amplitude] (int) { return std::uniform_real_distribution<float> (-amplitude, amplitude) (*rng); };
-    }
-
-    struct CombCase
-    {
-        int mode;
-        float sampleRate;
-    };
-
-    class CombResonance : public ::testing::TestWithParam<CombCase>
-    {
-    };
+    return out;
 }
+
+std::unique_ptr<ZARVeloxen> makeEngine (float sampleRate)
+{
+    auto engine = std::make_unique<ZARVeloxen>();
+    engine->prepare (sampleRate, (float) blockSize);
+    return engine;
+}
+
+ZARVeloxenSettings fixedComb (float frequency, int mode, float feedback)
+{
+    ZARVeloxenSettings s;
+    s.frequency = frequency;
+    s.flangerMode = mode;
+    s.feedback = feedback;
+    s.modBypass = true;
+    s.dryWet = 1.0f;
+    return s;
+}
+
+/** Welch-averaged power at one frequency (Hann-windowed segments). */
+double powerAt (const std::vector<float>& x, int start, int segments, int length, double frequency, double sampleRate)
+{
+    double total = 0.0;
+    const auto w = 2.0 * pi * frequency / sampleRate;
+
+    for (int s = 0; s < segments; ++s)
+    {
+        double re = 0.0, im = 0.0;
+
+        for (int n = 0; n < length; ++n)
+        {
+            const auto window = 0.5 - 0.5 * std::cos (2.0 * pi * n / (length - 1));
+            const auto v = window * x[(size_t) (start + s * length + n)];
+            re += v * std::cos (w * n);
+            im -= v * std::sin (w * n);
+        }
+
+        total += re * re + im * im;
+    }
+
+    return total;
+}
+
+double peakNear (const std::vector<float>& x, int start, int segments, int length, double expected, double sampleRate)
+{
+    double best = 0.0, bestPower = -1.0;
+
+    for (double r = 0.97; r <= 1.03; r += 0.001)
+    {
+        const auto p = powerAt (x, start, segments, length, expected * r, sampleRate);
+
+        if (p > bestPower)
+        {
+            bestPower = p;
+            best = expected * r;
+        }
+    }
+
+    return best;
+}
+
+std::function<float (int)> whiteNoise (unsigned seed, float amplitude = 0.25f)
+{
+    auto rng = std::make_shared<std::mt19937> (seed);
+    return [rng, amplitude] (int)
+    { return std::uniform_real_distribution<float> (-amplitude, amplitude) (*rng); };
+}
+
+struct CombCase
+{
+    int mode;
+    float sampleRate;
+};
+
+class CombResonance : public ::testing::TestWithParam<CombCase>
+{
+};
+} // namespace
 
 TEST_P (CombResonance, PeaksSitOnTheTunedHarmonics)
 {
@@ -161,7 +162,8 @@ TEST (ZARVeloxen, WithoutFeedbackASineAtThePitchComesOutInPhaseAtUnity)
 {
     constexpr float fs = 48000.0f, f = 750.0f;
     auto engine = makeEngine (fs);
-    const auto sine = [] (int n) { return (float) std::sin (2.0 * pi * f * n / fs); };
+    const auto sine = [] (int n)
+    { return (float) std::sin (2.0 * pi * f * n / fs); };
     const auto out = render (*engine, fixedComb (f, 0, 0.0f), 24000, sine);
 
     double inRe = 0, inIm = 0, outRe = 0, outIm = 0;
@@ -190,7 +192,8 @@ TEST (ZARVeloxen, DryWetZeroPassesTheDrySignalWithThreeVoices)
     s.dryWet = 0.0f;
     auto noise = whiteNoise (9);
     std::vector<float> input;
-    const auto out = render (*engine, s, 22050, [&] (int) { input.push_back (noise (0)); return input.back(); });
+    const auto out = render (*engine, s, 22050, [&] (int)
+                             { input.push_back (noise (0)); return input.back(); });
 
     // After the 50 ms fade-in the three shares of a third add up to the input.
     for (int n = 4410; n < 22050; ++n)
@@ -205,41 +208,54 @@ TEST (ZARVeloxen, VoicesFadeInOverFiftyMilliseconds)
     s.numVoices = 2;
     const auto fadeSamples = (int) (fs * 0.05f);
 
-    render (*engine, s, fadeSamples / 2, [] (int) { return 0.0f; });
+    render (*engine, s, fadeSamples / 2, [] (int)
+            { return 0.0f; });
     EXPECT_NEAR (engine->voices[1].activeGain.getCurrentValue(), 0.5f, 0.02f);
 
-    render (*engine, s, fadeSamples - fadeSamples / 2 - 1, [] (int) { return 0.0f; });
+    render (*engine, s, fadeSamples - fadeSamples / 2 - 1, [] (int)
+            { return 0.0f; });
     EXPECT_LT (engine->voices[1].activeGain.getCurrentValue(), 1.0f);
 
-    render (*engine, s, 1, [] (int) { return 0.0f; });
+    render (*engine, s, 1, [] (int)
+            { return 0.0f; });
     EXPECT_EQ (engine->voices[1].activeGain.getCurrentValue(), 1.0f);
 }
 
 TEST (ZARVeloxen, VoicesThatAreOffCostNothing)
 {
     auto engine = makeEngine (44100.0f);
-    render (*engine, ZARVeloxenSettings {}, 512, [] (int) { return 0.1f; });
+    render (*engine, ZARVeloxenSettings {}, 512, [] (int)
+            { return 0.1f; });
     EXPECT_EQ (engine->soundingVoices, 1u);
 
     ZARVeloxenSettings three;
     three.numVoices = 3;
-    render (*engine, three, 4410, [] (int) { return 0.1f; });
+    render (*engine, three, 4410, [] (int)
+            { return 0.1f; });
     EXPECT_EQ (engine->soundingVoices, 3u);
 
     // Going to two fades voice 2 out; it stops being processed once silent.
     ZARVeloxenSettings two;
     two.numVoices = 2;
-    render (*engine, two, 1024, [] (int) { return 0.1f; });
+    render (*engine, two, 1024, [] (int)
+            { return 0.1f; });
     EXPECT_EQ (engine->soundingVoices, 3u);
-    render (*engine, two, 2048, [] (int) { return 0.1f; });
+    render (*engine, two, 2048, [] (int)
+            { return 0.1f; });
     EXPECT_EQ (engine->soundingVoices, 2u);
 }
 
 TEST (ZARVeloxen, SpreadTunesVoicesByTheIntervalTable)
 {
     const int intervals[8][8] = {
-        { 0 }, { 0, 31 }, { 0, 12, 31 }, { 0, 12, 24, 31 }, { 0, 7, 12, 24, 31 },
-        { 0, 7, 12, 19, 24, 31 }, { 0, 7, 12, 17, 19, 24, 31 }, { 0, 5, 7, 12, 17, 19, 24, 31 },
+        { 0 },
+        { 0, 31 },
+        { 0, 12, 31 },
+        { 0, 12, 24, 31 },
+        { 0, 7, 12, 24, 31 },
+        { 0, 7, 12, 19, 24, 31 },
+        { 0, 7, 12, 17, 19, 24, 31 },
+        { 0, 5, 7, 12, 17, 19, 24, 31 },
     };
 
     auto engine = makeEngine (48000.0f);
@@ -253,7 +269,8 @@ TEST (ZARVeloxen, SpreadTunesVoicesByTheIntervalTable)
             s.frequency = 200.0f;
             s.spread = spread;
             s.modBypass = true;
-            render (*engine, s, 256, [] (int) { return 0.0f; });
+            render (*engine, s, 256, [] (int)
+                    { return 0.0f; });
 
             for (int v = 0; v < voices; ++v)
             {
@@ -270,14 +287,16 @@ TEST (ZARVeloxen, WidthDetunesTheLinesOnlyOutsideScaleMode)
     ZARVeloxenSettings s;
     s.modBypass = true;
     s.width = 1.0f;
-    render (*engine, s, 256, [] (int) { return 0.0f; });
+    render (*engine, s, 256, [] (int)
+            { return 0.0f; });
 
     // A quarter semitone between the lines at full width and no spread.
     const auto& v = engine->voices[0];
     EXPECT_NEAR (12.0 * std::log2 (v.frequencyL / v.frequencyR), 0.25, 1.0e-4);
 
     s.scaleMode = true;
-    render (*engine, s, 256, [] (int) { return 0.0f; });
+    render (*engine, s, 256, [] (int)
+            { return 0.0f; });
     EXPECT_EQ (engine->detuneLeft, 1.0f);
     EXPECT_EQ (engine->detuneRight, 1.0f);
 }
@@ -301,14 +320,16 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
     ZARVeloxenSettings s;
     s.numVoices = 2;
     s.width = 1.0f;
-    render (*engine, s, 512, [] (int) { return 0.0f; });
+    render (*engine, s, 512, [] (int)
+            { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->voices[0].gainL.getCurrentValue(), 2.0f);
     EXPECT_NEAR (engine->voices[0].gainR.getCurrentValue(), 0.0f, 1.0e-6f);
     EXPECT_NEAR (engine->voices[1].gainL.getCurrentValue(), 0.0f, 1.0e-6f);
     EXPECT_FLOAT_EQ (engine->voices[1].gainR.getCurrentValue(), 2.0f);
 
     s.numVoices = 3;
-    render (*engine, s, 512, [] (int) { return 0.0f; });
+    render (*engine, s, 512, [] (int)
+            { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->voices[0].gainL.getCurrentValue(), 1.0f);
     EXPECT_FLOAT_EQ (engine->voices[0].gainR.getCurrentValue(), 1.0f);
 }
@@ -438,14 +459,17 @@ TEST (ZARVeloxen, HostileInputStaysFiniteBoundedAndDecaysWithoutDenormals)
         }
     };
 
-    runBlocks ((int) fs * 30, [&] { return specials[rng() % 5]; });
+    runBlocks ((int) fs * 30, [&]
+               { return specials[rng() % 5]; });
     EXPECT_LT (peak, 1.0e10f);
 
-    runBlocks ((int) fs * 2, [] { return 0.0f; });
+    runBlocks ((int) fs * 2, []
+               { return 0.0f; });
 
     // Without feedback the tails drain to exact zeros.
     s.feedback = 0.0f;
-    runBlocks ((int) fs * 3, [] { return 0.0f; });
+    runBlocks ((int) fs * 3, []
+               { return 0.0f; });
 
     for (auto v : left)
         EXPECT_EQ (v, 0.0f);

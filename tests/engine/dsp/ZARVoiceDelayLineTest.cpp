@@ -5,17 +5,17 @@
 
 namespace
 {
-    ZARVoiceDelayLine rampLine (int size, int count)
-    {
-        ZARVoiceDelayLine line;
-        line.allocate (size);
+ZARVoiceDelayLine rampLine (int size, int count)
+{
+    ZARVoiceDelayLine line;
+    line.allocate (size);
 
-        for (int i = 0; i < count; ++i)
-            line.write (i & (size - 1), (float) (i + 1));
+    for (int i = 0; i < count; ++i)
+        line.write (i & (size - 1), (float) (i + 1));
 
-        return line;
-    }
+    return line;
 }
+} // namespace
 
 TEST (ZARVoiceDelayLine, OneSampleReadsTheSampleBeforeAndShorterDelaysCountAsOne)
 {

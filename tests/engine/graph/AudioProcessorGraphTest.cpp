@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P (
                        ConnectionCase { "midiToNonAcceptor", { 2, midiChannel, 4, midiChannel }, false },
                        ConnectionCase { "sourceChannelTooHigh", { 1, 2, 3, 0 }, false },
                        ConnectionCase { "destChannelTooHigh", { 1, 0, 3, 2 }, false }),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+    [] (const auto& testInfo)
+    { return std::string (testInfo.param.name); });
 
 TEST_F (AudioProcessorGraphTest, ConnectionsAreKeptOnceAndSortedByDestinationBeforeChannel)
 {
@@ -167,7 +168,8 @@ TEST_F (AudioProcessorGraphTest, IOProcessorsDescribeThemselves)
 TEST_F (AudioProcessorGraphTest, PassesAudioFromInputThroughEffectToOutput)
 {
     auto& effect = buildDefaultGraph (graph);
-    effect.process = [] (juce::AudioBuffer<float>& b, juce::MidiBuffer&) { b.applyGain (0.5f); };
+    effect.process = [] (juce::AudioBuffer<float>& b, juce::MidiBuffer&)
+    { b.applyGain (0.5f); };
     graph.prepareToPlay (48000.0, 64);
 
     auto buffer = makeImpulse (2, 64, 5);
@@ -274,7 +276,8 @@ TEST_F (AudioProcessorGraphTest, RealtimeBlockBeforePrepareOnAudioThreadIsSilent
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 3);
 
-    std::thread audioThread ([&] { graph.processBlock (buffer, midi); });
+    std::thread audioThread ([&]
+                             { graph.processBlock (buffer, midi); });
     audioThread.join();
 
     expectSilent (buffer);
@@ -301,7 +304,8 @@ TEST_F (AudioProcessorGraphTest, OfflineBlockWaitsForARebuild)
 
     auto buffer = makeImpulse (2, 64, 2);
     juce::MidiBuffer midi;
-    auto rendering = std::async (std::launch::async, [&] { graph.processBlock (buffer, midi); });
+    auto rendering = std::async (std::launch::async, [&]
+                                 { graph.processBlock (buffer, midi); });
 
     EXPECT_EQ (rendering.wait_for (std::chrono::milliseconds (50)), std::future_status::timeout)
         << "an offline block must not be dropped while updates are suspended";
@@ -322,7 +326,8 @@ TEST_F (AudioProcessorGraphTest, ZeroBlockSizeClearsOutputInsteadOfSpinning)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 3);
 
-    auto rendering = std::async (std::launch::async, [&] { graph.processBlock (buffer, midi); });
+    auto rendering = std::async (std::launch::async, [&]
+                                 { graph.processBlock (buffer, midi); });
     ASSERT_EQ (rendering.wait_for (std::chrono::seconds (5)), std::future_status::ready);
 
     expectSilent (buffer);
@@ -341,14 +346,15 @@ TEST_F (AudioProcessorGraphTest, RebuildPreparesNodesAndReportsOutsideTheCallbac
         return std::async (std::launch::async, [this]
                            {
                                const juce::ScopedTryLock sl (graph.getCallbackLock());
-                               return sl.isLocked();
-                           })
+                               return sl.isLocked(); })
             .get();
     };
 
     bool freeWhilePreparing = false, freeWhenReported = false;
-    effect.onPrepare = [&] { freeWhilePreparing = audioThreadCouldRun(); };
-    graph.onRebuilt = [&] { freeWhenReported = audioThreadCouldRun(); };
+    effect.onPrepare = [&]
+    { freeWhilePreparing = audioThreadCouldRun(); };
+    graph.onRebuilt = [&]
+    { freeWhenReported = audioThreadCouldRun(); };
 
     graph.removeConnection ({ 3, 1, 4, 1 });
     EXPECT_EQ (effect.prepareCount, 2);

@@ -13,7 +13,8 @@ TEST (AudioProcessorGraphThreadTest, RendersWhileMessageThreadEditsConnections)
 {
     TestGraph graph;
     auto& effect = buildDefaultGraph (graph);
-    effect.process = [] (juce::AudioBuffer<float>& b, juce::MidiBuffer&) { b.applyGain (0.5f); };
+    effect.process = [] (juce::AudioBuffer<float>& b, juce::MidiBuffer&)
+    { b.applyGain (0.5f); };
     graph.addConnection ({ 2, midiChannel, 3, midiChannel });
     graph.prepareToPlay (44100.0, 64);
 
@@ -41,8 +42,7 @@ TEST (AudioProcessorGraphThreadTest, RendersWhileMessageThreadEditsConnections)
                                          bad = true;
 
                                      ++blocks;
-                                 }
-                             });
+                                 } });
 
     for (int i = 0; i < 300; ++i)
     {

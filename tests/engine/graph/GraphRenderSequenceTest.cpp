@@ -218,7 +218,8 @@ TEST_F (GraphRenderSequenceTest, DelayedMidiWaitsIntoTheNextBlock)
     graph.addNode (std::make_unique<GraphTestProcessor> (0, 0, 300, true, true), 2); // swallows its input
     graph.addNode (std::make_unique<IO> (IO::midiOutputNode), 3);
     static_cast<GraphTestProcessor*> (graph.getNodeForId (2)->getProcessor())->process =
-        [] (juce::AudioBuffer<float>&, juce::MidiBuffer& m) { m.clear(); };
+        [] (juce::AudioBuffer<float>&, juce::MidiBuffer& m)
+    { m.clear(); };
     graph.addConnection ({ 1, midiChannel, 2, midiChannel });
     graph.addConnection ({ 2, midiChannel, 3, midiChannel });
     graph.addConnection ({ 1, midiChannel, 3, midiChannel });

@@ -17,7 +17,8 @@ public:
     using ProcessFn = std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&)>;
 
     GraphTestProcessor (int ins, int outs, int latency = 0, bool acceptsMidiIn = false, bool producesMidiOut = false)
-        : midiIn (acceptsMidiIn), midiOut (producesMidiOut)
+        : midiIn (acceptsMidiIn)
+        , midiOut (producesMidiOut)
     {
         setPlayConfigDetails (ins, outs, 44100.0, 512);
         setLatencySamples (latency);

@@ -8,6 +8,7 @@ cd "$root"
 format="${CLANG_FORMAT:-clang-format}"
 status=0
 while IFS= read -r -d '' file; do
+    [ -f "$file" ] || continue # deleted in the work tree
     if ! "$format" --dry-run -Werror "$file" >/dev/null 2>&1; then
         echo "not formatted: $file"
         status=1

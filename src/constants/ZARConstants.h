@@ -64,27 +64,6 @@ inline const juce::String fileUid { "preset_file_uid" };
 // Element 0: a node's bypass flag; element 1: the name of its loaded sub-preset.
 inline const std::vector<juce::Identifier> ZARNodeStateProperties { juce::Identifier { "Bypassed" }, juce::Identifier { "SubPresetName" } };
 
-// The 17 host parameters in host order: node type name, underscore, property name.
-inline const juce::StringArray ZARVeloxenParameterIDs {
-    "ZARVeloxenNode_Main_InputGain",
-    "ZARVeloxenNode_Main_OutputGain",
-    "ZARVeloxenNode_Main_DryWet",
-    "ZARVeloxenNode_Main_NumVoices",
-    "ZARVeloxenNode_Main_VoiceSpread",
-    "ZARVeloxenNode_Main_Frequency",
-    "ZARVeloxenNode_Main_PitchOffset",
-    "ZARVeloxenNode_Main_ModDepth",
-    "ZARVeloxenNode_Main_ModRate",
-    "ZARVeloxenNode_Main_ModShape",
-    "ZARVeloxenNode_Main_ModRandomize",
-    "ZARVeloxenNode_Main_ModPhaseOffset",
-    "ZARVeloxenNode_Main_WidthAmount",
-    "ZARVeloxenNode_Main_FeedbackNorm",
-    "ZARVeloxenNode_Main_DampingAmount",
-    "ZARVeloxenNode_Main_NoteRate",
-    "ZARVeloxenNode_Main_RootNote",
-};
-
 inline const juce::String ZARVeloxenNodeTypeName { "ZARVeloxenNode_Main" };
 inline const juce::StringArray ZARNodeClassNames { "ZARVeloxenNode" };
 

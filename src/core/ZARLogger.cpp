@@ -6,7 +6,7 @@
 #include "core/ZARLifecycleJournal.h"
 #include "core/ZARLogText.h"
 #include "core/ZARProcessorInterface.h"
-#include "core/ZARProcessorOverrides.h"
+#include "core/ZARProductIdentity.h"
 
 #include <sys/sysinfo.h>
 
@@ -102,7 +102,7 @@ juce::String ZARLogger::makeHeader() const
     header << bannerRule << "\n"
            << "====================      BEGIN LOG      ====================\n"
            << bannerRule << "\n"
-           << "Veloxen " << ZARProcessorOverrides::getVersionString() << " " << ZARProcessorOverrides::getWrapperTypeName (wrapperType) << "\n"
+           << "Veloxen " << ZARProductIdentity::versionString() << " " << ZARProductIdentity::wrapperTypeName (wrapperType) << "\n"
            << "Instance ID: " << instanceId << "\n"
            << juce::SystemStats::getOperatingSystemName().trim() << "\n"
            << cpu << " (" << juce::SystemStats::getNumCpus() << " cores)\n"

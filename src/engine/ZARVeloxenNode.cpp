@@ -4,7 +4,7 @@
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
-#include "engine/ZARMusicalTime.h"
+#include "engine/dsp/ZARMusicalTime.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/dsp/ZARVeloxenLaws.h"
 #include "parameters/ZARParameter.h"
@@ -364,4 +364,9 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto rightValue = engine.displayLfoRight.tick ((double) numSamples);
     getDisplayFifo (0)->push ((leftValue - 0.5f) * depth + 0.5f);
     getDisplayFifo (1)->push ((rightValue - 0.5f) * depth + 0.5f);
+}
+
+ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)
+{
+    return makeVeloxenParameterInfo (index);
 }

@@ -4,6 +4,7 @@
 #include "engine/ZARReadOnlyCachedValue.h"
 #include "engine/dsp/ZARVeloxen.h"
 #include "parameters/ZARParameterInfo.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 
 #include <array>
 #include <atomic>
@@ -20,29 +21,11 @@ public:
     ~ZARVeloxenNode() override;
 
     static constexpr int graphNodeId = 3;
-    static constexpr int numParameters = 17;
+    static constexpr int numParameters = ZARVeloxenNumParameters;
     static ZARParameterInfo getParameterInfo (int index);
 
-    enum Slot
-    {
-        inputGainSlot = 0,
-        outputGainSlot,
-        dryWetSlot,
-        numVoicesSlot,
-        voiceSpreadSlot,
-        frequencySlot,
-        pitchOffsetSlot,
-        modDepthSlot,
-        modRateSlot,
-        modShapeSlot,
-        modRandomizeSlot,
-        modPhaseOffsetSlot,
-        widthSlot,
-        feedbackSlot,
-        dampingSlot,
-        noteRateSlot,
-        rootNoteSlot
-    };
+    using Slot = ZARVeloxenParameterSlot;
+    using enum ZARVeloxenParameterSlot;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;

@@ -2,9 +2,9 @@
 
 #include "core/ZARLifecycleJournal.h"
 #include "core/ZARProcessorInterface.h"
-#include "engine/ZARMusicalTime.h"
+#include "engine/dsp/ZARMusicalTime.h"
 #include "engine/dsp/ZARVeloxenLaws.h"
-#include "ui/kit/ZARAccidentalGlyphs.h"
+#include "constants/ZARAccidentalGlyphs.h"
 
 #include <cmath>
 

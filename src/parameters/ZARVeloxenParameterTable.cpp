@@ -1,5 +1,6 @@
+#include "parameters/ZARVeloxenParameterTable.h"
+
 #include "constants/ZARConstants.h"
-#include "engine/ZARVeloxenNode.h"
 #include "parameters/ZARParameterCustomCurve_Hz.h"
 #include "parameters/ZARTextToValue_Decibel.h"
 #include "parameters/ZARTextToValue_Degrees.h"
@@ -16,49 +17,6 @@
 
 namespace
 {
-struct MappingRow
-{
-    const char* type;
-    float start, end, interval, shape, defaultValue;
-};
-
-struct ParameterRow
-{
-    const char* propertyName;
-    const char* name;
-    bool modulatable;
-    int numMappings;
-    MappingRow mappings[2];
-    int defaultMapping;
-    const juce::Identifier* currentMappingProperty;
-};
-
-namespace props = ZARVeloxenNodeProperties;
-
-// The 17 host parameters in host order. Mappings: type, start, end, interval, shape, default.
-// A shape other than 1 is the exponent of the hertz curve.
-const ParameterRow parameterRows[] {
-    { "InputGain", "Input", true, 1, { { "Decibel", -60.0f, 12.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "OutputGain", "Output", true, 1, { { "Decibel", -60.0f, 12.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "DryWet", "Dry Wet", true, 1, { { "Percent", 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } }, 0, nullptr },
-    { "NumVoices", "Voices", false, 1, { { "Generic", 1.0f, 8.0f, 1.0f, 1.0f, 2.0f } }, 0, nullptr },
-    { "VoiceSpread", "Span", true, 1, { { "Percent", -1.0f, 1.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "Frequency", "Frequency", true, 2, { { "Hz", 20.0f, 20000.0f, 0.0f, 3.0f, 650.0f }, { "NoteNameToMidiNote", 0.0f, 127.0f, 1.0f, 1.0f, 72.0f } }, 0, &props::frequencyCurrentMapping },
-    { "PitchOffset", "Pitch", true, 2, { { "ScaleDegrees", -28.0f, 28.0f, 1.0f, 1.0f, 0.0f }, { "GenericSigned", -48.0f, 48.0f, 1.0f, 1.0f, 0.0f } }, 1, &props::pitchOffsetCurrentMapping },
-    { "ModDepth", "Mod Depth", true, 1, { { "Percent", -1.0f, 1.0f, 0.0f, 1.0f, 0.5f } }, 0, nullptr },
-    { "ModRate", "Rate", true, 2, { { "Hz", 0.01f, 20.0f, 0.0f, 3.0f, 0.25f }, { "SyncRateInverted", 0.0f, 27.0f, 1.0f, 1.0f, 7.0f } }, 1, &props::modRateCurrentMapping },
-    { "ModShape", "Shape", true, 2, { { "PercentScaled", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f }, { "LFOShapes", 0.0f, 3.0f, 1.0f, 1.0f, 0.0f } }, 1, &props::modShapeCurrentMapping },
-    { "ModRandomize", "Randomize", true, 1, { { "Percent", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "ModPhaseOffset", "Offset", true, 1, { { "Degrees", -0.5f, 0.5f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "WidthAmount", "Stereo", true, 1, { { "Percent", -1.0f, 1.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "FeedbackNorm", "Feedback", true, 1, { { "Percent", 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } }, 0, nullptr },
-    { "DampingAmount", "Damping", true, 1, { { "Percent", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "NoteRate", "Note Rate", true, 1, { { "SyncRateZeroStartFree", 0.0f, 24.0f, 1.0f, 1.0f, 0.0f } }, 0, nullptr },
-    { "RootNote", "Scale Root", false, 1, { { "NoteNameToMidiNote", 0.0f, 11.0f, 1.0f, 1.0f, 0.0f } }, 0, nullptr },
-};
-
-static_assert (std::size (parameterRows) == ZARVeloxenNode::numParameters);
-
 // Each function gets its own converter object, built from its own copy of the range.
 template <typename Converter>
 void installConverters (ZARParameterMapping& mapping)
@@ -69,42 +27,36 @@ void installConverters (ZARParameterMapping& mapping)
 
 using ConverterInstaller = void (*) (ZARParameterMapping&);
 
-ConverterInstaller findConverterInstaller (const juce::String& type)
-{
-    static const std::pair<const char*, ConverterInstaller> installers[] {
-        { "Decibel", installConverters<ZARTextToValue_Decibel> },
-        { "Percent", installConverters<ZARTextToValue_Percent> },
-        { "PercentScaled", installConverters<ZARTextToValue_PercentScaled> },
-        { "Degrees", installConverters<ZARTextToValue_Degrees> },
-        { "Generic", installConverters<ZARTextToValue_Generic> },
-        { "GenericSigned", installConverters<ZARTextToValue_GenericSigned> },
-        { "Hz", installConverters<ZARTextToValue_Hz> },
-        { "NoteNameToMidiNote", installConverters<ZARTextToValue_NoteNameToMidiNote> },
-        { "ScaleDegrees", installConverters<ZARTextToValue_ScaleDegrees> },
-        { "LFOShapes", installConverters<ZARTextToValue_LFOShapes> },
-        { "SyncRateZeroStartFree", installConverters<ZARTextToValue_SyncRateZeroStartFree> },
-        { "SyncRateInverted", installConverters<ZARTextToValue_SyncRateInverted> },
-    };
+// In the order of ZARConverterKind.
+constexpr ConverterInstaller converterInstallers[] {
+    installConverters<ZARTextToValue_Decibel>,
+    installConverters<ZARTextToValue_Percent>,
+    installConverters<ZARTextToValue_PercentScaled>,
+    installConverters<ZARTextToValue_Degrees>,
+    installConverters<ZARTextToValue_Generic>,
+    installConverters<ZARTextToValue_GenericSigned>,
+    installConverters<ZARTextToValue_Hz>,
+    installConverters<ZARTextToValue_NoteNameToMidiNote>,
+    installConverters<ZARTextToValue_ScaleDegrees>,
+    installConverters<ZARTextToValue_LFOShapes>,
+    installConverters<ZARTextToValue_SyncRateZeroStartFree>,
+    installConverters<ZARTextToValue_SyncRateInverted>,
+};
 
-    for (const auto& [name, installer] : installers)
-        if (type == name)
-            return installer;
+static_assert (std::size (converterInstallers) == ZARConverterKindNames.size());
 
-    jassertfalse;
-    return nullptr;
-}
-
-ZARParameterMapping buildMapping (const MappingRow& row)
+ZARParameterMapping buildMapping (const ZARVeloxenMappingRow& row)
 {
     ZARParameterMapping mapping;
-    mapping.typeName = row.type;
+    const auto kind = (size_t) row.converter;
+    mapping.typeName = juce::String (ZARConverterKindNames[kind].data(), ZARConverterKindNames[kind].size());
     mapping.rangeStart = row.start;
     mapping.rangeEnd = row.end;
     mapping.rangeInterval = row.interval;
     mapping.rangeShape = row.shape;
     mapping.defaultValue = row.defaultValue;
 
-    if (mapping.typeName == ZARConverterTypeIds::Hz)
+    if (row.converter == ZARConverterKind::Hz)
     {
         // The curve only lends its two functions; the range keeps interval 0 and skew 1.
         const ZARParameterCustomCurve_Hz curve (row.shape);
@@ -115,25 +67,24 @@ ZARParameterMapping buildMapping (const MappingRow& row)
         mapping.range = juce::NormalisableRange<double> (row.start, row.end, row.interval, 1.0);
     }
 
-    if (auto installer = findConverterInstaller (row.type))
-        installer (mapping);
+    converterInstallers[kind](mapping);
 
     return mapping;
 }
 } // namespace
 
-ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)
+ZARParameterInfo makeVeloxenParameterInfo (int index)
 {
     ZARParameterInfo info;
 
-    if (! juce::isPositiveAndBelow (index, numParameters))
+    if (! juce::isPositiveAndBelow (index, ZARVeloxenNumParameters))
         return info;
 
-    const auto& row = parameterRows[index];
-    info.name = row.name;
-    info.hostName = row.name;
-    info.propertyName = row.propertyName;
-    info.parameterID = "ZARVeloxenNode_Main_" + info.propertyName;
+    const auto& row = ZARVeloxenParameterRows[(size_t) index];
+    info.name = juce::String (row.name.data(), row.name.size());
+    info.hostName = info.name;
+    info.propertyName = juce::String (row.propertyName.data(), row.propertyName.size());
+    info.parameterID = ZARVeloxenParameterIDs[index];
     info.nodeId = 3;
     info.parameterIndex = index;
     info.versionHint = 5;
@@ -153,7 +104,7 @@ ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)
     }
 
     for (int i = 0; i < row.numMappings; ++i)
-        info.mappings.add (buildMapping (row.mappings[i]));
+        info.mappings.add (buildMapping (row.mappings[(size_t) i]));
 
     return info;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ZARProcessorBase.h"
+#include "plugin/ZARProcessorBase.h"
 
 class VeloxenAudioProcessor : public ZARProcessorBase
 {

@@ -2,6 +2,7 @@
 #include "core/ZARSessionInfo.h"
 #include "plugin/VeloxenAudioProcessor.h"
 #include "support/ZARStubProcessor.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -68,9 +68,6 @@ protected:
     ZARVeloxenNode node { &stub };
     std::vector<std::unique_ptr<ZARParameter>> parameters;
 };
-
-constexpr int dryWetSlot = 2;
-constexpr int noteRateSlot = 15;
 } // namespace
 
 //==============================================================================

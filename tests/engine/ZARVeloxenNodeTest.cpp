@@ -1,7 +1,7 @@
 #include "constants/ZARConstants.h"
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
-#include "engine/ZARMusicalTime.h"
+#include "engine/dsp/ZARMusicalTime.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "parameters/ZARParameter.h"

@@ -2,6 +2,7 @@
 #include "plugin/VeloxenAudioProcessor.h"
 #include "support/BusLayouts.h"
 #include "support/ZAROfflineRender.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,184 @@
+#include "plugin/ZARStateChunk.h"
+
+#include "constants/ZARConstants.h"
+#include "core/ZARLogMessage.h"
+#include "core/ZARProcessorInterface.h"
+#include "core/ZARSessionInfo.h"
+#include "parameters/ZARPresetManagerInterface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr int warningLevel = 3;
+const juce::String rootType { "Veloxen" };
+const juce::String defaultPresetName { "Default" };
+const juce::String defaultPresetPack { "User" };
+const juce::String defaultPresetUid { "NA" };
+
+// Nesting depth of the elements, counted before the recursive reader sees the text. Our writer escapes
+// '<' and '>' inside attribute values, so every '<' opens a tag, a comment, a declaration or a closing tag.
+int elementDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (p.getAndAdvance() != '<')
+            continue;
+
+        const auto next = *p;
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+        if (next == '?' || next == '!')
+            continue;
+
+        deepest = juce::jmax (deepest, ++depth);
+        auto previous = next;
+        while (! p.isEmpty() && *p != '>')
+            previous = p.getAndAdvance();
+        if (previous == '/')
+            --depth;
+    }
+    return deepest;
+}
+} // namespace
+
+void ZARStateChunk::save (juce::MemoryBlock& destination)
+{
+    auto* presets = processor->getPresetManager();
+    auto xml = presets->createPresetState().createXml();
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement> (rootType);
+
+    const auto& session = processor->getSessionInfo()->getTree();
+    if (session.isValid())
+        if (auto sessionXml = session.createXml())
+            xml->addChildElement (sessionXml.release());
+
+    const auto& loaded = presets->getLoadedPreset();
+    auto* meta = xml->createNewChildElement (ZARSessionPresetMeta::element);
+    meta->setAttribute (ZARSessionPresetMeta::filePath, loaded.filePath);
+    meta->setAttribute (ZARSessionPresetMeta::fileName, loaded.name);
+    meta->setAttribute (ZARSessionPresetMeta::filePack, loaded.pack);
+    meta->setAttribute (ZARSessionPresetMeta::fileUid, loaded.uid);
+
+    juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+}
+
+std::unique_ptr<juce::XmlElement> ZARStateChunk::parse (const void* data, int sizeInBytes, juce::String& error)
+{
+    if (data == nullptr || sizeInBytes < headerSize + 1)
+    {
+        error = "shorter than its header (" + juce::String (juce::jmax (0, sizeInBytes)) + " bytes)";
+        return {};
+    }
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+    {
+        error = "not a Veloxen state (unknown header)";
+        return {};
+    }
+
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+    {
+        error = "invalid text length " + juce::String (length);
+        return {};
+    }
+
+    // A length beyond the bytes present is cut to them, as long as the text's closing 0 byte is there;
+    // without it the chunk was cut off on the way, and what is left may still parse.
+    const auto present = (size_t) (sizeInBytes - headerSize);
+    const auto available = juce::jmin ((size_t) length, present);
+    const auto* text = bytes + headerSize;
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, present));
+    if ((size_t) length > present && end == nullptr)
+    {
+        error = "truncated (text length " + juce::String (length) + ", " + juce::String (present) + " bytes present)";
+        return {};
+    }
+
+    if (end != nullptr && (size_t) (end - text) > available)
+        end = nullptr;
+    const auto textBytes = end != nullptr ? (size_t) (end - text) : available;
+
+    // The framework's decoder reads past the end of a sequence cut short: check before decoding.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) textBytes))
+    {
+        error = "text is not UTF-8";
+        return {};
+    }
+
+    const auto document = juce::String::fromUTF8 (text, (int) textBytes);
+    if (elementDepth (document) > maximumDepth)
+    {
+        error = "elements nested deeper than " + juce::String (maximumDepth);
+        return {};
+    }
+
+    auto xml = juce::parseXML (document);
+    if (xml == nullptr)
+    {
+        error = "text is not XML";
+        return {};
+    }
+
+    if (xml->getTagName() != rootType)
+    {
+        error = "foreign root element <" + xml->getTagName() + ">";
+        return {};
+    }
+
+    return xml;
+}
+
+void ZARStateChunk::restore (const void* data, int sizeInBytes)
+{
+    juce::String error;
+    const auto xml = parse (data, sizeInBytes, error);
+    if (xml == nullptr)
+    {
+        processor->log().setLevel (warningLevel).appendText ("Host state ignored: " + error);
+        return;
+    }
+
+    restoreSession (xml->getChildByName (ZARSessionInfoType));
+
+    const auto* meta = xml->getChildByName (ZARSessionPresetMeta::element);
+    const auto attribute = [meta] (const juce::String& name, const juce::String& fallback)
+    { return meta != nullptr ? meta->getStringAttribute (name, fallback) : fallback; };
+
+    auto path = attribute (ZARSessionPresetMeta::filePath, {});
+    if (path.isNotEmpty())
+        path = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
+
+    auto name = attribute (ZARSessionPresetMeta::fileName, defaultPresetName);
+    if (meta != nullptr && meta->hasAttribute (ZARSessionPresetMeta::fileName) && name.isEmpty() && path.isNotEmpty())
+        if (const juce::File file (path); file.exists())
+            name = file.getFileNameWithoutExtension();
+
+    const auto pack = attribute (ZARSessionPresetMeta::filePack, defaultPresetPack);
+    const auto uid = attribute (ZARSessionPresetMeta::fileUid, defaultPresetUid);
+
+    processor->getPresetManager()->loadPresetState (juce::ValueTree::fromXml (*xml), true, path, name, uid, pack);
+}
+
+void ZARStateChunk::restoreSession (const juce::XmlElement* sessionXml)
+{
+    auto* session = processor->getSessionInfo();
+
+    // A chunk without a session keeps the live one rather than wiping locks and the session id.
+    if (sessionXml != nullptr)
+    {
+        const auto restored = juce::ValueTree::fromXml (*sessionXml);
+        if (restored.isValid())
+            session->getTree().copyPropertiesAndChildrenFrom (restored, nullptr);
+    }
+    session->applyDefaults();
+}

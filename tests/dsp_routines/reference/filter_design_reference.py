@@ -23,7 +23,7 @@ def prewarped(f):
 def digital(bs, as_):
     """Analog coefficients in descending powers of s -> digital, ascending z^-1, a0 = 1."""
     b, a = signal.bilinear(bs, as_, fs=FS)
-    b = np.concatenate([b, np.zeros(len(a) - len(b))]) if len(b) < len(a) else b
+    b = np.concatenate([np.zeros(len(a) - len(b)), b])  # leading zeros dropped by scipy
     return b / a[0], a / a[0]
 
 
@@ -50,10 +50,8 @@ def biquad_reference(kind, f, q, gain):
     elif kind == 3:
         N = [1 / W ** 2, 0, 1]
     elif kind == 4:
-        N = [A / W ** 2, np.sqrt(A) / (qa * W), A]
-        D = [1 / W ** 2, 1 / (np.sqrt(A) * qa * W), 1 / A]
-        N = [A * v for v in N]
-        D = [A * v for v in D]
+        N = [A / W ** 2, A * np.sqrt(A) / (qa * W), A * A]
+        D = [A / W ** 2, np.sqrt(A) / (qa * W), 1]
     elif kind == 5:
         N = [A * A / W ** 2, A * np.sqrt(A) / (qa * W), A]
         D = [1 / W ** 2, np.sqrt(A) / (qa * W), A]
@@ -69,7 +67,7 @@ def biquad_reference(kind, f, q, gain):
 
 def first_order_reference(kind, f, gain):
     A = 10.0 ** (gain / 40.0)
-    W = prewarped(f / 2.0)  # the first-order designers take w = pi * freq
+    W = prewarped(f)
     if kind == 0:
         N, D = [0, W], [1, W]
     elif kind == 2:

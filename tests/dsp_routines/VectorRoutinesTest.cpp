@@ -348,7 +348,7 @@ TEST (VectorRoutines, LogFastFollowsTheBitsAndStaysCloseToTheLogarithm)
         auto logs = input;
         vectorLogFast (logs.data(), n);
         for (int i = 0; i < n; ++i)
-            ASSERT_NEAR (logs[(size_t) i], std::log ((long double) input[(size_t) i]), 1e-4L) << input[(size_t) i];
+            ASSERT_NEAR (logs[(size_t) i], std::log ((long double) input[(size_t) i]), 2e-6L) << input[(size_t) i];
     }
 }
 

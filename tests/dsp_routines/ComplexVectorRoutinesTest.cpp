@@ -319,6 +319,25 @@ TEST (ComplexVectorRoutines, InterleaveFillsMissingComponentsWithZeroAndMayAlias
     }
 }
 
+TEST (ComplexVectorRoutines, CopyAndSwapMoveWholePairsAtEveryRemainder)
+{
+    for (const int n : remainderLengths)
+    {
+        const auto a = randomFloats (2 * n + 2, 23u + (unsigned) n);
+        const auto b = randomFloats (2 * n + 2, 24u + (unsigned) n);
+        auto copied = b, first = a, second = b;
+        complexCopy (copied.data(), a.data(), n);
+        complexSwap (first.data(), second.data(), n);
+        for (int i = 0; i < 2 * n + 2; ++i)
+        {
+            const bool inside = i < 2 * n;
+            ASSERT_EQ (copied[(size_t) i], inside ? a[(size_t) i] : b[(size_t) i]) << n;
+            ASSERT_EQ (first[(size_t) i], inside ? b[(size_t) i] : a[(size_t) i]) << n;
+            ASSERT_EQ (second[(size_t) i], inside ? a[(size_t) i] : b[(size_t) i]) << n;
+        }
+    }
+}
+
 TEST (ComplexVectorRoutines, OverlappingArraysBehaveAsIfProcessedInAscendingOrder)
 {
     // b one complex value behind z: each product feeds the next, like a running product.

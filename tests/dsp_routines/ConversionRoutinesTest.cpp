@@ -37,6 +37,30 @@ TEST (ConversionRoutines, Int32ToFloatRoundsToNearest)
     EXPECT_EQ (dst[0], 0.0f);
 }
 
+TEST (ConversionRoutines, ConversionAndScatterAtEveryRemainder)
+{
+    for (const int n : remainderLengths)
+    {
+        const auto values = randomIntegers (n, 29u + (unsigned) n, -5000000, 5000000);
+        std::vector<std::int32_t> ints ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            ints[(size_t) i] = (std::int32_t) values[(size_t) i];
+
+        std::vector<float> converted ((size_t) n + 1, guard);
+        convertInt32ToFloat (converted.data(), ints.data(), n);
+        std::vector<float> scattered (2 * (size_t) n + 1, guard);
+        copyStrided (scattered.data(), values.data(), n, 2, 1);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (converted[(size_t) i], values[(size_t) i]);
+            ASSERT_EQ (scattered[(size_t) (1 + 2 * i)], values[(size_t) i]);
+            ASSERT_EQ (scattered[(size_t) (2 * i)], guard);
+        }
+        EXPECT_EQ (converted.back(), guard);
+    }
+}
+
 TEST (ConversionRoutines, CopyStridedScattersFromTheStartIndex)
 {
     const float src[] = { 1, 2, 3, 4 };

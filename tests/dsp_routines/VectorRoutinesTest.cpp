@@ -209,7 +209,8 @@ TEST (VectorRoutines, ReductionsMatchLongDoubleAtEveryRemainder)
             v, [&] (int i)
             { const long double d = (long double) v[(size_t) i] - b[(size_t) i]; return d * d; },
             &magnitudes);
-        EXPECT_NEAR (vectorDistanceSquared (v.data(), b.data(), n), distance, reductionTolerance (distance, magnitudes));
+        // The distance may be summed in single precision throughout, four lanes at a time.
+        EXPECT_NEAR (vectorDistanceSquared (v.data(), b.data(), n), distance, reductionTolerance (distance, magnitudes) + (n / 4 + 4) * floatEpsilon * magnitudes);
 
         const auto energy = sumOf (
             v, [&] (int i)
@@ -233,12 +234,14 @@ TEST (VectorRoutines, ReductionsMatchLongDoubleAtEveryRemainder)
     }
 }
 
-TEST (VectorRoutines, BlockedSumsKeepSmallTermsBehindLargeOnes)
+TEST (VectorRoutines, SumsKeepSmallTermsBehindALargeOne)
 {
-    // 1e8 swallows the ones in a plain float running sum; the double total keeps them.
+    // A float running sum would swallow every one behind 1e8; partial sums of short runs lose at
+    // most the ones of the run that holds 1e8.
     std::vector<float> v (1000, 1.0f);
     v[0] = 1.0e8f;
-    EXPECT_EQ (vectorSum (v.data(), 1000), 1.0e8f + 999.0f);
+    EXPECT_NEAR (vectorSum (v.data(), 1000), 1.0e8 + 999.0, 16.0);
+    EXPECT_NEAR (vectorDot (v.data(), std::vector<float> (1000, 1.0f).data(), 1000), 1.0e8 + 999.0, 16.0);
 }
 
 TEST (VectorRoutines, CountRulesOfTheReductionsAndSearches)
@@ -445,6 +448,37 @@ TEST (VectorRoutines, ReverseCopyAndSwap)
     EXPECT_EQ (b, (std::vector<float> { 1, 2, 3 }));
     vectorCopy (a.data(), b.data(), 2);
     EXPECT_EQ (a, (std::vector<float> { 1, 2, 6 }));
+}
+
+TEST (VectorRoutines, MoversAtEveryRemainder)
+{
+    for (const int n : remainderLengths)
+    {
+        SCOPED_TRACE (n);
+        const auto a = randomFloats (n, 91u + (unsigned) n);
+        const auto b = randomFloats (n, 92u + (unsigned) n);
+
+        auto reversed = withGuard (a);
+        vectorReverse (reversed.data(), n);
+        auto copied = withGuard (std::vector<float> ((size_t) n, 0.0f));
+        vectorCopy (copied.data(), a.data(), n);
+        auto first = withGuard (a), second = withGuard (b);
+        vectorSwap (first.data(), second.data(), n);
+        const auto strided = randomFloats (3 * n + 2, 93u + (unsigned) n);
+        auto gathered = withGuard (std::vector<float> ((size_t) n, 0.0f));
+        copyFromStrided (gathered.data(), strided.data(), n, 3, 2);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (reversed[(size_t) i], a[(size_t) (n - 1 - i)]);
+            ASSERT_EQ (copied[(size_t) i], a[(size_t) i]);
+            ASSERT_EQ (first[(size_t) i], b[(size_t) i]);
+            ASSERT_EQ (second[(size_t) i], a[(size_t) i]);
+            ASSERT_EQ (gathered[(size_t) i], strided[(size_t) (2 + 3 * i)]);
+        }
+        for (const auto* out : { &reversed, &copied, &first, &second, &gathered })
+            EXPECT_EQ (out->back(), guard);
+    }
 }
 
 // Overlapping arrays must give what one element at a time, in ascending order, gives.

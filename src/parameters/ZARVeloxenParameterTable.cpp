@@ -96,6 +96,9 @@ ZARParameterInfo makeVeloxenParameterInfo (int index)
         for (size_t kind = 0; kind < info.modulationPropertyPrefixes.size(); ++kind)
             info.modulationPropertyPrefixes[kind] = info.propertyName + ZARModulationPropertySuffixes[(int) kind];
 
+    // Only a parameter with a choice of mappings keeps the choice in a property.
+    jassert ((row.numMappings > 1) == (row.currentMappingProperty != nullptr));
+
     if (row.numMappings > 1)
     {
         info.hasSeveralMappings = true;

@@ -104,9 +104,6 @@ consteval bool rowsAreWellFormed()
             return false;
         if (row.defaultMapping < 0 || row.defaultMapping >= row.numMappings)
             return false;
-        // Only a parameter with a choice of mappings keeps the choice in a property.
-        if ((row.numMappings > 1) != (row.currentMappingProperty != nullptr))
-            return false;
         for (int m = 0; m < row.numMappings; ++m)
             if ((size_t) row.mappings[(size_t) m].converter >= ZARConverterKindNames.size())
                 return false;

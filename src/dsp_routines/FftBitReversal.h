@@ -27,61 +27,79 @@ inline int reverseBits (int k, int bits)
     return r;
 }
 
-// Exchanges elements k and p (Width reals each) once, at the smaller index; with Conjugate every
-// element visited, moved or fixed, has its imaginary part negated.
+// Exchanges elements k and p (Width reals each); with Conjugate both imaginary parts are negated.
 template <typename T, int Width, bool Conjugate>
-inline void visitPair (T* a, int k, int p)
+inline void swapElements (T* a, int k, int p)
 {
-    if (k < p)
+    T* x = a + Width * k;
+    T* y = a + Width * p;
+    for (int i = 0; i < Width; ++i)
+        std::swap (x[i], y[i]);
+    if constexpr (Conjugate)
     {
-        T* x = a + Width * k;
-        T* y = a + Width * p;
-        for (int i = 0; i < Width; ++i)
-            std::swap (x[i], y[i]);
-        if constexpr (Conjugate)
-        {
-            x[1] = -x[1];
-            y[1] = -y[1];
-        }
-    }
-    else if (k == p)
-    {
-        if constexpr (Conjugate)
-            a[Width * k + 1] = -a[Width * k + 1];
+        x[1] = -x[1];
+        y[1] = -y[1];
     }
 }
 
-// Element k receives element bitrev(k) of count = 2^bits elements. The index is split into a high and
-// a low half (and a middle bit when the bit count is odd), each half with its own reversed counter,
-// so every inner step handles one or two pairs with plain additions.
+template <typename T, int Width, bool Conjugate>
+inline void fixElement (T* a, int k)
+{
+    if constexpr (Conjugate)
+        a[Width * k + 1] = -a[Width * k + 1];
+}
+
+// Element k receives element bitrev(k) of count = 2^bits elements. An index is split into a high half
+// h, a low half l (each of halfBits bits) and, when bits is odd, a middle bit; with b = rev(l) the
+// element (h, b) trades places with (b, h), so walking h < b visits every pair once, without tests.
+// h and b are walked two values at a time (rev(2c + 1) = rev(2c) + half/2), so one reversed-carry
+// increment serves four pairs, or eight when the middle bit doubles them.
 template <typename T, int Width, bool Conjugate>
 void bitReversePermute (int count, T* a)
 {
+    if (count < 4)
+    {
+        for (int k = 0; k < count; ++k)
+            fixElement<T, Width, Conjugate> (a, k);
+        return;
+    }
+
     int bits = 0;
     while ((1 << bits) < count)
         ++bits;
 
-    const int halfBits = bits / 2;
-    const int half = 1 << halfBits;
-    const bool odd = (bits & 1) != 0;
-    const int highStride = odd ? half * 2 : half;
-    const int top = half >> 1;
+    const int half = 1 << (bits / 2);
+    const int rowStride = (bits & 1) != 0 ? 2 * half : half;
+    const int middleCount = (bits & 1) != 0 ? 2 : 1;
+    const int quarter = half / 2;
+    const int counterTop = quarter / 2;
 
-    int reversedHigh = 0;
-    for (int high = 0; high < half; ++high)
+    int reversedD = 0;
+    for (int d = 0; d < quarter; ++d)
     {
-        const int base = high * highStride;
-        int reversedLow = 0;
-        for (int low = 0; low < half; ++low)
+        const int b0 = 2 * d * rowStride, b1 = b0 + rowStride;
+        const int rb0 = reversedD, rb1 = reversedD + quarter;
+        int reversedC = 0;
+        for (int c = 0; c < d; ++c)
         {
-            const int k = base + low;
-            const int p = reversedLow * highStride + reversedHigh;
-            visitPair<T, Width, Conjugate> (a, k, p);
-            if (odd)
-                visitPair<T, Width, Conjugate> (a, k + half, p + half);
-            reversedLow = nextReversed (reversedLow, top);
+            const int a0 = 2 * c * rowStride, a1 = a0 + rowStride;
+            const int ra0 = reversedC, ra1 = reversedC + quarter;
+            for (int middle = 0; middle < middleCount * half; middle += half)
+            {
+                swapElements<T, Width, Conjugate> (a, a0 + middle + rb0, b0 + middle + ra0);
+                swapElements<T, Width, Conjugate> (a, a0 + middle + rb1, b1 + middle + ra0);
+                swapElements<T, Width, Conjugate> (a, a1 + middle + rb0, b0 + middle + ra1);
+                swapElements<T, Width, Conjugate> (a, a1 + middle + rb1, b1 + middle + ra1);
+            }
+            reversedC = nextReversed (reversedC, counterTop);
         }
-        reversedHigh = nextReversed (reversedHigh, top);
+        for (int middle = 0; middle < middleCount * half; middle += half)
+        {
+            swapElements<T, Width, Conjugate> (a, b0 + middle + rb1, b1 + middle + rb0);
+            fixElement<T, Width, Conjugate> (a, b0 + middle + rb0);
+            fixElement<T, Width, Conjugate> (a, b1 + middle + rb1);
+        }
+        reversedD = nextReversed (reversedD, counterTop);
     }
 }
 
@@ -93,10 +111,11 @@ inline void bitReverseFixed (T* a)
 {
     constexpr int bits = Count == 16 ? 4 : 3;
     for (int k = 1; k < Count; ++k)
-        visitPair<T, 2, false> (a, k, reverseBits (k, bits));
+        if (k < reverseBits (k, bits))
+            swapElements<T, 2, false> (a, k, reverseBits (k, bits));
 
     if constexpr (Negated)
         for (int k = 1; k < Count / 2; ++k)
-            visitPair<T, 2, false> (a, k, Count - k);
+            swapElements<T, 2, false> (a, k, Count - k);
 }
 } // namespace fftsteps

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build make pkg-config ccache git
     juce-modules-source fst-dev nlohmann-json3-dev libsoxr-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev libgl-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libflac-dev libvorbis-dev libogg-dev

@@ -319,10 +319,11 @@ TEST (WindowFunctions, BesselI0DocumentedValuesAndLimits)
 TEST (WindowFunctions, NothingAllocates)
 {
     std::vector<float> w (1001);
+    const auto& windows = cosineWindows(); // built before counting
     long allocations = 0;
     {
         ScopedAllocationCounter counter;
-        for (const auto& window : cosineWindows())
+        for (const auto& window : windows)
             window.fill (w.data(), 1001);
         windowTriangular (w.data(), 1001);
         windowSinc (w.data(), 1001, 2);

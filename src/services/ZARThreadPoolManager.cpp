@@ -128,6 +128,8 @@ void ZARThreadPoolManager::timerCallback()
 
     for (int i = trackedJobs.size(); --i >= 0;)
     {
+        if (i >= trackedJobs.size()) // a listener cleared the list
+            continue;
         if (isJobRunning (trackedJobs.getReference (i).job))
             continue;
 

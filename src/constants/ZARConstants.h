@@ -106,6 +106,9 @@ inline const juce::String outputAmpRight { "OUTPUT_AMP_RIGHT" };
 // amount, bypass, bipolar, remap skew, depth range.
 inline const juce::StringArray ZARModulationPropertySuffixes { "ModAmount", "ModBypass", "ModBiPolar", "ModRemapSkew", "DepthModRange" };
 
+// Display names of the six job pools, in pool-type order.
+inline const juce::StringArray ZARThreadPoolNames { "Primary Action", "Primary Download", "Background Download", "Bulk Download Job", "Preset Content Download", "Local File Manipulation" };
+
 // Node id for a node type name, -1 for a name that is not a node type.
 int getNodeTypeId (const juce::String& nodeTypeName);
 

@@ -5,8 +5,8 @@
 class VeloxenAudioProcessor : public ZARProcessorBase
 {
 public:
-    VeloxenAudioProcessor() = default;
-    ~VeloxenAudioProcessor() override = default;
+    VeloxenAudioProcessor() { queueStartUpRequests(); }
+    ~VeloxenAudioProcessor() override { stopBackgroundWork(); }
 
     juce::AudioProcessorEditor* createEditor() override;
 };

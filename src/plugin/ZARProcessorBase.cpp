@@ -65,7 +65,6 @@ ZARProcessorBase::ZARProcessorBase()
     busNames = std::make_unique<ZARProcessorBusNames> (this);
     prepareLog = std::make_unique<ZARPrepareLog> (this);
 
-    checkForUpdates();
     assembleGraph();
 }
 

@@ -72,19 +72,28 @@ ZARProcessorManagers::ZARProcessorManagers()
 
     analyticsManager = std::make_unique<ZARAnalyticsManager> (this);
 
-    requestManager->addRequest (std::make_shared<ZARPingTestRequest> (this));
-
     const auto makerFolder = ZARFolders::getMakerFolder();
     if (makerFolder.getFullPathName().isEmpty() || ! makerFolder.exists())
         actionableIssueManager->addIssue (std::make_shared<ZARIssues::NoDiskAccess> (this), true, true);
 }
 
-ZARProcessorManagers::~ZARProcessorManagers()
+void ZARProcessorManagers::queueStartUpRequests()
+{
+    requestManager->addRequest (std::make_shared<ZARPingTestRequest> (this));
+    checkForUpdates();
+}
+
+void ZARProcessorManagers::stopBackgroundWork()
 {
     if (analyticsManager != nullptr && analyticsManager->isNewSessionFunnelRunning())
         analyticsManager->endNewSessionFunnel (2);
     if (threadPoolManager != nullptr)
         threadPoolManager->removeAllJobs();
+}
+
+ZARProcessorManagers::~ZARProcessorManagers()
+{
+    stopBackgroundWork();
 
     if (audioFormatManager != nullptr)
         ZARLifecycleJournal::record ("-AudioFormatManager");

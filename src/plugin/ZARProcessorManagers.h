@@ -47,6 +47,12 @@ public:
 protected:
     ZARAudioGraphManager* getGraph() { return audioGraphManager.get(); }
 
+    // Pool jobs call back into this object through its virtual operations, so they may only run while it is
+    // whole: the most-derived class queues them at the end of its constructor and stops them at the start of
+    // its destructor.
+    void queueStartUpRequests();
+    void stopBackgroundWork();
+
 private:
     std::unique_ptr<ZARGlobalInfo> globalInfo;
     std::unique_ptr<ZARMessageManager> messageManager;

@@ -2,7 +2,7 @@
 
 #include "services/ZARRequestBase.h"
 
-// Connectivity probe queued once at start-up; its failure raises no connection issue.
+// Connectivity probe queued once at start-up; only its outcome counts, and it raises no connection issue.
 class ZARPingTestRequest : public ZARRequestBase
 {
 public:

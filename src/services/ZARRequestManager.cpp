@@ -15,22 +15,22 @@ ZARRequestManager::~ZARRequestManager()
     ZARLifecycleJournal::record ("-ZARRequestManager");
 }
 
-void ZARRequestManager::addRequest (std::shared_ptr<ZARRequestBase> request)
+std::shared_ptr<ZARRequestBase> ZARRequestManager::addRequest (std::shared_ptr<ZARRequestBase> request)
 {
     if (request == nullptr)
-        return;
+        return nullptr;
 
-    {
-        const juce::ScopedLock scope (lock);
-        requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r)
-                                        { return r.expired(); }),
-                        requests.end());
-        for (const auto& queued : requests)
-            if (auto live = queued.lock(); live != nullptr && live->getDataString() == request->getDataString())
-                return;
-        requests.push_back (request);
-    }
+    const juce::ScopedLock scope (requestLock);
+    requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r)
+                                    { return r.expired(); }),
+                    requests.end());
+    for (const auto& queued : requests)
+        if (auto live = queued.lock(); live != nullptr && live->getDataString() == request->getDataString())
+            return live;
+    requests.push_back (request);
+    request->onAddedToQueue();
 
     if (auto* pools = processor->getThreadPoolManager())
         pools->addJob (request, {}, {});
+    return request;
 }

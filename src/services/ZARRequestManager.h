@@ -3,6 +3,8 @@
 #include "core/ZARProcessorAccess.h"
 #include "services/ZARRequestManagerInterface.h"
 
+#include <vector>
+
 class ZARRequestManager : public ZARRequestManagerInterface,
                           public ZARProcessorAccess
 {
@@ -10,9 +12,12 @@ public:
     explicit ZARRequestManager (ZARProcessorInterface* processorInterface);
     ~ZARRequestManager() override;
 
-    void addRequest (std::shared_ptr<ZARRequestBase> request) override;
+    std::shared_ptr<ZARRequestBase> addRequest (std::shared_ptr<ZARRequestBase> request) override;
+    void resumeHeldRequests() override {}
+    bool isNetworkConnected() override { return false; }
+    bool isNetworkStateKnown() override { return false; }
+    void updateNetworkState (ZARRequestBase&, const ZARRequestResponse&) override {}
 
 private:
-    juce::CriticalSection lock;
     std::vector<std::weak_ptr<ZARRequestBase>> requests;
 };

@@ -1,10 +1,24 @@
 #include "services/ZARServerAddresses.h"
 
+#include "core/ZARGlobalInfoInterface.h"
+#include "core/ZARProcessorInterface.h"
+
 namespace
 {
 juce::String configured (const char* environmentName, const char* buildDefault)
 {
     return juce::SystemStats::getEnvironmentVariable (environmentName, buildDefault).trim();
+}
+
+bool isPointingToStaging (ZARProcessorInterface* processorInterface)
+{
+    auto* globalInfo = processorInterface != nullptr ? processorInterface->getGlobalInfo() : nullptr;
+    return globalInfo != nullptr && globalInfo->isPointingToStaging();
+}
+
+juce::String join (const juce::String& base, const juce::String& path)
+{
+    return base.isEmpty() ? juce::String() : base + path;
 }
 } // namespace
 
@@ -23,4 +37,14 @@ juce::String ZARServerAddresses::getEventsBase (bool staging)
 juce::String ZARServerAddresses::getWebsite()
 {
     return configured ("VELOXEN_COMPANY_WEBSITE", JucePlugin_ManufacturerWebsite);
+}
+
+juce::String ZARServerAddresses::makeApiAddress (ZARProcessorInterface* processorInterface, const juce::String& path)
+{
+    return join (getApiBase (isPointingToStaging (processorInterface)), path);
+}
+
+juce::String ZARServerAddresses::makeEventsAddress (ZARProcessorInterface* processorInterface, const juce::String& path)
+{
+    return join (getEventsBase (isPointingToStaging (processorInterface)), path);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class ZARProcessorInterface;
+
 // Base addresses of the maker's servers. They are configuration: build options, overridable at start-up
 // through environment variables. Empty means there is no server and requests fail at once, offline.
 namespace ZARServerAddresses
@@ -9,4 +11,8 @@ namespace ZARServerAddresses
 juce::String getApiBase (bool staging);
 juce::String getEventsBase (bool staging);
 juce::String getWebsite();
+
+// The base the instance points at ("POINT_TO_STAGING") followed by the path; empty when that base is.
+juce::String makeApiAddress (ZARProcessorInterface* processorInterface, const juce::String& path);
+juce::String makeEventsAddress (ZARProcessorInterface* processorInterface, const juce::String& path);
 } // namespace ZARServerAddresses

@@ -1,24 +1,23 @@
 #pragma once
 
-#include "core/ZARProcessorAccess.h"
 #include "services/ZARThreadPoolType.h"
 
 #include <juce_core/juce_core.h>
 
-// A shared job run on the pool of its type.
-class ZARThreadPoolJobBase : public juce::ThreadPoolJob,
-                             public ZARProcessorAccess
+// A job shared between its creator and the pool manager; the framework pool only borrows it.
+// Every job of this system finishes after one run, so a pool never runs a job twice.
+class ZARThreadPoolJobBase : public juce::ThreadPoolJob
 {
 public:
-    ZARThreadPoolJobBase (const juce::String& jobName, ZARThreadPoolType type, ZARProcessorInterface* processorInterface)
+    explicit ZARThreadPoolJobBase (const juce::String& jobName, ZARThreadPoolType type = ZARThreadPoolType::primaryAction)
         : juce::ThreadPoolJob (jobName)
-        , ZARProcessorAccess (processorInterface)
         , poolType (type)
     {
     }
 
     ZARThreadPoolType getPoolType() const { return poolType; }
 
-private:
-    const ZARThreadPoolType poolType;
+protected:
+    // Set by a concrete job's constructor, before the job is handed to a pool.
+    ZARThreadPoolType poolType = ZARThreadPoolType::primaryAction;
 };

@@ -1,9 +1,13 @@
 #include "services/ZARThreadPoolManager.h"
 
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARMessageManagerInterface.h"
+#include "core/ZARProcessorInterface.h"
 
-ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInterface)
+ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount count)
     : ZARProcessorAccess (processorInterface)
+    , processorCount (count != nullptr ? std::move (count) : []
+                          { return juce::SystemStats::getNumCpus(); })
 {
     ZARLifecycleJournal::record ("+ZARThreadPoolManager");
 }
@@ -12,41 +16,156 @@ ZARThreadPoolManager::~ZARThreadPoolManager()
 {
     ZARLifecycleJournal::record ("-ZARThreadPoolManager");
     removeAllJobs();
+
+    // Each pool stops what is left of its jobs and its threads as it goes.
+    for (auto slot = pools.rbegin(); slot != pools.rend(); ++slot)
+        slot->reset();
+
+    stopTimer();
+    masterReference.clear();
 }
 
-juce::ThreadPool& ZARThreadPoolManager::getPool (ZARThreadPoolType type)
+int ZARThreadPoolManager::getThreadCount (ZARThreadPoolType type, int numLogicalProcessors)
 {
-    auto& pool = pools[(size_t) type];
-    if (pool == nullptr)
-        pool = std::make_unique<juce::ThreadPool> (1);
-    return *pool;
+    const auto capped = juce::jmin (numLogicalProcessors, 8);
+    if (type == ZARThreadPoolType::primaryAction)
+        return juce::jmax (capped, 4);
+    return juce::jmax (capped, 1);
 }
 
-void ZARThreadPoolManager::forgetFinishedJobs()
+void ZARThreadPoolManager::postBusMessage (const juce::String& id)
 {
-    heldJobs.erase (std::remove_if (heldJobs.begin(), heldJobs.end(), [this] (const auto& job)
-                                    { return ! getPool (job->getPoolType()).contains (job.get()); }),
-                    heldJobs.end());
+    if (auto* bus = processor != nullptr ? processor->getMessageManager() : nullptr)
+        bus->postMessage (id);
 }
 
-void ZARThreadPoolManager::addJob (std::shared_ptr<ZARThreadPoolJobBase> job, const juce::String&, const juce::String&)
+void ZARThreadPoolManager::addJob (std::shared_ptr<ZARThreadPoolJobBase> job, const juce::String& startMessage, const juce::String& finishMessage)
 {
     if (job == nullptr)
         return;
 
     const juce::ScopedLock scope (lock);
-    forgetFinishedJobs();
-    heldJobs.push_back (job);
-    getPool (job->getPoolType()).addJob (job.get(), false);
+    trackedJobs.add ({ job, finishMessage });
+
+    if (startMessage.isNotEmpty())
+        postBusMessage (startMessage);
+
+    auto& pool = pools[(size_t) job->getPoolType()];
+    if (pool == nullptr)
+        pool = std::make_unique<juce::ThreadPool> (getThreadCount (job->getPoolType(), processorCount()));
+
+    // The tracked entry owns the job; the pool only borrows it.
+    pool->addJob (job.get(), false);
+    startTimer (tickIntervalMs);
+}
+
+std::array<juce::ThreadPool*, ZARThreadPoolManager::numPools> ZARThreadPoolManager::getExistingPools()
+{
+    std::array<juce::ThreadPool*, numPools> existing {};
+    const juce::ScopedLock scope (lock);
+    for (size_t i = 0; i < numPools; ++i)
+        existing[i] = pools[i].get();
+    return existing;
 }
 
 void ZARThreadPoolManager::removeAllJobs()
 {
-    const juce::ScopedLock scope (lock);
-    for (auto& pool : pools)
+    // Waits without the lock, so other threads can still add and query meanwhile. Only the message
+    // thread deletes pools, and that is this thread, so the pointers stay valid.
+    for (auto* pool : getExistingPools())
         if (pool != nullptr)
             pool->removeAllJobs (true, stopTimeoutMs);
 
-    // A job still running after the timeout stays owned here until it finishes.
-    forgetFinishedJobs();
+    const juce::ScopedLock scope (lock);
+    trackedJobs.clear();
+}
+
+bool ZARThreadPoolManager::isJobRunning (const std::shared_ptr<ZARThreadPoolJobBase>& job)
+{
+    const juce::ScopedLock scope (lock);
+    for (const auto& pool : pools)
+        if (pool != nullptr && pool->contains (job.get()))
+            return true;
+    return false;
+}
+
+void ZARThreadPoolManager::removeJobs (ZARThreadPoolType type, const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& jobs, int timeoutMs)
+{
+    class ZARJobSelector : public juce::ThreadPool::JobSelector
+    {
+    public:
+        explicit ZARJobSelector (const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& jobsToRemove)
+            : wanted (jobsToRemove) {}
+
+        bool isJobSuitable (juce::ThreadPoolJob* job) override
+        {
+            auto* ours = dynamic_cast<ZARThreadPoolJobBase*> (job);
+            if (ours == nullptr)
+                return false;
+
+            for (const auto& candidate : wanted)
+                if (candidate.get() == ours)
+                    return true;
+            return false;
+        }
+
+    private:
+        const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& wanted;
+    };
+
+    auto* pool = getExistingPools()[(size_t) type];
+    if (pool == nullptr)
+        return;
+
+    // The tracked entries stay: the next tick posts their finish messages.
+    ZARJobSelector selector (jobs);
+    pool->removeAllJobs (true, timeoutMs, &selector);
+}
+
+void ZARThreadPoolManager::timerCallback()
+{
+    const juce::ScopedLock scope (lock);
+
+    for (int i = trackedJobs.size(); --i >= 0;)
+    {
+        if (i >= trackedJobs.size()) // a listener cleared the list
+            continue;
+        if (isJobRunning (trackedJobs.getReference (i).job))
+            continue;
+
+        const auto finishMessage = trackedJobs.getReference (i).finishMessage;
+        trackedJobs.remove (i);
+
+        // Delivered at once on this thread: listeners may call back in, which the re-entrant lock allows.
+        if (finishMessage.isNotEmpty())
+            postBusMessage (finishMessage);
+    }
+
+    bool anyPoolBusy = false;
+    for (auto& pool : pools)
+    {
+        if (pool == nullptr)
+            continue;
+
+        if (pool->getNumJobs() == 0)
+            pool.reset();
+        else
+            anyPoolBusy = true;
+    }
+
+    if (! anyPoolBusy && trackedJobs.isEmpty())
+        stopTimer();
+}
+
+int ZARThreadPoolManager::getPoolThreadCount (ZARThreadPoolType type)
+{
+    const juce::ScopedLock scope (lock);
+    const auto& pool = pools[(size_t) type];
+    return pool != nullptr ? pool->getNumThreads() : 0;
+}
+
+int ZARThreadPoolManager::getNumTrackedJobs()
+{
+    const juce::ScopedLock scope (lock);
+    return trackedJobs.size();
 }

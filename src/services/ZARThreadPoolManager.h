@@ -3,27 +3,48 @@
 #include "core/ZARProcessorAccess.h"
 #include "services/ZARThreadPoolManagerInterface.h"
 
-#include <array>
-#include <vector>
+#include <juce_events/juce_events.h>
 
+#include <array>
+#include <functional>
+
+// Owns the six job pools of an instance. A pool is made by the first job of its type and deleted by the
+// first timer tick that finds it idle; the timer also drops finished jobs and posts their finish messages.
 class ZARThreadPoolManager : public ZARThreadPoolManagerInterface,
-                             public ZARProcessorAccess
+                             public ZARProcessorAccess,
+                             public juce::Timer
 {
 public:
-    explicit ZARThreadPoolManager (ZARProcessorInterface* processorInterface);
+    // Tells how many logical processors the machine has; tests pose other machines through it.
+    using ProcessorCount = std::function<int()>;
+
+    explicit ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount processorCount = {});
     ~ZARThreadPoolManager() override;
 
     void addJob (std::shared_ptr<ZARThreadPoolJobBase> job, const juce::String& startMessage, const juce::String& finishMessage) override;
     void removeAllJobs() override;
+    bool isJobRunning (const std::shared_ptr<ZARThreadPoolJobBase>& job) override;
+    void removeJobs (ZARThreadPoolType type, const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& jobs, int timeoutMs) override;
+
+    // Runs every tickIntervalMs on the message thread; public so tests can drive the tick themselves.
+    void timerCallback() override;
+
+    // Primary Action keeps at least four threads for the user's own actions; no pool takes more than eight.
+    static int getThreadCount (ZARThreadPoolType type, int numLogicalProcessors);
+
+    // Threads of the pool of that type, 0 while it has no pool.
+    int getPoolThreadCount (ZARThreadPoolType type);
+    int getNumTrackedJobs();
 
     static constexpr int stopTimeoutMs = 5500;
+    static constexpr int tickIntervalMs = 100;
 
 private:
-    juce::ThreadPool& getPool (ZARThreadPoolType type);
-    void forgetFinishedJobs();
+    static constexpr size_t numPools = (size_t) ZARThreadPoolType::numTypes;
 
-    juce::CriticalSection lock;
-    // Before the pools, so they are destroyed first: their threads finish the jobs these keep alive.
-    std::vector<std::shared_ptr<ZARThreadPoolJobBase>> heldJobs;
-    std::array<std::unique_ptr<juce::ThreadPool>, (size_t) ZARThreadPoolType::numTypes> pools;
+    std::array<juce::ThreadPool*, numPools> getExistingPools();
+    void postBusMessage (const juce::String& id);
+
+    ProcessorCount processorCount;
+    std::array<std::unique_ptr<juce::ThreadPool>, numPools> pools;
 };

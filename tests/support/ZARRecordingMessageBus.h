@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/ZARMessageManagerInterface.h"
+
+#include <juce_events/juce_events.h>
+
+#include <mutex>
+#include <vector>
+
+// A bus that only remembers what was posted, and on which thread.
+class ZARRecordingMessageBus : public ZARMessageManagerInterface
+{
+public:
+    struct Post
+    {
+        juce::String id;
+        bool onMessageThread;
+    };
+
+    void postMessage (juce::String id, juce::var, juce::var, juce::var, juce::var) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        posts.push_back ({ id, juce::MessageManager::getInstance()->isThisTheMessageThread() });
+    }
+
+    void postMessageIgnoringListener (ZARMessageListener*, juce::String id, juce::var a, juce::var b, juce::var c, juce::var d) override
+    {
+        postMessage (id, a, b, c, d);
+    }
+
+    void addListener (juce::String, ZARMessageListener*) override {}
+    void removeListener (juce::String, ZARMessageListener*) override {}
+
+    std::vector<Post> take()
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        return std::exchange (posts, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Post> posts;
+};

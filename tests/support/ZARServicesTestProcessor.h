@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/ZARLogger.h"
+#include "support/ZARStubProcessor.h"
+
+// A stub locator with a real logger, so request log lines reach the log file, and pluggable request and
+// pool managers.
+class ZARServicesTestProcessor : public ZARStubProcessor
+{
+public:
+    ZARRequestManagerInterface* getRequestManager() override { return requestManager; }
+    ZARThreadPoolManagerInterface* getThreadPoolManager() override { return threadPoolManager; }
+    ZARLogger* getLogger() override { return &logger; }
+    ZARLogMessage log() override { return ZARLogMessage (&logger); }
+
+    ZARRequestManagerInterface* requestManager = nullptr;
+    ZARThreadPoolManagerInterface* threadPoolManager = nullptr;
+    ZARLogger logger { this };
+};

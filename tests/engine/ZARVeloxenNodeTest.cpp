@@ -175,10 +175,13 @@ TEST (ZARVeloxenNode, UnpreparedNodeHasEmptyFifosAndKeepsAnExistingParameterLock
         ZARSessionInfo sessionInfo (&stub);
         stub.sessionInfo = &sessionInfo;
         sessionInfo.getTree().setProperty ("PARAM_LOCK_ZARVeloxenNode_Main_RootNote", locked, nullptr);
+        sessionInfo.getTree().setProperty ("PARAM_LOCK_ZARVeloxenNode_Main_Frequency", locked, nullptr);
         sessionInfo.getTree().appendChild (juce::ValueTree ("LOCKED_PROPS_3").setProperty (props::scaleType, true, nullptr), nullptr);
 
         ZARVeloxenNode node (&stub);
         EXPECT_EQ ((bool) sessionInfo.getTree().getProperty ("PARAM_LOCK_ZARVeloxenNode_Main_RootNote"), locked);
+        EXPECT_EQ ((bool) sessionInfo.getTree().getProperty ("PARAM_LOCK_ZARVeloxenNode_Main_Frequency"), locked);
+        EXPECT_EQ (sessionInfo.getTree()["PARAM_LOCK_ZARVeloxenNode_Main_DryWet"], juce::var (false));
         EXPECT_EQ (sessionInfo.getTree().getNumChildren(), 1);
         EXPECT_TRUE ((bool) sessionInfo.getTree().getChildWithName ("LOCKED_PROPS_3").getProperty (props::scaleType));
         EXPECT_FALSE (node.prepared.load());

@@ -128,7 +128,7 @@ TEST (ZARVeloxenNode, FreshNodeHoldsItsDefaultsAndSessionEntries)
 
     EXPECT_EQ (state.getType().toString(), "ZARVeloxenNode_Main");
     EXPECT_EQ (state.getProperty ("SubPresetName").toString(), "DEFAULT");
-    EXPECT_FALSE (state.hasProperty ("Bypassed"));
+    EXPECT_EQ (state["Bypassed"], juce::var (false));
 
     const std::pair<juce::Identifier, juce::var> expected[] {
         { props::flangerMode, 0 },

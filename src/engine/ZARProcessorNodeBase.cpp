@@ -32,6 +32,9 @@ ZARProcessorNodeBase::ZARProcessorNodeBase (ZARProcessorInterface* processorInte
     parameterHandler = std::make_unique<ZARNodeHandler_Parameters> (*this, numParameters);
     voicedModsHandler = std::make_unique<ZARNodeHandler_VoicedMods> (this);
     nodeState.setProperty (subPresetNameId, "DEFAULT", nullptr);
+    // A restore always writes the bypass state; a fresh node holds it already, so its first save is
+    // the same as the save after a restore.
+    nodeState.setProperty (ZARNodeStateProperties[0], false, nullptr);
 }
 
 ZARProcessorNodeBase::~ZARProcessorNodeBase()

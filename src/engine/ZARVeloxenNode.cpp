@@ -63,10 +63,17 @@ ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
         for (const auto& entry : lockableProperties)
             sessionTree.getOrCreateChildWithName (lockedPropertiesPrefix + juce::String (entry.first), nullptr);
 
-        // An existing lock, on or off, belongs to the session and stays.
-        for (const auto& id : lockableParameters)
+        // An existing lock, on or off, belongs to the session and stays. Every parameter of the node gets
+        // its entry now, so a fresh session already holds what a saved and restored one will.
+        const auto addMissingLock = [&] (const juce::String& id)
+        {
             if (! sessionTree.hasProperty (parameterLockPrefix + id))
                 sessionInfo->setParameterLocked (id, false);
+        };
+        for (const auto& id : ZARVeloxenParameterIDs)
+            addMissingLock (id);
+        for (const auto& id : lockableParameters)
+            addMissingLock (id);
     }
 
     getState().addListener (this);

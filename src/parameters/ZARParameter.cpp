@@ -79,8 +79,32 @@ float ZARParameter::getValueForText (const juce::String& text) const
 void ZARParameter::setValueIgnoringListener (float normalised, Listener* listenerToSkip)
 {
     const auto& mapping = getCurrentMapping();
+    store (normalised, snap (mapping, denormalise (mapping, normalised)), listenerToSkip);
+}
+
+ZARParameter::RestoredValue ZARParameter::valueForRestore (double savedPlain, double savedNormalised) const
+{
+    const auto& mapping = getCurrentMapping();
+    const auto& range = mapping.range;
+    const auto plain = snap (mapping, juce::jlimit (range.start, range.end, savedPlain));
+
+    // The host's own normalised value comes back whenever it still means the saved plain value: a stepped
+    // value between two steps, or one the units round, is then restored as the host left it.
+    if (savedNormalised >= 0.0 && savedNormalised <= 1.0 && snap (mapping, denormalise (mapping, (float) savedNormalised)) == plain)
+        return { (float) savedNormalised, plain };
+
+    return { normalise (mapping, plain), plain };
+}
+
+void ZARParameter::setRestoredValue (const RestoredValue& value)
+{
+    store (value.normalised, value.plain, nullptr);
+}
+
+void ZARParameter::store (float normalised, float plain, Listener* listenerToSkip)
+{
     normalisedValue = normalised;
-    plainValue = snap (mapping, denormalise (mapping, normalised));
+    plainValue = plain;
     ramp.setTarget (normalised);
 
     notify (listenerToSkip, [id = paramID] (Listener& l)

@@ -53,6 +53,18 @@ public:
     void setPlainValue (float plain);
     void setPlainValueNotifyingHost (float plain);
 
+    // A value read back from a saved state: the plain value as saved (clamped and snapped into the current
+    // mapping) and kept exactly, so the next save writes the same number; and the normalised value saved
+    // with it while that still denotes the same plain value, else the plain value's own.
+    struct RestoredValue
+    {
+        float normalised = 0.0f;
+        float plain = 0.0f;
+    };
+    RestoredValue valueForRestore (double savedPlain, double savedNormalised) const;
+    // As setValue, but with the plain value given rather than worked out from the normalised one.
+    void setRestoredValue (const RestoredValue& value);
+
     // Audio thread, once per block: moves the ramp on and returns its value in the current mapping's units.
     float advanceSmoothing (int numSamples);
     // Audio thread: the same move of the ramp, returning its normalised value.
@@ -97,6 +109,7 @@ private:
     static double denormalise (const ZARParameterMapping& mapping, double normalised);
     static float snap (const ZARParameterMapping& mapping, double plain);
 
+    void store (float normalised, float plain, Listener* listenerToSkip);
     float convertBetweenMappings (float previousPlain, const juce::String& previousType, const ZARParameterMapping& next, float normalised) const;
 
     template <typename Callback>

@@ -1,17 +1,10 @@
 #include "parameters/ZARParameterRamp.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "engine/dsp/ZARFloatCompare.h"
 
 bool ZARParameterRamp::approximatelyEqual (float a, float b)
 {
-    if (! (std::isfinite (a) && std::isfinite (b)))
-        return a == b;
-
-    const auto difference = std::abs (a - b);
-    return difference <= std::numeric_limits<float>::min()
-           || difference <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<float>::epsilon();
+    return ZARFloatCompare::approximatelyEqual (a, b);
 }
 
 void ZARParameterRamp::setTarget (float newTarget)

@@ -8,8 +8,7 @@
 class ZARParameterRamp
 {
 public:
-    // Same test as the framework's float comparison of JUCE 8: an absolute floor near the smallest
-    // normal float and a relative tolerance of one epsilon; non-finite values compare exactly.
+    // The framework's float comparison of JUCE 8 (ZARFloatCompare), as the DSP ramps use it too.
     static bool approximatelyEqual (float a, float b);
 
     void setLength (int numSteps) { length.store (numSteps, std::memory_order_relaxed); }

@@ -45,8 +45,14 @@ juce::String ZARProcessorOverrides::describeHostApplication()
     if (host.type != juce::PluginHostType::UnknownHost)
         return host.getHostDescription();
 
-    return ("Unknown - " + juce::PluginHostType::getHostPath().fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false))
-        .trim();
+    return describeUnknownHost (juce::PluginHostType::getHostPath());
+}
+
+juce::String ZARProcessorOverrides::describeUnknownHost (const juce::String& hostPath)
+{
+    // Only the file name is trimmed: the prefix keeps its space, so an empty path gives "Unknown - ".
+    const auto stem = hostPath.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
+    return "Unknown - " + stem.trim();
 }
 
 juce::String ZARProcessorOverrides::getWrapperTypeName (WrapperType type)

@@ -27,5 +27,7 @@ public:
 
     static juce::String getVersionString();
     static juce::String describeHostApplication();
+    // "Unknown - " and the host program's file name without its extension.
+    static juce::String describeUnknownHost (const juce::String& hostPath);
     static juce::String getWrapperTypeName (WrapperType type);
 };

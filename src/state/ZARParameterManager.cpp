@@ -12,6 +12,7 @@
 #include "parameters/ZARVeloxenParameterTable.h"
 
 #include <cmath>
+#include <limits>
 
 const juce::Identifier ZARParameterManager::unmappedValueId { "unmapped_value" };
 const juce::Identifier ZARParameterManager::mappedValueId { "mapped_value" };
@@ -108,22 +109,17 @@ juce::ValueTree ZARParameterManager::getNodeState (int nodeId)
 
 void ZARParameterManager::restoreValue (ZARParameter& parameter, const juce::ValueTree& child, bool forced)
 {
-    // Stored values are plain, read in the mapping that is current now, and clamped rather than refused.
-    const auto& range = parameter.getCurrentMapping().range;
-    const auto plain = juce::jlimit (range.start, range.end, (double) child.getProperty (mappedValueId, 0.0));
-    const auto value = (float) juce::jlimit (0.0, 1.0, range.convertTo0to1 (plain));
-
-    if (forced)
-    {
-        parameter.setValue (value);
-        return;
-    }
+    // Stored values are plain, read in the mapping that is current now, and clamped rather than refused. The
+    // plain value comes back exactly as saved, so saving again writes the same state.
+    const auto savedNormalised = child.hasProperty (unmappedValueId) ? (double) child.getProperty (unmappedValueId)
+                                                                     : std::numeric_limits<double>::quiet_NaN();
+    const auto restored = parameter.valueForRestore ((double) child.getProperty (mappedValueId, 0.0), savedNormalised);
 
     // An equal value must never reach the host as a change.
-    const auto changed = ! ZARParameterRamp::approximatelyEqual (parameter.getValue(), value);
-    parameter.setValue (value);
+    const auto changed = ! forced && ! ZARParameterRamp::approximatelyEqual (parameter.getValue(), restored.normalised);
+    parameter.setRestoredValue (restored);
     if (changed)
-        parameter.sendValueChangedMessageToListeners (value);
+        parameter.sendValueChangedMessageToListeners (restored.normalised);
 }
 
 void ZARParameterManager::setState (const juce::ValueTree& tree, bool ignoreLocks)

@@ -150,6 +150,20 @@ TEST_F (ZARSessionInfoTest, LocksNodePropertiesPerNodeIncludingNegativeIds)
     EXPECT_FALSE (session.getTree().getChildWithName ("LOCKED_PROPS_3").hasProperty ("ScaleType"));
 }
 
+TEST (ZARSessionInfoLocks, AFreshInstanceHoldsAnUnlockedEntryForEachOfTheSeventeenParameters)
+{
+    VeloxenAudioProcessor processor;
+    const auto& tree = processor.getSessionInfo()->getTree();
+
+    for (const auto& id : ZARVeloxenParameterIDs)
+        EXPECT_EQ (tree["PARAM_LOCK_" + id], juce::var (false)) << id;
+
+    int lockEntries = 0;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        lockEntries += tree.getPropertyName (i).toString().startsWith ("PARAM_LOCK_") ? 1 : 0;
+    EXPECT_EQ (lockEntries, 17);
+}
+
 TEST (ZARSessionInfoLocks, LocksAndUnlocksEachOfTheSeventeenParameters)
 {
     VeloxenAudioProcessor processor;

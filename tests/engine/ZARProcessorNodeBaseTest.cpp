@@ -165,7 +165,8 @@ TEST_F (ZARProcessorNodeBaseTest, NewNodeStateHasItsTypeAndDefaults)
 {
     EXPECT_EQ (node.getState().getType().toString(), "ZARVeloxenNode_Main");
     EXPECT_EQ (node.getState()["SubPresetName"], juce::var ("DEFAULT"));
-    EXPECT_FALSE (node.getState().hasProperty ("Bypassed"));
+    // Held from the start, as a restore writes it: a fresh node saves what a restored one saves.
+    EXPECT_EQ (node.getState()["Bypassed"], juce::var (false));
     EXPECT_EQ (node.getNodeTypeName(), "ZARVeloxenNode_Main");
     EXPECT_TRUE (node.startResetPending.load());
     EXPECT_FALSE (node.prepared.load());

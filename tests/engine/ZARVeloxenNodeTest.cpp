@@ -128,7 +128,7 @@ TEST (ZARVeloxenNode, FreshNodeHoldsItsDefaultsAndSessionEntries)
 
     EXPECT_EQ (state.getType().toString(), "ZARVeloxenNode_Main");
     EXPECT_EQ (state.getProperty ("SubPresetName").toString(), "DEFAULT");
-    EXPECT_FALSE (state.hasProperty ("Bypassed"));
+    EXPECT_EQ (state["Bypassed"], juce::var (false));
 
     const std::pair<juce::Identifier, juce::var> expected[] {
         { props::flangerMode, 0 },
@@ -175,10 +175,13 @@ TEST (ZARVeloxenNode, UnpreparedNodeHasEmptyFifosAndKeepsAnExistingParameterLock
         ZARSessionInfo sessionInfo (&stub);
         stub.sessionInfo = &sessionInfo;
         sessionInfo.getTree().setProperty ("PARAM_LOCK_ZARVeloxenNode_Main_RootNote", locked, nullptr);
+        sessionInfo.getTree().setProperty ("PARAM_LOCK_ZARVeloxenNode_Main_Frequency", locked, nullptr);
         sessionInfo.getTree().appendChild (juce::ValueTree ("LOCKED_PROPS_3").setProperty (props::scaleType, true, nullptr), nullptr);
 
         ZARVeloxenNode node (&stub);
         EXPECT_EQ ((bool) sessionInfo.getTree().getProperty ("PARAM_LOCK_ZARVeloxenNode_Main_RootNote"), locked);
+        EXPECT_EQ ((bool) sessionInfo.getTree().getProperty ("PARAM_LOCK_ZARVeloxenNode_Main_Frequency"), locked);
+        EXPECT_EQ (sessionInfo.getTree()["PARAM_LOCK_ZARVeloxenNode_Main_DryWet"], juce::var (false));
         EXPECT_EQ (sessionInfo.getTree().getNumChildren(), 1);
         EXPECT_TRUE ((bool) sessionInfo.getTree().getChildWithName ("LOCKED_PROPS_3").getProperty (props::scaleType));
         EXPECT_FALSE (node.prepared.load());

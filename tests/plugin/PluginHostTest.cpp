@@ -144,3 +144,28 @@ TEST (PluginHost, LoadsTheBuiltVst2AndPassesAudio)
     effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
 }
+
+// Each module carries only its own wrapper: a host that scans both folders must not find a VST3 factory
+// in the VST2 module or a VST2 entry in the VST3 one.
+TEST (PluginHost, EachModuleExportsOnlyItsOwnEntryPoints)
+{
+    const std::vector<const char*> vst3EntryPoints { "GetPluginFactory", "ModuleEntry", "ModuleExit" };
+    const std::vector<const char*> vst2EntryPoints { "VSTPluginMain" };
+
+    struct Module
+    {
+        const char* path;
+        const std::vector<const char*>& own;
+        const std::vector<const char*>& foreign;
+    };
+    for (const auto& m : { Module { VELOXEN_VST2_MODULE, vst2EntryPoints, vst3EntryPoints },
+                           Module { VELOXEN_VST3_BINARY, vst3EntryPoints, vst2EntryPoints } })
+    {
+        HostedPlugin::LoadedVst2 module (m.path); // a plain shared-object loader
+        ASSERT_NE (module.handle, nullptr) << dlerror();
+        for (auto* symbol : m.own)
+            EXPECT_NE (dlsym (module.handle, symbol), nullptr) << m.path << " lacks " << symbol;
+        for (auto* symbol : m.foreign)
+            EXPECT_EQ (dlsym (module.handle, symbol), nullptr) << m.path << " exports " << symbol;
+    }
+}

@@ -124,6 +124,12 @@ TEST (VeloxenAudioProcessor, DescribesAnUnknownHostByItsFileName)
     const auto description = VeloxenAudioProcessor::describeHostApplication();
     EXPECT_TRUE (description.startsWith ("Unknown - ")) << description;
     EXPECT_TRUE (description.contains ("veloxen_tests")) << description;
+
+    // Only the file name is trimmed; the text keeps the space after its dash.
+    EXPECT_EQ (VeloxenAudioProcessor::describeUnknownHost (""), "Unknown - ");
+    EXPECT_EQ (VeloxenAudioProcessor::describeUnknownHost ("/opt/hosts/ My Host .bin"), "Unknown - My Host");
+    EXPECT_EQ (VeloxenAudioProcessor::describeUnknownHost ("/usr/bin/host"), "Unknown - host");
+    EXPECT_EQ (VeloxenAudioProcessor::describeUnknownHost ("/opt/daw.v2/run.sh"), "Unknown - run");
 }
 
 TEST (VeloxenAudioProcessor, EditorOpensAtItsBaseSize)

@@ -195,7 +195,9 @@ TEST_P (ZARStateChunkMetaTest, MissingPartsTakeTheirDefaults)
     EXPECT_EQ (preset.pack, c.pack);
     EXPECT_EQ (preset.uid, c.uid);
     if (! c.withSession)
+    {
         EXPECT_TRUE (processor->getSessionInfo()->getTree().isEquivalentTo (sessionBefore)) << "a chunk without a session keeps the live one";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (

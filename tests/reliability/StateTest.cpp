@@ -41,17 +41,13 @@ TEST (ReliabilityState, SavedStateRestoresEveryParameterAndSavesTheSameBytes)
     const auto restored = valuesOf (*target);
     ASSERT_EQ (restored.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR (restored[i], expected[i], 1.0e-6 * juce::jmax (1.0f, std::abs (expected[i]))) << source->getParameters()[(int) i]->getName (64);
+        EXPECT_EQ (restored[i], expected[i]) << source->getParameters()[(int) i]->getName (64);
 
-    // A restore reads each value back in its own units, so a stepped value saved between two steps, or a
-    // normalised value that its units cannot hold exactly, is saved again as what it sounded like. From
-    // then on the state is a fixed point: saving and restoring it again gives the same bytes.
-    const auto resaved = stateOf (*target);
-    auto again = ZAROfflineRender::makeProcessor();
-    again->setStateInformation (resaved.getData(), (int) resaved.getSize());
-    EXPECT_EQ (stateOf (*again), resaved);
-    target->setStateInformation (resaved.getData(), (int) resaved.getSize());
-    EXPECT_EQ (stateOf (*target), resaved);
+    // The state is a fixed point from the first save: restored into a new instance or into the one that
+    // saved it, it saves the same bytes again, stepped values between two steps included.
+    EXPECT_EQ (stateOf (*target), saved);
+    source->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (stateOf (*source), saved);
 }
 
 // What a host may hand back after a crash, a disk error or a mix-up of sessions: nothing changes, nothing

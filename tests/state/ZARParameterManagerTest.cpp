@@ -108,10 +108,51 @@ TEST_F (ZARParameterManagerTest, RoundTripRestoresEveryValue)
         parameterAt (i).setValue (parameterAt (i).getDefaultValue());
     manager->setState (saved, false);
 
-    // Plain values are what is saved; stepped parameters come back on their step.
+    // Plain values come back exactly as saved, and so the saved state again.
     for (int i = 0; i < 17; ++i)
-        EXPECT_NEAR (parameterAt (i).getPlainValue(), expected[(size_t) i], 1.0e-4f * juce::jmax (1.0f, std::abs (expected[(size_t) i])))
-            << ZARVeloxenParameterIDs[i];
+        EXPECT_EQ (parameterAt (i).getPlainValue(), expected[(size_t) i]) << ZARVeloxenParameterIDs[i];
+    EXPECT_TRUE (manager->getState().isEquivalentTo (saved));
+}
+
+TEST_F (ZARParameterManagerTest, ASavedPlainValueReadsBackAsTheSameNumber)
+{
+    // The defaults: 0 dB is 5/6 on -60..12 and 650 Hz a point of the hertz curve, neither exact as a float.
+    const auto saved = manager->getState();
+    for (int i = 0; i < 17; ++i)
+        parameterAt (i).setValue (0.0f);
+    manager->setState (saved, false);
+
+    EXPECT_EQ (parameterAt (inputGain).getPlainValue(), 0.0f);
+    EXPECT_EQ (parameterAt (frequency).getPlainValue(), 650.0f);
+    EXPECT_TRUE (manager->getState().isEquivalentTo (saved));
+}
+
+TEST_F (ZARParameterManagerTest, TheSavedNormalisedValueStandsOnlyWhileItMeansTheSavedPlainValue)
+{
+    struct Case
+    {
+        const char* what;
+        juce::var unmapped, mapped;
+        float expectedNormalised, expectedPlain;
+    };
+    const Case cases[] = {
+        { "between two steps", 0.5, 5.0, 0.5f, 5.0f },
+        { "another step than the plain value", 0.5, 3.0, (float) (2.0 / 7.0), 3.0f },
+        { "outside 0..1", 1.5, 8.0, 1.0f, 8.0f },
+        { "not a number", "nan", 5.0, (float) (4.0 / 7.0), 5.0f },
+        { "missing", juce::var(), 2.0, (float) (1.0 / 7.0), 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto state = stateWith ("ZARVeloxenNode_Main_NumVoices", c.mapped);
+        if (! c.unmapped.isVoid())
+            state.getChild (0).setProperty ("unmapped_value", c.unmapped, nullptr);
+        manager->setState (state, false);
+
+        EXPECT_EQ (parameterAt (numVoices).getValue(), c.expectedNormalised) << c.what;
+        EXPECT_EQ (parameterAt (numVoices).getPlainValue(), c.expectedPlain) << c.what;
+    }
 }
 
 TEST_F (ZARParameterManagerTest, HostHearsOnceOfAChangeAndNeverOfAnEqualValueOrAForcedOne)

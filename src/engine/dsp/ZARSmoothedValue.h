@@ -6,7 +6,8 @@
 
 /** One smoothed DSP control: a linear and a multiplicative ramp, of which
     `multiplicative` picks the one in use. Both are kept so a block can switch
-    the kind without losing its target. */
+    the kind without losing its target. A new target approximately equal to
+    the present one is ignored (ZARSteppedRamp). */
 class ZARSmoothedValue
 {
 public:
@@ -67,6 +68,6 @@ public:
     MultiplicativeRamp& getMultiplicativeRamp() noexcept { return multiplicativeSmoother; }
 
 private:
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> linearSmoother;
+    ZARSteppedRamp<juce::ValueSmoothingTypes::Linear> linearSmoother;
     MultiplicativeRamp multiplicativeSmoother;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/ZARFloatCompare.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -9,7 +11,10 @@
     can run several ramps side by side and hand the state back. The
     multiplicative kind keeps the power a skip multiplies by: a filter skips
     the same number of steps again and again, and a pow per skip was a large
-    share of a sweeping voice's cost. Values follow the base class exactly. */
+    share of a sweeping voice's cost. Values follow the base class exactly,
+    except that a new target approximately equal to the old one is no change
+    (JUCE 7 ignores only an exactly equal one): a control recomputed to within
+    rounding every block keeps its ramp instead of restarting it. */
 template <typename SmoothingType>
 class ZARSteppedRamp : public juce::SmoothedValue<float, SmoothingType>
 {
@@ -25,7 +30,7 @@ public:
 
     void setTargetValue (float newValue) noexcept
     {
-        if (newValue == this->target)
+        if (ZARFloatCompare::approximatelyEqual (newValue, this->target))
             return;
 
         if constexpr (isLinear)

@@ -4,12 +4,24 @@
 
 namespace
 {
+// JUCE's ramp under the rule the DSP blocks follow: a target approximately
+// equal to the old one is no change (JUCE 7 itself ignores only an equal one).
+template <typename Smoothing>
+struct ReferenceRamp : juce::SmoothedValue<float, Smoothing>
+{
+    void setTargetValue (float newValue) noexcept
+    {
+        if (! ZARFloatCompare::approximatelyEqual (newValue, this->getTargetValue()))
+            juce::SmoothedValue<float, Smoothing>::setTargetValue (newValue);
+    }
+};
+
 // The engine steps these ramps itself from getStep/getCountdown and the
 // filters skip them; both must land on the very values JUCE's ramp gives.
 template <typename Smoothing>
 void expectSameAsJuce()
 {
-    juce::SmoothedValue<float, Smoothing> reference;
+    ReferenceRamp<Smoothing> reference;
     ZARSteppedRamp<Smoothing> ramp, mirrored;
 
     ramp.reset (100);
@@ -17,8 +29,9 @@ void expectSameAsJuce()
 
     reference.reset (100);
 
-    const float targets[] = { 440.0f, 1000.0f, 1000.0f, 30.0f, 22000.0f, 5.0f };
-    const int skips[] = { 16, 16, 3, 0, 16, 40 };
+    // 1000 again, then one step of rounding above it: neither restarts the ramp.
+    const float targets[] = { 440.0f, 1000.0f, 1000.0f, std::nextafter (1000.0f, 2000.0f), 30.0f, 22000.0f, 5.0f };
+    const int skips[] = { 16, 16, 3, 5, 0, 16, 40 };
 
     for (float start : { 1.0f, 650.0f })
     {
@@ -60,12 +73,52 @@ void expectSameAsJuce()
 }
 } // namespace
 
-TEST (ZARSteppedRamp, LinearFollowsJuceExactly)
+TEST (ZARSteppedRamp, LinearFollowsJuceUnderTheApproximateTargetRule)
 {
     expectSameAsJuce<juce::ValueSmoothingTypes::Linear>();
 }
 
-TEST (ZARSteppedRamp, MultiplicativeFollowsJuceExactly)
+TEST (ZARSteppedRamp, MultiplicativeFollowsJuceUnderTheApproximateTargetRule)
 {
     expectSameAsJuce<juce::ValueSmoothingTypes::Multiplicative>();
+}
+
+// A target that differs from the old one only by rounding leaves a running
+// ramp alone; one that differs by more than the tolerance starts a new ramp.
+template <typename Smoothing>
+void expectApproximatelyEqualTargetsIgnored()
+{
+    for (const float target : { 2.0f, 1.0e-30f, -3.0f })
+    {
+        ZARSteppedRamp<Smoothing> ramp, untouched;
+        for (auto* r : { &ramp, &untouched })
+        {
+            r->reset (100);
+            r->setCurrentAndTargetValue (target > 0.0f ? 1.0f : -1.0f);
+            r->setTargetValue (target);
+            r->skip (10);
+        }
+
+        ramp.setTargetValue (std::nextafter (target, 10.0f));
+        EXPECT_EQ (ramp.getTargetValue(), target);
+        EXPECT_EQ (ramp.getCountdown(), 90);
+        for (int n = 0; n < 100; ++n)
+            ASSERT_EQ (ramp.getNextValue(), untouched.getNextValue()) << target << " sample " << n;
+
+        // Beyond one epsilon of relative difference the target moves and the ramp starts over.
+        const auto distinct = target * (1.0f + 3.0f * std::numeric_limits<float>::epsilon());
+        ramp.setTargetValue (distinct);
+        EXPECT_EQ (ramp.getTargetValue(), distinct);
+        EXPECT_EQ (ramp.getCountdown(), 100);
+    }
+}
+
+TEST (ZARSteppedRamp, LinearIgnoresATargetApproximatelyEqualToTheOldOne)
+{
+    expectApproximatelyEqualTargetsIgnored<juce::ValueSmoothingTypes::Linear>();
+}
+
+TEST (ZARSteppedRamp, MultiplicativeIgnoresATargetApproximatelyEqualToTheOldOne)
+{
+    expectApproximatelyEqualTargetsIgnored<juce::ValueSmoothingTypes::Multiplicative>();
 }

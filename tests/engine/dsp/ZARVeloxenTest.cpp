@@ -387,7 +387,7 @@ TEST (ZARVeloxen, SequencerRetunesVoicesInTurnUnderAHannWindow)
     std::vector<int> order;
     std::vector<float> levelOfVoice0;
 
-    for (int block = 0; block < 6000 / 100; ++block)
+    for (int block = 0; block < 8000 / 100; ++block)
     {
         s.numSamples = 100;
         engine->setSettings (s, false);
@@ -410,8 +410,8 @@ TEST (ZARVeloxen, SequencerRetunesVoicesInTurnUnderAHannWindow)
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ (order[i], (int) ((i + 1) % 4)) << i; // step 0 starts without a trigger
 
-    // Voice 0 triggers at 4000 samples: its level peaks two steps later.
-    const auto peak = std::max_element (levelOfVoice0.begin() + 4000, levelOfVoice0.begin() + 6000) - levelOfVoice0.begin();
+    // Voice 0 triggers at 4000 samples: its level peaks two steps later, inside a window with room on both sides.
+    const auto peak = std::max_element (levelOfVoice0.begin() + 4000, levelOfVoice0.begin() + 8000) - levelOfVoice0.begin();
     EXPECT_NEAR ((double) peak, 6000.0, 30.0);
     EXPECT_NEAR (levelOfVoice0[4005], 0.0f, 0.01f);
 }

@@ -14,6 +14,12 @@ namespace
 {
 constexpr float smallestNormal = 1.1754944e-38f;
 
+// P (a, x), with an infinite x (a statistic pushed out by a zero expectation) certain.
+float lowerGammaP (float a, float x)
+{
+    return std::isinf (x) && x > 0.0f ? 1.0f : specialGammaP (a, x);
+}
+
 float degreesOfFreedom (int count)
 {
     return (float) std::max (count - 1, 1);
@@ -38,7 +44,7 @@ float chiSquareAgainst (float variance, float df, float hypothesised, bool oneSi
         return bothZero ? 1.0f : 0.0f;
     }
 
-    const float below = specialGammaP (df * 0.5f, variance * (df * 0.5f) / hypothesised);
+    const float below = lowerGammaP (df * 0.5f, variance * (df * 0.5f) / hypothesised);
     return oneSided ? 1.0f - below : doubledTail (below);
 }
 
@@ -107,7 +113,7 @@ FloatPair testChiSquareFit (const float* observed, float* expected, int count, i
 
     const float x = (float) statistic;
     const float df = (float) std::max (count - ddof, 1);
-    return { 1.0f - specialGammaP (df * 0.5f, x * 0.5f), x };
+    return { 1.0f - lowerGammaP (df * 0.5f, x * 0.5f), x };
 }
 
 float testBinomial (float p, int k, int n, bool oneSided)

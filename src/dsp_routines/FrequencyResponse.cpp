@@ -111,7 +111,9 @@ void writeResponse (float* magnitude, float* phase, const float* a, const float*
     for (int i = 0; i < n; ++i)
     {
         const Complex h = multiply (at (b, i), reciprocal (at (a, i)));
-        magnitude[i] = std::sqrt (h.re * h.re + h.im * h.im);
+        // Squared in double: in float, gains beyond 1.8e19 (which the reciprocal above can
+        // produce) would overflow and depths below 1e-19 would flush towards zero.
+        magnitude[i] = (float) std::sqrt ((double) h.re * h.re + (double) h.im * h.im);
         phase[i] = std::atan2 (h.im, h.re);
     }
 

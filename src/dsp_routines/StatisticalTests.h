@@ -3,8 +3,8 @@
 #include "dsp_routines/FloatPair.h"
 
 // Histograms, probability-plot pairs, outlier scores and the Grubbs and Student t tests on
-// caller-owned float arrays. The median-based routines and the quantile pairs' sort work on heap
-// copies or reorder the caller's arrays as documented; none of them is meant for the audio thread.
+// caller-owned float arrays. The outlier scores take heap copies for their medians, per call; the
+// others allocate nothing.
 
 /** Adds each value to its bin of nBins equal bins over [low, high): a value equal to high falls in
     the last bin. Bins are only incremented, never cleared. Returns the number of values outside

@@ -87,7 +87,8 @@ void ZARSVGIcon::_rebuildDrawable()
 
 void ZARSVGIcon::setColour (juce::uint32 newColour)
 {
-    if (newColour == colour && ! forceRecolour)
+    // The first call always recolours, even with the initial colour: until then the document's own paint shows.
+    if (newColour == colour && recolour && ! forceRecolour)
         return;
 
     colour = newColour;

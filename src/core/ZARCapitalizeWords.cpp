@@ -10,32 +10,6 @@ bool isAsciiPunctuation (juce::juce_wchar c)
 {
     return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
 }
-
-juce::String restoreKnownWords (const juce::String& text)
-{
-    // Split at every single space so that runs of spaces come back as they were.
-    juce::StringArray pieces;
-    int start = 0;
-    for (int end = text.indexOfChar (' '); end >= 0; end = text.indexOfChar (start, ' '))
-    {
-        pieces.add (text.substring (start, end));
-        start = end + 1;
-    }
-    pieces.add (text.substring (start));
-
-    for (auto& piece : pieces)
-    {
-        for (const auto& word : ZARUpperCaseWords)
-        {
-            if (piece.equalsIgnoreCase (word))
-            {
-                piece = word;
-                break;
-            }
-        }
-    }
-    return pieces.joinIntoString (" ");
-}
 } // namespace
 
 juce::String capitalizeWords (juce::String text, bool knownWords, bool trim)
@@ -64,8 +38,34 @@ juce::String capitalizeWords (juce::String text, bool knownWords, bool trim)
     {
         if (trim)
             result = result.trim();
-        result = restoreKnownWords (result);
+        result = applyFixedWordForms (result);
     }
 
     return trim ? result.trim() : result;
+}
+
+juce::String applyFixedWordForms (const juce::String& text)
+{
+    // Split at every single space so that runs of spaces come back as they were.
+    juce::StringArray pieces;
+    int start = 0;
+    for (int end = text.indexOfChar (' '); end >= 0; end = text.indexOfChar (start, ' '))
+    {
+        pieces.add (text.substring (start, end));
+        start = end + 1;
+    }
+    pieces.add (text.substring (start));
+
+    for (auto& piece : pieces)
+    {
+        for (const auto& word : ZARUpperCaseWords)
+        {
+            if (piece.equalsIgnoreCase (word))
+            {
+                piece = word;
+                break;
+            }
+        }
+    }
+    return pieces.joinIntoString (" ");
 }

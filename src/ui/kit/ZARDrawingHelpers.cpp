@@ -1,0 +1,108 @@
+#include "ui/kit/ZARDrawingHelpers.h"
+
+#include <cmath>
+
+juce::String buildModulationDepthTooltip (const juce::String& description)
+{
+    return "Modulation Depth\n\nAdjust the depth of the internal modulation applied to " + description.trim()
+           + ". Setting this to 0% will enable manual control with no modulation.";
+}
+
+void fillPanelGradient (juce::Graphics& g, juce::Rectangle<int> area, float cornerSize)
+{
+    const auto top = area.getPosition().toFloat();
+    const auto bottom = top.translated (0.0f, (float) area.getHeight());
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4e5765), top, juce::Colour (0xff353d47), bottom, false));
+    g.fillRoundedRectangle (area.toFloat(), cornerSize);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6f788a), top, juce::Colour (0xff434c5a), bottom, false));
+    g.drawRoundedRectangle ((float) area.getX() + 0.5f, (float) area.getY() + 0.5f,
+                            (float) juce::jmax (area.getWidth() - 1, 0), (float) juce::jmax (area.getHeight() - 1, 0),
+                            cornerSize, 1.0f);
+}
+
+void fillInsetPanel (juce::Graphics& g, juce::Rectangle<int> area, float cornerSize)
+{
+    g.setColour (juce::Colour (0xff1c1f24));
+    g.fillRoundedRectangle (area.toFloat(), cornerSize);
+
+    const auto y = (float) area.getY();
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x40000000), 0.0f, y, juce::Colour (0x00000000), 0.0f, y + 8.0f, false));
+    g.fillRoundedRectangle (area.toFloat(), cornerSize);
+}
+
+void drawClippedToPath (juce::Graphics& g, juce::Path outline, juce::Colour colour)
+{
+    juce::Graphics::ScopedSaveState state (g);
+
+    const auto b = outline.getBounds();
+    juce::Path ring (outline);
+    ring.addRectangle (b.getX() - 10.0f, b.getY() - 10.0f, juce::jmax (b.getWidth() + 20.0f, 0.0f), juce::jmax (b.getHeight() + 20.0f, 0.0f));
+    ring.setUsingNonZeroWinding (false);
+
+    // The surroundings' shadow falls into the shape, so only the part inside the outline shows.
+    g.reduceClipRegion (outline, juce::AffineTransform());
+    juce::DropShadow (colour, 3, { 0, 1 }).drawForPath (g, ring);
+}
+
+int getConicGradientTableSize (const juce::ColourGradient& gradient)
+{
+    const auto length = gradient.point1.getDistanceFrom (gradient.point2);
+    if (length < 1.0f)
+        return 1;
+    return juce::jmin (3 * (int) length, juce::jmax (1, (gradient.getNumColours() - 1) * 256));
+}
+
+void fillConicGradient (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area, float rotation)
+{
+    if (area.isEmpty())
+        return;
+
+    const int n = getConicGradientTableSize (gradient);
+    juce::HeapBlock<juce::PixelARGB> table ((size_t) n);
+    gradient.createLookupTable (table.get(), n);
+
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    const int cx = area.getX() + area.getWidth() / 2;
+    const int cy = area.getY() + area.getHeight() / 2;
+    {
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int i = 0; i < area.getHeight(); ++i)
+        {
+            for (int j = 0; j < area.getWidth(); ++j)
+            {
+                const double dx = area.getX() + j - cx;
+                const double dy = area.getY() + i - cy;
+                const double t = (std::atan2 (dy, dx) + juce::MathConstants<double>::pi) / juce::MathConstants<double>::twoPi + 0.8 * (double) rotation;
+                const double f = juce::jlimit (0.0, 0.9999999, t - std::floor (t));
+                const auto index = (int) std::round (f * (n - 1));
+                *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (j, i)) = table[index];
+            }
+        }
+    }
+
+    if (! g.isClipEmpty())
+        g.drawImageAt (image, area.getX(), area.getY());
+}
+
+juce::Path createArcPath (float x, float y, float a, float b, float rotation)
+{
+    constexpr float step = juce::MathConstants<float>::twoPi / 100.0f; // 3.6 degrees
+
+    juce::Path path;
+    path.startNewSubPath (0.0f, b);
+    for (int k = 1; k <= 49; ++k)
+    {
+        const float theta = (float) k * step;
+        path.lineTo (a * std::sin (theta), b * std::cos (theta));
+    }
+    for (int k = 0; k <= 49; ++k)
+    {
+        const float theta = juce::MathConstants<float>::pi - (float) k * step;
+        path.lineTo (b * std::sin (theta), b * std::cos (theta));
+    }
+    path.closeSubPath();
+    path.applyTransform (juce::AffineTransform::rotation (rotation).translated (x, y));
+    return path;
+}

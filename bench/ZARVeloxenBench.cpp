@@ -73,7 +73,7 @@ void renderEngine (benchmark::State& state, bool scaleMode)
             return;
         }
 
-        engine->kernelWidth = (int) width;
+        engine->setKernelWidth ((int) width);
     }
 
     engine->prepare (sampleRate, (float) blockSize);

@@ -202,7 +202,7 @@ int ZARVeloxenNode::getSelectedMapping (int slot)
 void ZARVeloxenNode::updateEngineSettings (int numSamples, bool force)
 {
     const auto& slots = valueSlots;
-    const auto sampleRate = engine.sampleRate;
+    const auto sampleRate = engine.getReadout().getSampleRate();
 
     ZARVeloxenSettings s;
     s.numVoices = (uint64_t) juce::jmax (0, roundToEven (slots[numVoicesSlot]));
@@ -366,9 +366,8 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     meters[3]->store (peakOf (buffer, 1, numSamples));
 
     // One display value per block, scaled by the depth the engine actually uses.
-    const auto depth = engine.effectiveModDepth;
-    const auto leftValue = engine.displayLfoLeft.tick ((double) numSamples);
-    const auto rightValue = engine.displayLfoRight.tick ((double) numSamples);
+    const auto depth = engine.getReadout().getEffectiveModDepth();
+    const auto [leftValue, rightValue] = engine.tickDisplayLfos ((double) numSamples);
     getDisplayFifo (0)->push ((leftValue - 0.5f) * depth + 0.5f);
     getDisplayFifo (1)->push ((rightValue - 0.5f) * depth + 0.5f);
 }

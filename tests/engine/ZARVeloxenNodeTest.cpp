@@ -41,7 +41,7 @@ struct Rig
     ZARParameter& parameter (int slot) { return *processor->getParameterManager()->getParameter (slot); }
     void setPlain (int slot, float plain) { parameter (slot).setPlainValue (plain); }
     void setProperty (const juce::Identifier& property, const juce::var& value) { node->getState().setProperty (property, value, nullptr); }
-    const ZARVeloxenSettings& settings() { return node->getEngine().settings; }
+    const ZARVeloxenSettings& settings() { return node->getEngine().getReadout().getSettings(); }
 
     std::vector<std::vector<float>> run (const std::vector<float>& input, int block = blockSize) { return render (*processor, input, block); }
     void runBlocks (int numBlocks) { run (std::vector<float> ((size_t) (numBlocks * blockSize), 0.0f)); }
@@ -458,14 +458,14 @@ TEST (ZARVeloxenNode, ResetRealignsTheLfosUnlessThePositionJumped)
     Rig rig;
     rig.runBlocks (40);
     auto& engine = rig.node->getEngine();
-    ASSERT_GT (engine.lfoLeft.phase, 0.0);
+    ASSERT_GT (engine.getReadout().getLfoLeft().phase, 0.0);
 
-    const auto before = engine.lfoLeft.phase;
+    const auto before = engine.getReadout().getLfoLeft().phase;
     rig.node->handleReset (true);
-    EXPECT_EQ (engine.lfoLeft.phase, before);
+    EXPECT_EQ (engine.getReadout().getLfoLeft().phase, before);
 
     rig.node->handleReset (false); // no play head: position 0
-    EXPECT_EQ (engine.lfoLeft.phase, 0.0);
+    EXPECT_EQ (engine.getReadout().getLfoLeft().phase, 0.0);
 
     rig.runBlocks (10);
     rig.node->reset();
@@ -474,7 +474,7 @@ TEST (ZARVeloxenNode, ResetRealignsTheLfosUnlessThePositionJumped)
     juce::MidiBuffer midi;
     rig.node->processBlock (empty, midi);
     EXPECT_FALSE (rig.node->resetPending.load());
-    EXPECT_EQ (engine.lfoLeft.phase, 0.0);
+    EXPECT_EQ (engine.getReadout().getLfoLeft().phase, 0.0);
 }
 
 TEST (ZARVeloxenNode, ReadParametersSnapsTheRampsWhileTheBlockReadOutMovesAlongThem)

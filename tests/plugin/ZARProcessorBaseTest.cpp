@@ -305,12 +305,12 @@ TEST (ZARProcessorFrame, TempoScalarChangesAndTransportChangesReachThePreparedNo
     render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.resyncPending.load());
     EXPECT_FALSE (node.startResetPending.load());
-    EXPECT_FLOAT_EQ (node.getEngine().settings.lfoRate, 0.25f);
+    EXPECT_FLOAT_EQ (node.getEngine().getReadout().getSettings().lfoRate, 0.25f);
 
     processor->getSessionInfo()->getTree().setProperty ("GLOBAL_BPM_SCALAR", 2.0, nullptr);
     render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.resyncPending.load());
-    EXPECT_FLOAT_EQ (node.getEngine().settings.lfoRate, 0.5f);
+    EXPECT_FLOAT_EQ (node.getEngine().getReadout().getSettings().lfoRate, 0.5f);
 
     // Transport start realigns the LFOs to the host position: two seconds in, a 0.5 Hz LFO starts its
     // cycle again, then runs on for the block.
@@ -321,7 +321,7 @@ TEST (ZARProcessorFrame, TempoScalarChangesAndTransportChangesReachThePreparedNo
     playHead.info.setIsPlaying (true);
     render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.startResetPending.load());
-    EXPECT_NEAR (node.getEngine().lfoLeft.phase, 64.0 * 0.5 / 44100.0, 1.0e-6);
+    EXPECT_NEAR (node.getEngine().getReadout().getLfoLeft().phase, 64.0 * 0.5 / 44100.0, 1.0e-6);
     playHead.info.setIsPlaying (false);
     render (*processor, std::vector<float> (64), 64);
     EXPECT_FALSE (node.stopResetPending.load());

@@ -4,7 +4,8 @@
 
 /** The flanger's fixed control laws: pitch conversions, voice spread, the
     feedback law of each flanger mode, stereo width and the loop filters'
-    cutoffs. Pure functions, evaluated once per block. */
+    cutoffs. Pure functions, evaluated once per block, but for the soft clip
+    of the input and output stages, which runs per sample and so is inline. */
 struct ZARVeloxenLaws
 {
     static constexpr int maxVoices = 8;
@@ -53,4 +54,17 @@ struct ZARVeloxenLaws
 
     /** Feedback high-pass five octaves below the line's pitch, at least 5 Hz. */
     static float highPassCutoff (float delayTarget) noexcept;
+
+    /** Rational tanh-like curve: odd, 0 at 0, +-1 from +-3 on. */
+    static float softClip (float x) noexcept
+    {
+        if (x > 3.0f)
+            return 1.0f;
+
+        if (x < -3.0f)
+            return -1.0f;
+
+        const auto x2 = x * x;
+        return (x2 + 27.0f) * x / (9.0f * x2 + 27.0f);
+    }
 };

@@ -111,7 +111,7 @@ ZARVeloxenSettings sequenced (uint64_t voices, double noteRate)
 uint64_t renderScenario (const Scenario& scenario, int kernelWidth)
 {
     auto engine = std::make_unique<ZARVeloxen>();
-    engine->kernelWidth = kernelWidth;
+    engine->setKernelWidth (kernelWidth);
 
     int largest = 1;
 

@@ -210,15 +210,15 @@ TEST (ZARVeloxen, VoicesFadeInOverFiftyMilliseconds)
 
     render (*engine, s, fadeSamples / 2, [] (int)
             { return 0.0f; });
-    EXPECT_NEAR (engine->voices[1].activeGain.getCurrentValue(), 0.5f, 0.02f);
+    EXPECT_NEAR (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 0.5f, 0.02f);
 
     render (*engine, s, fadeSamples - fadeSamples / 2 - 1, [] (int)
             { return 0.0f; });
-    EXPECT_LT (engine->voices[1].activeGain.getCurrentValue(), 1.0f);
+    EXPECT_LT (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 1.0f);
 
     render (*engine, s, 1, [] (int)
             { return 0.0f; });
-    EXPECT_EQ (engine->voices[1].activeGain.getCurrentValue(), 1.0f);
+    EXPECT_EQ (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 1.0f);
 }
 
 TEST (ZARVeloxen, VoicesThatAreOffCostNothing)
@@ -226,23 +226,23 @@ TEST (ZARVeloxen, VoicesThatAreOffCostNothing)
     auto engine = makeEngine (44100.0f);
     render (*engine, ZARVeloxenSettings {}, 512, [] (int)
             { return 0.1f; });
-    EXPECT_EQ (engine->soundingVoices, 1u);
+    EXPECT_EQ (engine->getReadout().getSoundingVoices(), 1u);
 
     ZARVeloxenSettings three;
     three.numVoices = 3;
     render (*engine, three, 4410, [] (int)
             { return 0.1f; });
-    EXPECT_EQ (engine->soundingVoices, 3u);
+    EXPECT_EQ (engine->getReadout().getSoundingVoices(), 3u);
 
     // Going to two fades voice 2 out; it stops being processed once silent.
     ZARVeloxenSettings two;
     two.numVoices = 2;
     render (*engine, two, 1024, [] (int)
             { return 0.1f; });
-    EXPECT_EQ (engine->soundingVoices, 3u);
+    EXPECT_EQ (engine->getReadout().getSoundingVoices(), 3u);
     render (*engine, two, 2048, [] (int)
             { return 0.1f; });
-    EXPECT_EQ (engine->soundingVoices, 2u);
+    EXPECT_EQ (engine->getReadout().getSoundingVoices(), 2u);
 }
 
 TEST (ZARVeloxen, SpreadTunesVoicesByTheIntervalTable)
@@ -275,7 +275,7 @@ TEST (ZARVeloxen, SpreadTunesVoicesByTheIntervalTable)
             for (int v = 0; v < voices; ++v)
             {
                 const auto expected = 200.0 * std::pow (2.0, spread * intervals[voices - 1][v] / 12.0);
-                EXPECT_NEAR (engine->voices[(size_t) v].frequencyL / expected, 1.0, 1.0e-4) << voices << " voices, voice " << v;
+                EXPECT_NEAR (engine->getReadout().getVoice (v).frequencyL / expected, 1.0, 1.0e-4) << voices << " voices, voice " << v;
             }
         }
     }
@@ -291,14 +291,14 @@ TEST (ZARVeloxen, WidthDetunesTheLinesOnlyOutsideScaleMode)
             { return 0.0f; });
 
     // A quarter semitone between the lines at full width and no spread.
-    const auto& v = engine->voices[0];
+    const auto& v = engine->getReadout().getVoice (0);
     EXPECT_NEAR (12.0 * std::log2 (v.frequencyL / v.frequencyR), 0.25, 1.0e-4);
 
     s.scaleMode = true;
     render (*engine, s, 256, [] (int)
             { return 0.0f; });
-    EXPECT_EQ (engine->detuneLeft, 1.0f);
-    EXPECT_EQ (engine->detuneRight, 1.0f);
+    EXPECT_EQ (engine->getReadout().getDetuneLeft(), 1.0f);
+    EXPECT_EQ (engine->getReadout().getDetuneRight(), 1.0f);
 }
 
 TEST (ZARVeloxen, WidthGainsAndVoiceSides)
@@ -322,16 +322,16 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
     s.width = 1.0f;
     render (*engine, s, 512, [] (int)
             { return 0.0f; });
-    EXPECT_FLOAT_EQ (engine->voices[0].gainL.getCurrentValue(), 2.0f);
-    EXPECT_NEAR (engine->voices[0].gainR.getCurrentValue(), 0.0f, 1.0e-6f);
-    EXPECT_NEAR (engine->voices[1].gainL.getCurrentValue(), 0.0f, 1.0e-6f);
-    EXPECT_FLOAT_EQ (engine->voices[1].gainR.getCurrentValue(), 2.0f);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 2.0f);
+    EXPECT_NEAR (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 0.0f, 1.0e-6f);
+    EXPECT_NEAR (engine->getReadout().getVoice (1).gainL.getCurrentValue(), 0.0f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (1).gainR.getCurrentValue(), 2.0f);
 
     s.numVoices = 3;
     render (*engine, s, 512, [] (int)
             { return 0.0f; });
-    EXPECT_FLOAT_EQ (engine->voices[0].gainL.getCurrentValue(), 1.0f);
-    EXPECT_FLOAT_EQ (engine->voices[0].gainR.getCurrentValue(), 1.0f);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 1.0f);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 1.0f);
 }
 
 TEST (ZARVeloxen, DampingCutoffs)
@@ -398,10 +398,10 @@ TEST (ZARVeloxen, SequencerRetunesVoicesInTurnUnderAHannWindow)
             engine->processBlock (&l, &r, 1);
 
             for (int v = 0; v < 4; ++v)
-                if (engine->voices[(size_t) v].triggered)
+                if (engine->getReadout().getVoice (v).triggered)
                     order.push_back (v);
 
-            levelOfVoice0.push_back (engine->voices[0].level);
+            levelOfVoice0.push_back (engine->getReadout().getVoice (0).level);
         }
     }
 
@@ -525,7 +525,7 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
     {
         auto narrow = makeEngine (48000.0f);
         auto wide = makeEngine (48000.0f);
-        narrow->kernelWidth = 4;
+        narrow->setKernelWidth (4);
 
         std::mt19937 rng (11);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);

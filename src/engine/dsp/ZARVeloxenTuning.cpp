@@ -1,0 +1,133 @@
+#include "engine/dsp/ZARVeloxenTuning.h"
+
+#include "engine/dsp/ZARRampTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using Laws = ZARVeloxenLaws;
+
+constexpr float minimumFrequency = Laws::minimumFrequency;
+} // namespace
+
+void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexcept
+{
+    for (int v = 0; v < maxVoices; ++v)
+        spreadRatios[v] = Laws::spreadRatio ((int) s.numVoices, v, s.spread);
+
+    if (s.scaleMode)
+    {
+        detuneLeft = detuneRight = 1.0f;
+    }
+    else
+    {
+        // At most a quarter semitone apart each way, less as the spread grows.
+        detuneLeft = std::exp2 (s.width * 0.125f * (1.0f - s.spread) / 12.0f);
+        detuneRight = 1.0f / detuneLeft;
+    }
+}
+
+float ZARVeloxenTuning::applyFeedbackLaw (int flangerMode, float feedback) noexcept
+{
+    const auto law = Laws::feedbackLaw (flangerMode, feedback);
+    feedbackGain = law.gain;
+    wetPolarity = law.wetPolarity;
+    delayFactor = law.delayFactor;
+    return law.normalisation;
+}
+
+void ZARVeloxenTuning::applyKey (int scaleType, int rootNote) noexcept
+{
+    if (scaleType == lastScaleType && rootNote == lastRoot)
+        return;
+
+    scaleNotes.setRootAndScale (rootNote, scaleType);
+    lastScaleType = scaleType;
+    lastRoot = rootNote;
+    voicingTable.rebuild (scaleNotes, scaleType == ZARScaleNotes::chromatic);
+}
+
+void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force,
+                                         const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
+{
+    float fL, fR;
+
+    if (settings.scaleMode)
+    {
+        fL = std::max (minimumFrequency, voice.frequencyL);
+        fR = voice.frequencyR;
+    }
+    else
+    {
+        auto [l, r] = sweep.getValues();
+
+        if (settings.modDepth < 0.0f)
+        {
+            l = 1.0f - l;
+            r = 1.0f - r;
+        }
+
+        // Full depth sweeps four octaves either way.
+        const auto baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
+        const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
+
+        fL = std::min (Laws::noteToFrequency (baseNote + shiftL) * spreadRatios[index] * detuneLeft, halfSampleRate);
+        fR = std::min (Laws::noteToFrequency (baseNote + shiftR) * spreadRatios[index] * detuneRight, halfSampleRate);
+        voice.frequencyL = fL;
+        voice.frequencyR = fR;
+        fL = std::max (minimumFrequency, fL);
+    }
+
+    const auto pL = delayFactor / fL;
+    const auto pR = delayFactor / std::max (minimumFrequency, fR);
+
+    // The damping filter lags; shortening the line by that lag keeps the comb in tune.
+    auto compensated = [] (const ZARMultiFilter& filter, float period)
+    {
+        const auto e = period < 0.000001f ? 1000000.0f : 1.0f / period;
+        const auto phaseTime = filter.getPhaseTime (e);
+        return std::max (0.0f, period + (std::isfinite (phaseTime) ? phaseTime : 0.0f));
+    };
+
+    setRampTarget (voice.delayL, compensated (voice.dampingL, pL), force);
+    setRampTarget (voice.delayR, compensated (voice.dampingR, pR), force);
+}
+
+int ZARVeloxenTuning::quantizeNote (int index, float baseFrequency, float v, const ZARVeloxenSettings& settings) const noexcept
+{
+    if (settings.modDepth < 0.0f)
+        v = 1.0f - v;
+
+    const auto shift = effectiveModDepth * 48.0f * (2.0f * v - 1.0f);
+    const auto f = Laws::noteToFrequency (Laws::frequencyToNote (baseFrequency) + shift);
+    const auto n = Laws::roundedNote (f * spreadRatios[index]);
+
+    if (settings.scaleType == ZARScaleNotes::chromatic)
+        return n + settings.pitchOffset;
+
+    return scaleNotes.transposeByDegrees (voicingTable.get (n, settings.voicingMode), settings.pitchOffset);
+}
+
+std::pair<int, int> ZARVeloxenTuning::quantizePitch (int index, float baseFrequency, float lfoLeftValue, float lfoRightValue,
+                                                     const ZARVeloxenSettings& settings) const noexcept
+{
+    return { quantizeNote (index, baseFrequency, lfoLeftValue, settings), quantizeNote (index, baseFrequency, lfoRightValue, settings) };
+}
+
+void ZARVeloxenTuning::setVoiceNotes (ZARVeloxenVoice& voice, int nL, int nR) noexcept
+{
+    if (nL != voice.noteL)
+    {
+        voice.noteL = nL;
+        voice.frequencyL = Laws::noteToFrequency ((float) nL);
+    }
+
+    if (nR != voice.noteR)
+    {
+        voice.noteR = nR;
+        voice.frequencyR = Laws::noteToFrequency ((float) nR);
+    }
+}

@@ -1,0 +1,218 @@
+#include "engine/dsp/ZARVoiceBank.h"
+
+#include "engine/dsp/ZARRampTarget.h"
+#include "engine/dsp/ZARSimd4.h"
+#include "engine/dsp/ZARVeloxenLaws.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+using Laws = ZARVeloxenLaws;
+
+int lineLengthFor (float sampleRate) noexcept
+{
+    // 64 periods of MIDI note 0, rounded up to a power of two so indexes wrap by mask.
+    const auto n = (int) (sampleRate / (8.1757984f * 0.0625f * 0.25f));
+    auto m = n | (n >> 1) | (n >> 2) | (n >> 3);
+    m |= m >> 4;
+    m |= m >> 8;
+    m |= m >> 16;
+    return m + 1;
+}
+} // namespace
+
+void ZARVoiceBank::prepare (float newSampleRate, float blockSize)
+{
+    sampleRate = newSampleRate;
+    const auto length = lineLengthFor (newSampleRate);
+
+    try
+    {
+        for (auto& voice : voices)
+            voice.prepare (newSampleRate, blockSize, length);
+
+        lineSize = length;
+        lineMask = length - 1;
+    }
+    catch (const std::bad_alloc&)
+    {
+        for (auto& voice : voices)
+            voice.releaseLines();
+
+        lineSize = 0;
+        lineMask = 0;
+    }
+
+    writeIndex = 0;
+}
+
+void ZARVoiceBank::resetVoices() noexcept
+{
+    for (auto& voice : voices)
+        voice.reset();
+}
+
+bool ZARVoiceBank::anyActive() const noexcept
+{
+    return std::any_of (voices.begin(), voices.end(), [] (const auto& v)
+                        { return v.isActive; });
+}
+
+void ZARVoiceBank::activate (uint64_t numVoices) noexcept
+{
+    voices[0].setActive (true);
+
+    for (int k = 1; k < maxVoices; ++k)
+        voices[(size_t) k].setActive (numVoices >= (uint64_t) k + 1);
+}
+
+void ZARVoiceBank::applyFeedback (float gain, bool full) noexcept
+{
+    for (auto& voice : voices)
+        if (voice.isActive)
+            setRampTarget (voice.feedbackGain, std::clamp (gain, -1.0f, 1.0f), full);
+}
+
+void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full) noexcept
+{
+    for (auto& voice : voices)
+    {
+        if (! voice.isActive)
+            continue;
+
+        const auto targetL = voice.delayL.getTargetValue();
+        const auto targetR = voice.delayR.getTargetValue();
+
+        voice.dampingL.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping), full);
+        voice.dampingR.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping), full);
+        voice.highPassL.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
+        voice.highPassR.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
+    }
+}
+
+void ZARVoiceBank::applyStereoWidth (float width, int numVoices, bool full) noexcept
+{
+    const auto gains = Laws::stereoWidth (width);
+
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        auto& voice = voices[(size_t) v];
+
+        if (! voice.isActive)
+            continue;
+
+        const auto side = Laws::voiceSide (numVoices, v);
+
+        if (side == Laws::Side::centre)
+        {
+            voice.setStereoGains (1.0f, 1.0f, full);
+            continue;
+        }
+
+        const bool nearIsLeft = (side == Laws::Side::left) == (width >= 0.0f);
+        voice.setStereoGains (nearIsLeft ? gains.near : gains.far, nearIsLeft ? gains.far : gains.near, full);
+    }
+}
+
+void ZARVoiceBank::mixChunk (ZARVoiceLanes::Chunk& chunk, int length, bool steady, float wetPolarity) noexcept
+{
+    int runs[maxVoices] = {};
+    sumLevels (chunk, length, steady, runs);
+    computeShares (chunk, length);
+
+    uint64_t sounding = 0;
+
+    for (int v = 0; v < maxVoices; ++v)
+        if (runs[v] == length)
+            ++sounding;
+
+    // The voices sounding through the whole of a stretch run together; a
+    // voice whose fade ends leaves at the end of its run.
+    for (int from = 0; from < length;)
+    {
+        int list[maxVoices];
+        int listed = 0;
+        int to = length;
+
+        for (int v = 0; v < maxVoices; ++v)
+        {
+            if (runs[v] > from)
+            {
+                list[listed++] = v;
+                to = std::min (to, runs[v]);
+            }
+        }
+
+        if (listed == 0)
+            break;
+
+        driver.process (voices.data(), chunk, list, listed, from, to, { writeIndex, lineSize, lineMask }, sampleRate, wetPolarity);
+        from = to;
+    }
+
+    soundingVoices = sounding;
+    writeIndex = (writeIndex + length) & lineMask;
+}
+
+// A voice fading out stops for good once its gain is gone, so it sounds for
+// a leading run of the chunk (runs[v] samples). Fading voices count in the
+// mix too, so a voice leaving does not jump it.
+void ZARVoiceBank::sumLevels (ZARVoiceLanes::Chunk& chunk, int length, bool steady, int* runs) noexcept
+{
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        auto& voice = voices[(size_t) v];
+        auto& run = runs[v];
+
+        // A voice on at a steady gain sounds through the chunk at that gain.
+        if (voice.isActive && ! voice.activeGain.isSmoothing())
+        {
+            const auto current = voice.activeGain.getCurrentValue();
+            const auto next = voice.activeGain.getTargetValue();
+
+            if (steady)
+            {
+                // Its level is the same all through the chunk too.
+                const auto part = current * voice.level;
+
+                for (int n = 0; n < length; ++n)
+                    chunk.normalisation[n] += part;
+            }
+            else
+            {
+                for (int n = 0; n < length; ++n)
+                    chunk.normalisation[n] += current * chunk.level[n][v];
+            }
+
+            for (; run < length; ++run)
+                chunk.activeGain[run][v] = next;
+        }
+
+        for (; run < length && voice.isSounding(); ++run)
+        {
+            chunk.normalisation[run] += voice.activeGain.getCurrentValue() * chunk.level[run][v];
+            chunk.activeGain[run][v] = voice.activeGain.getNextValue();
+        }
+    }
+
+    for (int n = 0; n < length; ++n)
+        chunk.normalisation[n] = 1.0f / std::max (0.25f, chunk.normalisation[n]);
+}
+
+// Each voice's share of the mix, sample by sample; a voice not sounding gets
+// one too, from values it no longer uses.
+void ZARVoiceBank::computeShares (ZARVoiceLanes::Chunk& chunk, int length) noexcept
+{
+    using S = ZARSimd4;
+
+    for (int n = 0; n < length; ++n)
+    {
+        const auto normalisation = S::splat (chunk.normalisation[n]);
+        const auto mix = S::splat (chunk.wetNormalisation[n] * chunk.wetMix[n] + chunk.dryMix[n]);
+
+        for (int v = 0; v < maxVoices; v += S::width)
+            S::store (chunk.share[n] + v, S::load (chunk.activeGain[n] + v) * normalisation * S::load (chunk.level[n] + v) * mix);
+    }
+}

@@ -1,0 +1,364 @@
+#include "engine/dsp/ZARVoiceLaneDriver.h"
+
+#include "engine/dsp/ZARSimd4.h"
+#include "engine/dsp/ZARVoiceKernel.h"
+#include "engine/dsp/ZARVoiceKernelAvx2.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+using Filters = ZARVoiceLanes::Filters;
+using Glides = ZARVoiceLaneDriver::FilterGlides;
+
+constexpr int noEvent = std::numeric_limits<int>::max();
+
+// The next sample, from `from` on, on which the filter must design or land a glide itself.
+int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
+{
+    const auto plain = filter.getPlainSamples();
+    return plain >= ZARVoiceLanes::chunkSize ? noEvent : from + plain;
+}
+
+void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int start) noexcept
+{
+    const auto& c = filter.coefficients;
+    const auto& d = filter.getGlideStep();
+    f.b0[j] = c.b0;
+    f.b1[j] = c.b1;
+    f.b2[j] = c.b2;
+    f.a1[j] = c.a1;
+    f.a2[j] = c.a2;
+    f.db0[j] = d.b0;
+    f.db1[j] = d.b1;
+    f.db2[j] = d.b2;
+    f.da1[j] = d.a1;
+    f.da2[j] = d.a2;
+    f.s1[j] = filter.s1;
+    f.s2[j] = filter.s2;
+    f.filter[j] = &filter;
+    f.eventAt[j] = nextEventOf (filter, start);
+    f.syncedAt[j] = start;
+    g.own[j] = filter.getOnePoleGlide (g.glide[j]);
+}
+
+// Hands the samples run since the last sync back to the filter.
+void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
+{
+    auto& filter = *f.filter[j];
+
+    if (g.own[j])
+    {
+        // A glide landing at eventAt has that many samples left, counted from upTo.
+        const auto remaining = f.eventAt[j] == noEvent ? 0 : f.eventAt[j] - upTo + 1;
+        filter.setOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j], remaining);
+    }
+    else
+    {
+        auto reached = filter.coefficients;
+        reached.b0 = f.b0[j];
+        reached.b1 = f.b1[j];
+        reached.b2 = f.b2[j];
+        reached.a1 = f.a1[j];
+        reached.a2 = f.a2[j];
+        filter.applyPlainSamples (upTo - f.syncedAt[j], reached);
+    }
+
+    filter.s1 = f.s1[j];
+    filter.s2 = f.s2[j];
+    f.syncedAt[j] = upTo;
+}
+
+// Sample n is a design or the end of a glide for these lanes. A glide of
+// a one-pole filter whose cutoff alone ramps starts, lands and plans the
+// next one here; anything else the filter itself moves on.
+int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
+{
+    int next = noEvent;
+    filterMoved = false;
+
+    for (int j = 0; j < numLanes; ++j)
+    {
+        if (f.eventAt[j] == n)
+        {
+            if (g.own[j])
+            {
+                const auto sign = g.glide[j].b1Sign();
+                const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                f.b1[j] = sign * f.b0[j];
+                f.db1[j] = sign * f.db0[j];
+                f.eventAt[j] = next > 0 ? n + next : noEvent;
+            }
+            else
+            {
+                syncFilterLane (f, g, j, n);
+                f.filter[j]->advanceCoefficients();
+                loadFilterLane (f, g, j, *f.filter[j], n + 1);
+                filterMoved = true;
+            }
+        }
+
+        next = std::min (next, f.eventAt[j]);
+    }
+
+    return next;
+}
+
+// An event sample takes its coefficients from the filter, not a glide step.
+void holdEventLanes (Filters& f, int numLanes, int n) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
+        if (f.eventAt[j] == n)
+            f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+}
+
+// The loop filters are first order: their second-order terms are zeros
+// that need no glide and feed no state.
+bool anySecondOrder (const Filters& f, int numLanes) noexcept
+{
+    bool any = false;
+
+    for (int j = 0; j < numLanes; ++j)
+        any |= f.b2[j] != 0.0 || f.a2[j] != 0.0 || f.db2[j] != 0.0 || f.da2[j] != 0.0;
+
+    return any;
+}
+
+void stepCoefficients (Filters& f, int numLanes, bool secondOrder) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
+    {
+        f.b0[j] += f.db0[j];
+        f.b1[j] += f.db1[j];
+        f.a1[j] += f.da1[j];
+    }
+
+    if (secondOrder)
+    {
+        for (int j = 0; j < numLanes; ++j)
+        {
+            f.b2[j] += f.db2[j];
+            f.a2[j] += f.da2[j];
+        }
+    }
+}
+
+void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* target, float* step, int* count, int j) noexcept
+{
+    value[j] = ramp.getCurrentValue();
+    target[j] = ramp.getTargetValue();
+    step[j] = ramp.getStep();
+    count[j] = ramp.getCountdown();
+}
+} // namespace
+
+int ZARVoiceLaneDriver::getKernelWidth() noexcept
+{
+#if VELOXEN_AVX2_KERNEL
+    static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
+    return hasAvx2 ? 8 : 4;
+#else
+    return 4;
+#endif
+}
+
+void ZARVoiceLaneDriver::runKernel (int width, const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
+{
+#if VELOXEN_AVX2_KERNEL
+    if (width == 8)
+    {
+        ZARVoiceKernelAvx2::run (pass, damperSecondOrder, highPassSecondOrder);
+        return;
+    }
+#endif
+
+    ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
+}
+
+void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk& chunk, const int* voiceList, int numListed, int start, int end,
+                                  Lines lines, float sampleRate, float wetPolarity) noexcept
+{
+    const int usedLanes = 2 * numListed;
+    // Up to two voices fill the narrow kernel, which then costs less than the wide one.
+    const int width = usedLanes <= 4 ? 4 : kernelWidth;
+    // Whole groups of the kernel's width, padded with silent lanes.
+    const int numLanes = (usedLanes + width - 1) / width * width;
+
+    silenceSpareLanes (usedLanes, numLanes, start);
+    loadVoices (voices, voiceList, numListed, start, lines.lineSize);
+
+    // The kernel loads a group's gains and shares with one load: voices 0, 1,
+    // 2 ... in order (the usual run) read them as they are, others from a copy
+    // in their order.
+    bool inOrder = true;
+
+    for (int k = 0; k < numListed; ++k)
+        inOrder = inOrder && voiceList[k] == k;
+
+    if (! inOrder)
+    {
+        for (int n = start; n < end; ++n)
+        {
+            for (int k = 0; k < numListed; ++k)
+            {
+                chunk.listedGain[n][k] = chunk.activeGain[n][voiceList[k]];
+                chunk.listedShare[n][k] = chunk.share[n][voiceList[k]];
+            }
+        }
+    }
+
+    ZARVoiceLanes::Pass pass { &lanes, &chunk,
+                               inOrder ? chunk.activeGain : chunk.listedGain,
+                               inOrder ? chunk.share : chunk.listedShare,
+                               numListed, start, start, start, false,
+                               lines.writeIndex, lines.lineSize, lines.lineMask, sampleRate, wetPolarity };
+
+    runPasses (pass, width, numLanes, end);
+    storeVoices (voices, chunk, voiceList, numListed, start, end);
+}
+
+void ZARVoiceLaneDriver::silenceSpareLanes (int usedLanes, int numLanes, int start) noexcept
+{
+    auto& L = lanes;
+
+    // Spare lanes run silent: no taps, no filter events, nothing in the mix.
+    for (int j = usedLanes; j < numLanes; ++j)
+    {
+        L.delay[j] = L.delayTarget[j] = L.delayStep[j] = 0.0f;
+        L.feedback[j] = L.feedbackTarget[j] = L.feedbackStep[j] = 0.0f;
+        L.gain[j] = L.gainTarget[j] = L.gainStep[j] = 0.0f;
+        L.delayCount[j] = L.feedbackCount[j] = L.gainCount[j] = 0;
+        L.fadeIn[j] = 1.0f;
+        L.fadeInStep[j] = 0.0f;
+        L.written[j] = 0;
+        L.wholeLimit[j] = 0;
+        L.data[j] = nullptr;
+
+        for (auto& f : L.filters)
+        {
+            f.b0[j] = f.b1[j] = f.b2[j] = f.a1[j] = f.a2[j] = 0.0;
+            f.db0[j] = f.db1[j] = f.db2[j] = f.da1[j] = f.da2[j] = 0.0;
+            f.s1[j] = f.s2[j] = 0.0;
+            f.eventAt[j] = noEvent;
+            f.syncedAt[j] = start;
+            f.filter[j] = nullptr;
+        }
+
+        glides[0].own[j] = glides[1].own[j] = false;
+    }
+}
+
+void ZARVoiceLaneDriver::loadVoices (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int start, int32_t lineSize) noexcept
+{
+    auto& L = lanes;
+
+    for (int k = 0; k < numListed; ++k)
+    {
+        auto& voice = voices[voiceList[k]];
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int j = 2 * k + ch;
+            auto& line = ch == 0 ? voice.lineL : voice.lineR;
+            loadRamp (ch == 0 ? voice.delayL : voice.delayR, L.delay, L.delayTarget, L.delayStep, L.delayCount, j);
+            loadRamp (voice.feedbackGain, L.feedback, L.feedbackTarget, L.feedbackStep, L.feedbackCount, j);
+            loadRamp (ch == 0 ? voice.gainL : voice.gainR, L.gain, L.gainTarget, L.gainStep, L.gainCount, j);
+            L.fadeIn[j] = ch == 0 ? voice.fadeInL : voice.fadeInR;
+            L.fadeInStep[j] = voice.fadeInStep;
+            L.data[j] = line.getData();
+            L.written[j] = line.getWrittenCount();
+            loadFilterLane (L.filters[0], glides[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
+            loadFilterLane (L.filters[1], glides[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
+
+            // What a line holds since its last clear only grows through the run, so
+            // its count at the first sample bounds where direct reads may go.
+            L.wholeLimit[j] = std::min (lineSize, L.written[j] + 1) - 2;
+        }
+    }
+}
+
+void ZARVoiceLaneDriver::runPasses (ZARVoiceLanes::Pass& pass, int width, int numLanes, int end) noexcept
+{
+    auto& L = lanes;
+    int nextEvent[2];
+    bool secondOrder[2];
+
+    for (int f = 0; f < 2; ++f)
+    {
+        nextEvent[f] = noEvent;
+        secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+
+        for (int j = 0; j < numLanes; ++j)
+            nextEvent[f] = std::min (nextEvent[f], L.filters[f].eventAt[j]);
+    }
+
+    for (int n = pass.start; n < end;)
+    {
+        pass.from = n;
+        pass.coefficientsStepped = false;
+
+        // A design, or a glide starting or landing, on some lanes: those move on before the kernel runs.
+        if (n == std::min (nextEvent[0], nextEvent[1]))
+        {
+            for (int f = 0; f < 2; ++f)
+                if (n == nextEvent[f])
+                    holdEventLanes (L.filters[f], numLanes, n);
+
+            stepCoefficients (L.filters[0], numLanes, secondOrder[0]);
+            stepCoefficients (L.filters[1], numLanes, secondOrder[1]);
+
+            for (int f = 0; f < 2; ++f)
+            {
+                if (n == nextEvent[f])
+                {
+                    bool filterMoved = false;
+                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, filterMoved);
+
+                    // Glides run here stay first order; only a filter's own move can change that.
+                    if (filterMoved)
+                        secondOrder[f] = anySecondOrder (L.filters[f], numLanes);
+                }
+            }
+
+            pass.coefficientsStepped = true;
+        }
+
+        pass.to = std::min (end, std::max (n + 1, std::min (nextEvent[0], nextEvent[1])));
+        runKernel (width, pass, secondOrder[0], secondOrder[1]);
+        n = pass.to;
+    }
+}
+
+void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLanes::Chunk& chunk, const int* voiceList, int numListed, int start, int end) noexcept
+{
+    auto& L = lanes;
+    const auto last = end - 1;
+
+    for (int k = 0; k < numListed; ++k)
+    {
+        const auto v = voiceList[k];
+        auto& voice = voices[v];
+        const int l = 2 * k, r = 2 * k + 1;
+
+        voice.delayL.setRampState (L.delay[l], L.delayCount[l]);
+        voice.delayR.setRampState (L.delay[r], L.delayCount[r]);
+        voice.feedbackGain.setRampState (L.feedback[l], L.feedbackCount[l]);
+        voice.gainL.setRampState (L.gain[l], L.gainCount[l]);
+        voice.gainR.setRampState (L.gain[r], L.gainCount[r]);
+        voice.fadeInL = L.fadeIn[l];
+        voice.fadeInR = L.fadeIn[r];
+        voice.outputL = L.out[l];
+        voice.outputR = L.out[r];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[last][v];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[last][v];
+        voice.lineL.markWritten (end - start);
+        voice.lineR.markWritten (end - start);
+
+        for (int f = 0; f < 2; ++f)
+        {
+            syncFilterLane (L.filters[f], glides[f], l, end);
+            syncFilterLane (L.filters[f], glides[f], r, end);
+        }
+    }
+}

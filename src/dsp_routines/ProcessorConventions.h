@@ -19,7 +19,8 @@ std::int32_t truncateToInt32 (double v);
 /** The same into the signed 64-bit range. */
 std::int64_t truncateToInt64 (double v);
 
-/** e^x as (polynomial (x))^16, for phase increments; about 1e-4 relative over |x| <= 7. */
+/** e^x as (polynomial (x))^16, for phase increments: within 2.5e-4 relative for |x| <= 3,
+    5.5e-3 for |x| <= 7. */
 inline float expApprox16 (float x)
 {
     float p = 1.0f + x * (0.062500305f + x * (0.0019527233f + x * (4.08663e-05f + x * (6.0184965e-07f + x * 1.0856791e-08f))));
@@ -30,7 +31,8 @@ inline float expApprox16 (float x)
     return p;
 }
 
-/** e^x as (polynomial (x))^32, for filter coefficients. */
+/** e^x as (polynomial (x))^32, for filter coefficients: within 7e-4 relative for |x| <= 1,
+    4e-3 for |x| <= 3. */
 inline float expApprox32 (float x)
 {
     float p = 0.99999636f + x * (0.031261317f + x * (0.00048274797f + x * 5.949053e-06f));

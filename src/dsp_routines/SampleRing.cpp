@@ -120,11 +120,14 @@ bool ringPeek (SampleRing& ring, float* destination, std::int32_t count, std::in
     const std::int32_t w = ring.writePos.load (std::memory_order_acquire);
     std::int64_t start = (std::int64_t) r + offset;
 
-    if (start < -(std::int64_t) size || start >= size)
-        return false;
-
+    // One correction either way: a look back before index 0, or ahead past the storage's end.
     if (start < 0)
         start += size;
+    else if (start >= size)
+        start -= size;
+
+    if (start < 0 || start >= size)
+        return false;
 
     // The span [start, start + count) around the ring must not contain the writer's position.
     const std::int64_t writerDistance = ((std::int64_t) w - start + size) % size;

@@ -29,8 +29,9 @@ bool ringWrite (SampleRing& ring, const float* source, std::int32_t count);
 /** Takes count samples when count <= ringReadable, else changes nothing and returns false. */
 bool ringRead (SampleRing& ring, float* destination, std::int32_t count);
 /** Copies count samples from offset past the read position without taking them; a negative
-    offset looks back at samples already read. False when the write position lies inside the
-    span or the start lies outside -size .. size - 1 before wrapping. Reader side only. */
+    offset looks back at samples already read (unless the writer has reached them). False when
+    the write position lies inside the span, or readPos + offset lies outside -size .. 2 size - 1.
+    Reader side only. */
 bool ringPeek (SampleRing& ring, float* destination, std::int32_t count, std::int32_t offset);
 
 /** Samples ready to read. */

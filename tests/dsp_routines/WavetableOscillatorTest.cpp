@@ -44,8 +44,9 @@ struct Wavetable
     {
         constexpr int block = 64;
         std::vector<float> out ((size_t) count);
+        float warmUp[block];
         for (int i = 0; i < 8; ++i)
-            wavetableOscRender (osc, out.data(), block, 1.0f / block, pitch, pitchMod, morph, nullptr);
+            wavetableOscRender (osc, warmUp, block, 1.0f / block, pitch, pitchMod, morph, nullptr);
         for (int start = 0; start < count; start += block)
             wavetableOscRender (osc, out.data() + start, std::min (block, count - start), 1.0f / block, pitch, pitchMod, morph, nullptr);
         return out;

@@ -122,21 +122,36 @@ double PolyBLEP::sample() const
 
     switch (waveform)
     {
-        case Sine: return sine();
-        case Cosine: return cosine();
-        case Triangle: return triangle();
-        case Square: return square();
-        case Pulse: return pulse();
-        case Sawtooth: return sawtooth();
-        case Ramp: return ramp();
-        case SkewedTriangle: return skewedTriangle();
-        case ThreeLevelSquare: return threeLevelSquare();
-        case HalfRectifiedSine: return halfRectifiedSine();
-        case FullRectifiedSine: return fullRectifiedSine();
-        case TrianglePulse: return trianglePulse();
-        case Trapezoid: return trapezoid();
-        case VariableTrapezoid: return variableTrapezoid();
-        default: return 0.0;
+        case Sine:
+            return sine();
+        case Cosine:
+            return cosine();
+        case Triangle:
+            return triangle();
+        case Square:
+            return square();
+        case Pulse:
+            return pulse();
+        case Sawtooth:
+            return sawtooth();
+        case Ramp:
+            return ramp();
+        case SkewedTriangle:
+            return skewedTriangle();
+        case ThreeLevelSquare:
+            return threeLevelSquare();
+        case HalfRectifiedSine:
+            return halfRectifiedSine();
+        case FullRectifiedSine:
+            return fullRectifiedSine();
+        case TrianglePulse:
+            return trianglePulse();
+        case Trapezoid:
+            return trapezoid();
+        case VariableTrapezoid:
+            return variableTrapezoid();
+        default:
+            return 0.0;
     }
 }
 

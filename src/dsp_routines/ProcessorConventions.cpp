@@ -48,7 +48,8 @@ OscillatorRange oscillatorRange (float fA, float fB, float sampleRate, float low
 
     const float lowBound = lowFactor * sampleRate;
     const float highBound = highFactor * sampleRate;
-    const auto clampFrequency = [&] (float f) { return f > lowBound ? (f < highBound ? f : highBound) : lowBound; };
+    const auto clampFrequency = [&] (float f)
+    { return f > lowBound ? (f < highBound ? f : highBound) : lowBound; };
 
     range.low = clampFrequency (std::fmin (fA, fB));
     range.high = clampFrequency (std::fmax (fA, fB));

@@ -10,7 +10,8 @@ bool isEmptyPath (const char* path) { return path == nullptr || path[0] == '\0';
 // Closes the file on every way out of a routine.
 struct OpenFile
 {
-    OpenFile (const char* path, const char* mode) : file (std::fopen (path, mode)) {}
+    OpenFile (const char* path, const char* mode)
+        : file (std::fopen (path, mode)) {}
     ~OpenFile()
     {
         if (file != nullptr)

@@ -9,10 +9,10 @@
 // lock, no allocation after ringInit. One element always stays free: equal positions mean empty.
 struct SampleRing
 {
-    float* data = nullptr;                // size elements, owned (array new / array delete)
+    float* data = nullptr;                 // size elements, owned (array new / array delete)
     std::atomic<std::int32_t> writePos {}; // next element to write
     std::atomic<std::int32_t> readPos {};  // next element to read
-    std::int32_t size = 0;                // capacity + 1
+    std::int32_t size = 0;                 // capacity + 1
 };
 
 /** Allocates capacity + 1 zeroed elements. A capacity of 0 or less, or a failed allocation,

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #if defined(VELOXEN_SHARED_TABLE_LOCK_TRACE)
-    #include <cstdio>
+#include <cstdio>
 #endif
 
 namespace

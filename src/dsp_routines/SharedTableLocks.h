@@ -21,9 +21,9 @@ inline constexpr int sharedTableCount = 5;
 
 struct SharedTableSlot
 {
-    std::mutex* lock = nullptr;  // created at start-up, deleted at exit
-    void* table = nullptr;       // null while nobody holds the table
-    std::int32_t holders = 0;    // before an acquisition: the new holder's instance number
+    std::mutex* lock = nullptr; // created at start-up, deleted at exit
+    void* table = nullptr;      // null while nobody holds the table
+    std::int32_t holders = 0;   // before an acquisition: the new holder's instance number
 };
 
 SharedTableSlot& sharedTableSlot (SharedTableId id);

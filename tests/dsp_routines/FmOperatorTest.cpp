@@ -123,7 +123,6 @@ TEST (FmOperator, PhaseOutputPeaksNearTwoToThe31AtOneSixteenth)
             peak = std::max<std::int64_t> (peak, std::abs ((std::int64_t) v));
     }
     EXPECT_NEAR ((double) peak / 2147483648.0, 1.0, 2e-3);
-
 }
 
 TEST (FmOperator, AddModeSumsIntoTheOutput)

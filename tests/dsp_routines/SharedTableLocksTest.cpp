@@ -28,6 +28,11 @@ const std::vector<std::string> tables { "sinc", "svfNoise", "ladderNoise", "cosi
 // locks in table order, unloading runs their clean-ups in reverse.
 TEST (SharedTableLocks, LoadCreatesTheLocksInOrderAndUnloadDeletesThemInReverse)
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer defers a module's atexit handlers to process exit, after the module is gone.
+    GTEST_SKIP() << "exit handlers do not run at unload under ThreadSanitizer";
+#endif
+
     const auto trace = std::filesystem::temp_directory_path() / ("veloxen-lock-trace-" + std::to_string (::getpid()) + ".txt");
     std::filesystem::remove (trace);
     ASSERT_EQ (::setenv ("VELOXEN_SHARED_TABLE_LOCK_TRACE", trace.c_str(), 1), 0);

@@ -8,6 +8,7 @@ Run with Debian's Python: /usr/bin/python3 tests/dsp_routines/reference/linear_p
 """
 import os
 import random
+import subprocess
 
 import mpmath as mp
 
@@ -63,6 +64,7 @@ def main():
     lines += ['};', '} // namespace linear_prediction_fixtures', '']
     with open(OUT, 'w') as f:
         f.write('\n'.join(lines))
+    subprocess.run(['clang-format', '-i', OUT], check=True)
 
 
 if __name__ == '__main__':

@@ -11,6 +11,7 @@ Run with Debian's Python: /usr/bin/python3 tests/dsp_routines/reference/spectral
 import math
 import os
 import random
+import subprocess
 
 import mpmath as mp
 import numpy as np
@@ -81,6 +82,7 @@ def main():
     lines += ['};', '} // namespace spectral_descriptors_fixtures', '']
     with open(OUT, 'w') as f:
         f.write('\n'.join(lines))
+    subprocess.run(['clang-format', '-i', OUT], check=True)
 
 
 if __name__ == '__main__':

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Writes tests/dsp_routines/fixtures/LinearPredictionFixtures.h: random stable predictors (built by
-the step-up recursion from reflection coefficients of magnitude below 0.9) and their line spectral
+the step-up recursion from reflection coefficients of magnitude below 0.9, kept when their
+frequencies lie at least 0.003 apart and from 0 and 0.5, which a 512-point search resolves) and
+their line spectral
 frequencies, the angles of the unit-circle roots of P(z) = A(z) + z^-(p+1) A(1/z) and
 Q(z) = A(z) - z^-(p+1) A(1/z) found by mpmath, without the fixed roots at z = -1 and z = 1.
 
@@ -16,6 +18,7 @@ mp.mp.dps = 40
 OUT = os.path.join(os.path.dirname(__file__), '..', 'fixtures', 'LinearPredictionFixtures.h')
 ORDERS = (2, 4, 6, 8, 10, 12, 16)
 MAX_ORDER = max(ORDERS)
+MIN_GAP = 0.003
 
 
 def step_up(reflections):
@@ -55,9 +58,14 @@ def main():
              '    double lsf[maxOrder]; // cycles per sample, increasing', '};', '',
              'constexpr LsfCase lsfCases[] = {']
     for order in ORDERS:
-        for _ in range(3):
+        kept = 0
+        while kept < 3:
             a = step_up([rng.uniform(-0.9, 0.9) for _ in range(order)])
             lsf = line_spectral_frequencies(a)
+            edges = [0.0] + lsf + [0.5]
+            if min(b - a_ for a_, b in zip(edges, edges[1:])) < MIN_GAP:
+                continue
+            kept += 1
             coeffs = ', '.join(repr(v) for v in a)
             freqs = ', '.join(repr(v) for v in lsf)
             lines.append(f'    {{ {order}, {{ {coeffs} }}, {{ {freqs} }} }},')

@@ -145,7 +145,8 @@ void envelopeFollow (const float* x, float* out, float* state, int n, float atta
     for (int t = 0; t < n; ++t)
     {
         const float target = mode == 0 ? std::fabs (x[t]) + 1e-15f : x[t] * x[t] + (mode == 1 ? 1e-15f : 1e-30f);
-        envelope += (target - envelope) * (envelope < target ? rise : fall);
+        // lerp lands on the target exactly when the coefficient is 1.
+        envelope = std::lerp (envelope, target, envelope < target ? rise : fall);
         out[t] = mode == 0 || mode == 1 ? envelope : std::sqrt (envelope);
     }
 

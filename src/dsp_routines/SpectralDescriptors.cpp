@@ -256,7 +256,7 @@ void onsetEnvelopeDetect (const float* x, float* out, float* state, int n, float
     for (int t = 0; t < n; ++t)
     {
         const float e = std::fabs (x[t]) + 1e-15f;
-        envelope += (e - envelope) * (envelope < e ? rise : fall);
+        envelope = std::lerp (envelope, e, envelope < e ? rise : fall);
 
         if (hold > 0.0f)
         {
@@ -265,7 +265,7 @@ void onsetEnvelopeDetect (const float* x, float* out, float* state, int n, float
         }
         else
         {
-            baseline += (envelope - baseline) * fall;
+            baseline = std::lerp (baseline, envelope, fall);
         }
 
         out[t] = std::max (0.0f, (envelope / (baseline + offset) - 1.0f) * 1.4f);

@@ -12,7 +12,10 @@
     over their sum, 1: squared over their product, 2: as 1 but settling on the first strong peak
     and then preferring shorter lags among the peaks a few periods on); any other method takes the
     first deep trough of the cumulative-mean-normalised difference function. The lag is refined
-    by a parabola. Methods 0 to 2 on a signal with no peak and no negative lag below n/2 return
+    by a parabola. Methods 0 and 1 score every peak in the range, so on a strictly periodic
+    tone a multiple of the period whose lag falls nearer a whole sample can win (method 0 on
+    a steady level, method 1 on an exponential decay); methods 2 and 3 favour the first clear
+    period. Methods 0 to 2 on a signal with no peak and no negative lag below n/2 return
     the search end n/2 with clarity 0; n < 4 gives {0, 0}. */
 FloatPair pitchEstimate (const float* x, int n, int method);
 

@@ -1,3 +1,5 @@
+#include "BareXServerAtoms.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -19,6 +21,7 @@ int main (int argc, char** argv)
 
     int result = 0;
     {
+        const BareXServerAtoms atoms;
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();

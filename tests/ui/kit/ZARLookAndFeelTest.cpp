@@ -370,3 +370,33 @@ TEST_F (ZARLookAndFeelTest, ColoursAndProcessorSlotAfterConstruction)
     EXPECT_EQ (lookAndFeel.findColour (juce::ScrollBar::backgroundColourId).getARGB(), 0xfff2f2f5u);
     EXPECT_EQ (lookAndFeel.processorInterface, nullptr);
 }
+
+TEST_F (ZARLookAndFeelTest, SubMenuArrowAndIconTakeTheirPlaces)
+{
+    // Item (15, 1, 170, 22) after the reductions; the arrow, 0.6 of the popup font's ascent, sits at its right.
+    const auto arrowH = 0.6f * lookAndFeel.getPopupMenuFont().getAscent();
+    const auto arrowX = 185 - (int) arrowH;
+
+    auto image = makeCanvas (200, 24);
+    {
+        juce::Graphics g (image);
+        lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, false, false, true, "Mode", {}, nullptr, nullptr);
+    }
+    expectColourNear (mostOpaqueIn (image, { arrowX, 10, (int) arrowH, 4 }), juce::Colour (0xffe4e4eb), "arrow tip", 30);
+    EXPECT_EQ (countPixelsOtherThan (image, { arrowX - 4, 0, 3, 24 }, juce::Colour (0x00000000)), 0) << "the arrow starts at its column (its round caps reach one pixel left)";
+
+    // An icon fills the icon column (scaled down only, centred) and pushes the text half a font height right.
+    juce::DrawableRectangle icon;
+    icon.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 40.0f, 40.0f)));
+    icon.setFill (juce::Colours::red);
+    image = makeCanvas (200, 24);
+    {
+        juce::Graphics g (image);
+        lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, false, true, false, "Mode", {}, &icon, nullptr);
+    }
+    expectColourNear (image.getPixelAt (23, 12), juce::Colour (0xffff0000), "icon, not the tick dot");
+    EXPECT_EQ (image.getPixelAt (23, 2).getAlpha(), 0) << "scaled to the column's width of 17";
+    const auto textStart = 32 + juce::roundToInt (22.0f / 1.3f * 0.5f);
+    EXPECT_EQ (countPixelsOtherThan (image, { 33, 0, textStart - 33, 24 }, juce::Colour (0x00000000)), 0);
+    expectColourNear (mostOpaqueIn (image, { textStart, 0, 40, 24 }), juce::Colour (0xffe4e4eb), "text after the icon");
+}

@@ -12,23 +12,16 @@
 namespace
 {
 // The active window can close between two questions; its error must not reach the default handler,
-// which ends the process.
-int xErrorCount = 0;
-
-int countXError (Display*, XErrorEvent*)
-{
-    ++xErrorCount;
-    return 0;
-}
+// which ends the process. A failed read already answers "no such property".
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
 class ScopedXErrorTrap
 {
 public:
     explicit ScopedXErrorTrap (Display* d)
         : display (d)
-        , previous (XSetErrorHandler (countXError))
+        , previous (XSetErrorHandler (ignoreXError))
     {
-        xErrorCount = 0;
     }
 
     ~ScopedXErrorTrap()

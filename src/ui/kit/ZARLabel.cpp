@@ -159,6 +159,18 @@ void ZARLabel::paint (juce::Graphics& g)
     buildText (text, colour).draw (g, getLocalBounds().toFloat());
 }
 
+void ZARLabel::mouseEnter (const juce::MouseEvent&)
+{
+    if (darkenOnHover)
+        repaint();
+}
+
+void ZARLabel::mouseExit (const juce::MouseEvent&)
+{
+    if (darkenOnHover)
+        repaint();
+}
+
 void ZARLabel::resized()
 {
     auto* editor = getCurrentTextEditor();

@@ -37,6 +37,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // The label is buffered: without a repaint here the hover colour would show only after some
+    // unrelated change.
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
 
     // The text as paint draws it, justified like the label. Upper case turns prefixText itself upper case.
     juce::AttributedString layoutLabelText();

@@ -212,6 +212,40 @@ TEST_F (ZARLabelTest, HoverDarkensOnlyWhileTheLabelAndItsParentsAreEnabled)
     parent.removeChildComponent (&label);
 }
 
+TEST_F (ZARLabelTest, EnteringAndLeavingRepaintTheBufferedLabelOnlyWhenItDarkens)
+{
+    // Stands in for the label's image buffer and counts how often a repaint throws it away.
+    struct CountingCache : public juce::CachedComponentImage
+    {
+        explicit CountingCache (int& count)
+            : invalidations (count) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++invalidations > 0; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++invalidations > 0; }
+        void releaseResources() override {}
+        int& invalidations;
+    };
+
+    int invalidations = 0;
+    label.setVisible (true);
+    label.setCachedComponentImage (new CountingCache (invalidations));
+    invalidations = 0; // installing the buffer repaints once
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent event (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &label, &label, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false);
+
+    label.mouseEnter (event);
+    label.mouseExit (event);
+    EXPECT_EQ (invalidations, 0) << "nothing changes colour";
+
+    label.darkenOnHover = true;
+    label.mouseEnter (event);
+    EXPECT_EQ (invalidations, 1);
+    label.mouseExit (event);
+    EXPECT_EQ (invalidations, 2);
+    label.setCachedComponentImage (nullptr);
+}
+
 TEST_F (ZARLabelTest, PaintDrawsTheDarkenedTextWithoutBackground)
 {
     label.setText ("Rate", juce::dontSendNotification);

@@ -1,3 +1,5 @@
+#include "support/XWindowManagerAtoms.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -16,6 +18,8 @@ int main (int argc, char** argv)
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
     unsetenv ("VELOXEN_API_BASE_URL");
     unsetenv ("VELOXEN_API_STAGING_BASE_URL");
+
+    XWindowManagerAtoms::create();
 
     int result = 0;
     {

@@ -1,4 +1,5 @@
 #include "core/ZARMessageManager.h"
+#include "support/MessageLoop.h"
 #include "support/ZARStubProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -58,7 +59,7 @@ protected:
         bus.reset();
     }
 
-    static void pumpMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+    static void pumpMessages() { MessageLoop::runFor (50); }
 
     ZARStubProcessor processor;
     std::unique_ptr<ZARMessageManager> bus = std::make_unique<ZARMessageManager> (&processor);

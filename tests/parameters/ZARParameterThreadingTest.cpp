@@ -108,7 +108,7 @@ TEST (ZARParameterThreading, HostThreadAutomationIsDeliveredOnTheMessageThread)
                           done = true; });
 
     while (! done.load())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        MessageLoop::runFor (1);
     host.join();
     ASSERT_TRUE (MessageLoop::runPostedMessages());
 

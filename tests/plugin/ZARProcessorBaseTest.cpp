@@ -7,6 +7,7 @@
 #include "services/ZARAnalyticsManager.h"
 #include "support/AllocationCounter.h"
 #include "support/LogTail.h"
+#include "support/MessageLoop.h"
 #include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST (ZARProcessorFrame, AudioThreadReprepareHandsItsLineToTheMessageThread)
     EXPECT_EQ (processor->getProcessingContext().oversamplingFactor, 4);
     EXPECT_FALSE (tail.text().contains ("prepareToPlay"));
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    MessageLoop::runFor (50);
     EXPECT_TRUE (tail.text().contains ("prepareToPlay: sampleRate=44100.00 blockSize=257 inputs=2 outputs=2 oversampling=2 nonRealtime=0"));
 }
 

@@ -1,4 +1,5 @@
 #include "reliability/ReliabilityHarness.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST (ReliabilityAutomation, MessageThreadAutomatesWhileTheAudioThreadRenders)
     {
         setAllParameters (*processor, [&] (int)
                           { return random.nextFloat(); });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        MessageLoop::runFor (1);
         ++rounds;
     }
     audioThread.join();

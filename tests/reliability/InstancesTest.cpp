@@ -41,7 +41,7 @@ TEST (ReliabilityInstances, SixteenInstancesLiveAndDieInParallel)
 
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     while (finished.load() < numInstances && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        MessageLoop::runFor (5);
     ASSERT_EQ (finished.load(), numInstances) << "instances still running after two minutes";
     for (auto& thread : threads)
         thread.join();

@@ -1,4 +1,4 @@
-#include "BareXServerAtoms.h"
+#include "support/XWindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,10 @@ int main (int argc, char** argv)
     unsetenv ("VELOXEN_API_BASE_URL");
     unsetenv ("VELOXEN_API_STAGING_BASE_URL");
 
+    XWindowManagerAtoms::create();
+
     int result = 0;
     {
-        const BareXServerAtoms atoms;
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();

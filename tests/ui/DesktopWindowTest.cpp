@@ -1,3 +1,5 @@
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +15,7 @@ TEST (DesktopWindow, OpensAndClosesOnTheTestDisplay)
     window.setSize (200, 100);
     window.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
     window.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    MessageLoop::runFor (100);
 
     ASSERT_NE (window.getPeer(), nullptr);
     EXPECT_TRUE (window.isShowing());

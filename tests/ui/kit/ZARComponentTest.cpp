@@ -1,6 +1,7 @@
 #include "ui/editor/ZAREditorBase.h"
 #include "ui/kit/KitTestServices.h"
 #include "ui/kit/ZARComponent.h"
+#include "support/MessageLoop.h"
 
 #include "engine/graph/GraphTestProcessors.h"
 
@@ -112,7 +113,7 @@ TEST_F (ZARComponentTest, DestroyingWithTheCallbackOnReleasesTheAttachmentFirst)
         doomed.setCallVBlankCallback (true);
         ASSERT_NE (doomed.getVBlankAttachment(), nullptr);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    MessageLoop::runFor (50);
     EXPECT_EQ (*calls, 0);
 }
 

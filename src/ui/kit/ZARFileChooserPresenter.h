@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/kit/ZARFileDialogPresenter.h"
+
+// Shows the framework's asynchronous file chooser.
+class ZARFileChooserPresenter : public ZARFileDialogPresenter
+{
+public:
+    void present (const Request& request, ResultHandler onClosed) override;
+};

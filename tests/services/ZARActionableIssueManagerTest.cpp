@@ -4,6 +4,7 @@
 
 #include "support/ZARRecordingMessageBus.h"
 #include "support/ZARStubProcessor.h"
+#include "support/ZARTestIssue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,11 @@
 
 namespace
 {
-// An issue named by one letter; the flags are what the queue asks.
-class LetterIssue : public ZARIssues::IssueBase
-{
-public:
-    LetterIssue (char letterToUse, bool blockingToUse, bool showToUse = true)
-        : IssueBase (nullptr)
-        , letter (letterToUse)
-        , blocking (blockingToUse)
-        , show (showToUse) {}
-
-    std::vector<ButtonDescription> getButtonDescriptions() override { return { makeDismissButton() }; }
-    juce::String getTitle() override { return juce::String::charToString (letter); }
-    bool isBlocking() override { return blocking; }
-    bool shouldShow() override { return show; }
-
-    const char letter;
-    const bool blocking, show;
-};
-
 const std::string changed = "ACTIONABLE_ISSUE_QUEUE_CHANGED";
 const std::string popUp = "SHOW_ACTIONABLE_ISSUE_POPUP";
 using Messages = std::vector<std::string>;
 
-// Letters: lower case non-blocking, upper case blocking, 'N' the missing-support-folder issue.
+// Issues named by one letter: lower case non-blocking, upper case blocking, 'N' the missing-support-folder issue.
 struct QueueFixture : public ::testing::Test
 {
     QueueFixture() { processor.messageManager = &bus; }
@@ -43,7 +25,7 @@ struct QueueFixture : public ::testing::Test
     {
         if (letter == 'N')
             return std::make_shared<ZARIssues::NoDiskAccess> (&processor);
-        return std::make_shared<LetterIssue> (letter, juce::CharacterFunctions::isUpperCase ((juce::juce_wchar) letter));
+        return std::make_shared<ZARTestIssue> (juce::String::charToString (letter), juce::CharacterFunctions::isUpperCase ((juce::juce_wchar) letter));
     }
 
     // Queues the letters in this order, the one marked by '*' current, and forgets the messages.
@@ -256,13 +238,13 @@ TEST_F (ZARIssueQueue, WhatCountsAsSomethingToShow)
     EXPECT_FALSE (manager.hasIssuesToShow());
     EXPECT_FALSE (manager.hasIssues());
 
-    auto hidden = std::make_shared<LetterIssue> ('h', false, false);
+    auto hidden = std::make_shared<ZARTestIssue> ("h", false, false);
     manager.addIssue (hidden, false, false);
     EXPECT_TRUE (manager.hasIssues());
     EXPECT_FALSE (manager.hasIssuesToShow());
     EXPECT_FALSE (manager.hasBlockingIssue());
 
-    manager.addIssue (std::make_shared<LetterIssue> ('H', true, false), false, false);
+    manager.addIssue (std::make_shared<ZARTestIssue> ("H", true, false), false, false);
     EXPECT_TRUE (manager.hasIssuesToShow());
     EXPECT_TRUE (manager.hasBlockingIssue());
     EXPECT_EQ (manager.getNumIssues(), 2);

@@ -72,7 +72,7 @@ public:
     static bool isStopRequested();
     static juce::String makeRequestId();
 
-protected:
+    // "[" + name padded with "-" to 22 characters + the first 8 characters of the id + "] ".
     juce::String _getLogPrefix() const;
 
 private:

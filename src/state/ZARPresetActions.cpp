@@ -1,6 +1,5 @@
 #include "state/ZARPresetActions.h"
 
-#include "constants/ZARBinaryAssets.h"
 #include "constants/ZARConstants.h"
 #include "core/ZARGlobalProperties.h"
 #include "core/ZARLogMessage.h"
@@ -12,6 +11,7 @@
 #include "parameters/ZARPresetManagerInterface.h"
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
+#include "services/ZARFileReveal.h"
 #include "services/ZARVersionCompare.h"
 #include "state/ZARPackActions.h"
 #include "services/issues/Notification.h"
@@ -98,10 +98,8 @@ bool ZARPresetActions::refuseNewerVersion (const juce::String& presetVersion)
                              + presetVersion.upToFirstOccurrenceOf (".", false, false) + " or later to load.";
     processor->log().setLevel (3).appendText ("Preset refused: it needs version " + presetVersion);
 
-    const auto icon = ZARBinaryAssets::issueBell();
     if (auto* issues = processor->getActionableIssueManager())
-        issues->addIssue (std::make_shared<ZARIssues::Notification> (processor, icon.data, icon.size, "Update required",
-                                                                     description, "Please update and try again."),
+        issues->addIssue (std::make_shared<ZARIssues::Notification> (processor, "Update required", description, "Please update and try again."),
                           true, true);
     return true;
 }
@@ -231,10 +229,9 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
         processor->log().setLevel (3).appendText ("Preset file not found: " + path);
         const auto description = "\"" + juce::File::createFileWithoutCheckingPath (path).getFileName() + "\"";
         raiseLater ([description] (ZARProcessorInterface* owner)
-                    {
-                        const auto icon = ZARBinaryAssets::issueWarning();
-                        return std::make_shared<ZARIssues::Notification> (owner, icon.data, icon.size, "Unable to locate preset file",
-                                                                          description, "Please check if preset exists and try again."); });
+                    { return std::make_shared<ZARIssues::Notification> (owner, "Unable to locate preset file", description,
+                                                                        "Please check if preset exists and try again.",
+                                                                        ZARIssues::getDefaultIssueIcon()); });
         return;
     }
 
@@ -247,7 +244,7 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
                     { return std::make_shared<ZARIssues::YesNo> (
                           owner, "Error loading preset", description, "Would you like to reveal the file?",
                           [file]
-                          { file.revealToUser(); },
+                          { ZARFileReveal::reveal (file); },
                           nullptr, "Yes", "No"); });
         return;
     }

@@ -137,7 +137,7 @@ TEST (ZARFolders, CheckDiskPermissionsQueuesOneIssuePerPath)
     ASSERT_EQ (issues.size(), 1u);
     auto issue = std::dynamic_pointer_cast<ZARIssues::DiskPermissionsFailed> (issues.front());
     ASSERT_NE (issue, nullptr);
-    EXPECT_TRUE (issue->getDescription().contains (target.getFullPathName()));
+    EXPECT_EQ (issue->getDescription(), "Please grant write access to:\n" + target.getParentDirectory().getFullPathName());
     EXPECT_EQ (issue->getIdentifier(), (issue->getTitle() + issue->getDescription()).toStdString());
 
     EXPECT_TRUE (ZARFolders::checkDiskPermissions (&processor, ZARFolders::getProductFile ("writable.txt")));
@@ -185,5 +185,5 @@ TEST (ZARFolders, AMakerFolderThatCannotExistQueuesOneNoDiskAccessIssue)
     const auto buttons = issue.getButtonDescriptions();
     ASSERT_EQ (buttons.size(), 1u);
     EXPECT_EQ (buttons.front().label, "Download installer");
-    EXPECT_EQ (processor.getActionableIssueManager()->getShownIssue(), issues.front());
+    EXPECT_EQ (processor.getActionableIssueManager()->getCurrentIssue(), issues.front());
 }

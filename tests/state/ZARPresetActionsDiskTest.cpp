@@ -25,7 +25,7 @@ protected:
 
     ZARPresetActions& actions() { return *processor->getPresetManager()->getPresetActions(); }
     ZARLoadedPresetInfo& loaded() { return *processor->getPresetManager()->getLoadedPresetInfo(); }
-    std::vector<std::shared_ptr<ZARIssues::IssueBase>> issues() { return processor->getActionableIssueManager()->getIssues(); }
+    ZARActionableIssueManagerInterface::IssueQueue issues() { return processor->getActionableIssueManager()->getIssues(); }
 
     // A real preset of this instance, with the given uid in its "Meta".
     juce::File writePreset (const juce::String& relativePath, const juce::String& uid = "uid-1")
@@ -94,7 +94,7 @@ TEST_F (ZARPresetActionsDiskTest, MissingFileIsReportedAfterTheCallReturns)
     EXPECT_EQ (queued[0]->getTitle(), "Unable to locate preset file");
     EXPECT_EQ (queued[0]->getDescription(), "\"Vanished.xml\"");
     EXPECT_EQ (queued[0]->getPrompt(), "Please check if preset exists and try again.");
-    EXPECT_EQ (processor->getActionableIssueManager()->getShownIssue(), queued[0]);
+    EXPECT_EQ (processor->getActionableIssueManager()->getCurrentIssue(), queued[0]);
     EXPECT_TRUE (tail.text().contains ("Preset file not found: " + path));
     EXPECT_TRUE (tail.text().contains ("WARN"));
 }

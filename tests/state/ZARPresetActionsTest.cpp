@@ -211,7 +211,7 @@ TEST_F (ZARPresetActionsTest, VersionGateRefusesOnlyAGreaterMajorOfThreeNumericP
             EXPECT_FLOAT_EQ (mix.getValue(), mixBefore) << label;
             EXPECT_FALSE (record.loaded) << label;
             EXPECT_EQ (record.name, "Default") << label;
-            auto shown = fresh.getActionableIssueManager()->getShownIssue();
+            auto shown = fresh.getActionableIssueManager()->getCurrentIssue();
             ASSERT_NE (shown, nullptr) << label;
             EXPECT_EQ (shown->getTitle(), "Update required");
             EXPECT_EQ (shown->getDescription(), "This preset requires Veloxen v" + label.upToFirstOccurrenceOf (".", false, false) + " or later to load.");
@@ -236,7 +236,7 @@ TEST_F (ZARPresetActionsTest, VersionGateRefusesOnlyAGreaterMajorOfThreeNumericP
 TEST_F (ZARPresetActionsTest, RefusalDescribesTheMajorVersionOnly)
 {
     load (withVersion (save(), "10.3.1"));
-    auto shown = processor.getActionableIssueManager()->getShownIssue();
+    auto shown = processor.getActionableIssueManager()->getCurrentIssue();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->getDescription(), "This preset requires Veloxen v10 or later to load.");
 }

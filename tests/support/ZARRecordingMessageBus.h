@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-// A bus that only remembers what was posted, and on which thread.
+// A bus that only remembers what was posted (the id and the first value), and on which thread.
 class ZARRecordingMessageBus : public ZARMessageManagerInterface
 {
 public:
@@ -15,12 +15,13 @@ public:
     {
         juce::String id;
         bool onMessageThread;
+        juce::var firstValue;
     };
 
-    void postMessage (juce::String id, juce::var, juce::var, juce::var, juce::var) override
+    void postMessage (juce::String id, juce::var first, juce::var, juce::var, juce::var) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        posts.push_back ({ id, juce::MessageManager::getInstance()->isThisTheMessageThread() });
+        posts.push_back ({ id, juce::MessageManager::getInstance()->isThisTheMessageThread(), first });
     }
 
     void postMessageIgnoringListener (ZARMessageListener*, juce::String id, juce::var a, juce::var b, juce::var c, juce::var d) override

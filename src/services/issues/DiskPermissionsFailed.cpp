@@ -1,19 +1,35 @@
 #include "services/issues/DiskPermissionsFailed.h"
 
-ZARIssues::DiskPermissionsFailed::DiskPermissionsFailed (ZARProcessorInterface* processorInterface, juce::File fileToName)
+#include "services/ZARFileReveal.h"
+
+namespace
+{
+// The file the plug-in failed to write is often one it was about to create; its folder is what the user can fix.
+juce::File nameablePath (const juce::File& path)
+{
+    if (path.getFullPathName().isEmpty() || ! path.exists())
+        return path.getParentDirectory();
+    return path;
+}
+} // namespace
+
+ZARIssues::DiskPermissionsFailed::DiskPermissionsFailed (ZARProcessorInterface* processorInterface, juce::File pathToName)
     : IssueBase (processorInterface)
-    , file (std::move (fileToName))
+    , path (nameablePath (pathToName))
+    , kind (path.isDirectory() ? "folder" : "file")
 {
 }
 
 std::vector<ZARIssues::IssueBase::ButtonDescription> ZARIssues::DiskPermissionsFailed::getButtonDescriptions()
 {
-    return { { "OK", []
-               { return true; } } };
-}
-
-juce::String ZARIssues::DiskPermissionsFailed::getDescription()
-{
-    return "Veloxen does not have permission to write to " + file.getFullPathName()
-           + ". Please allow writing to this location (and its folder) and try again.";
+    const auto target = path;
+    return { makeDismissButton(),
+             { "Reveal " + kind, [target]
+               {
+                   auto shown = target;
+                   for (int step = 0; step < maxRevealAncestorSteps && ! shown.exists(); ++step)
+                       shown = shown.getParentDirectory();
+                   ZARFileReveal::reveal (shown);
+                   return true;
+               } } };
 }

@@ -1,9 +1,7 @@
 #include "services/issues/IssueBase.h"
 
-#include "constants/ZARBinaryAssets.h"
-
-std::pair<const char*, size_t> ZARIssues::IssueBase::getIcon()
+ZARIssues::IssueBase::ButtonDescription ZARIssues::IssueBase::makeDismissButton()
 {
-    const auto icon = ZARBinaryAssets::issueWarning();
-    return { icon.data, icon.size };
+    return { "Dismiss", []
+             { return true; } };
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/ZARProcessorAccess.h"
+#include "services/issues/IssueIcon.h"
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@ public:
     struct ButtonDescription
     {
         juce::String label;
-        std::function<bool()> action;
+        std::function<bool()> action; // message thread; true removes the issue
     };
 
     explicit IssueBase (ZARProcessorInterface* processorInterface)
@@ -29,9 +32,19 @@ public:
     virtual juce::String getDescription() { return {}; }
     virtual juce::String getPrompt() { return "What would you like to do?"; }
     virtual std::string getIdentifier() { return (getTitle() + getDescription()).toStdString(); }
-    virtual std::pair<const char*, size_t> getIcon();
+    virtual IssueIcon getIcon() { return getDefaultIssueIcon(); }
     virtual bool isBlocking() { return false; }
     virtual bool shouldShow() { return true; }
     virtual bool isUpdateIssue() { return false; }
+
+    // "Dismiss": removes the issue and does nothing else.
+    static ButtonDescription makeDismissButton();
+
+    // Written by the issue queue when it accepts the issue; 0 until then, so an object the queue never
+    // took matches nothing on removal or selection. Atomic because raisers may read it on their own thread.
+    std::atomic<uint64_t> identifierHash { 0 };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (IssueBase)
 };
 } // namespace ZARIssues

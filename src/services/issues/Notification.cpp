@@ -1,18 +1,16 @@
 #include "services/issues/Notification.h"
 
-ZARIssues::Notification::Notification (ZARProcessorInterface* processorInterface, const char* iconSvg, size_t size,
-                                       juce::String titleText, juce::String descriptionText, juce::String promptText)
+ZARIssues::Notification::Notification (ZARProcessorInterface* processorInterface, juce::String titleText, juce::String messageText,
+                                       juce::String promptText, IssueIcon iconToUse)
     : IssueBase (processorInterface)
-    , icon (iconSvg)
-    , iconSize (size)
     , title (std::move (titleText))
-    , description (std::move (descriptionText))
+    , message (std::move (messageText))
     , prompt (std::move (promptText))
+    , icon (iconToUse)
 {
 }
 
 std::vector<ZARIssues::IssueBase::ButtonDescription> ZARIssues::Notification::getButtonDescriptions()
 {
-    return { { "Dismiss", []
-               { return true; } } };
+    return { makeDismissButton() };
 }

@@ -4,22 +4,22 @@
 
 namespace ZARIssues
 {
-// A message for the user with one "Dismiss" button that removes it.
+// A message for the user with one "Dismiss" button that removes it. It holds the pop-up while queued.
 class Notification : public IssueBase
 {
 public:
-    Notification (ZARProcessorInterface* processorInterface, const char* iconSvg, size_t iconSize, juce::String title,
-                  juce::String description, juce::String prompt);
+    Notification (ZARProcessorInterface* processorInterface, juce::String title, juce::String message, juce::String prompt,
+                  IssueIcon icon = getDefaultNotificationIcon());
 
     std::vector<ButtonDescription> getButtonDescriptions() override;
     juce::String getTitle() override { return title; }
-    juce::String getDescription() override { return description; }
+    juce::String getDescription() override { return message; }
     juce::String getPrompt() override { return prompt; }
-    std::pair<const char*, size_t> getIcon() override { return { icon, iconSize }; }
+    IssueIcon getIcon() override { return icon; }
+    bool isBlocking() override { return true; }
 
-private:
-    const char* icon;
-    size_t iconSize;
-    juce::String title, description, prompt;
+protected:
+    juce::String title, message, prompt;
+    IssueIcon icon; // derived issues may swap the banner after construction
 };
 } // namespace ZARIssues

@@ -1,11 +1,11 @@
 #include "services/issues/YesNo.h"
 
-ZARIssues::YesNo::YesNo (ZARProcessorInterface* processorInterface, juce::String titleText, juce::String descriptionText,
+ZARIssues::YesNo::YesNo (ZARProcessorInterface* processorInterface, juce::String titleText, juce::String messageText,
                          juce::String promptText, std::function<void()> yes, std::function<void()> no,
                          juce::String yesText, juce::String noText)
     : IssueBase (processorInterface)
     , title (std::move (titleText))
-    , description (std::move (descriptionText))
+    , message (std::move (messageText))
     , prompt (std::move (promptText))
     , yesAction (std::move (yes))
     , noAction (std::move (no))
@@ -16,6 +16,7 @@ ZARIssues::YesNo::YesNo (ZARProcessorInterface* processorInterface, juce::String
 
 std::vector<ZARIssues::IssueBase::ButtonDescription> ZARIssues::YesNo::getButtonDescriptions()
 {
+    // An empty action is skipped rather than called: calling it would throw on the message thread.
     const auto runAndRemove = [] (const std::function<void()>& action)
     {
         return [action]

@@ -9,6 +9,7 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 #include "parameters/ZARParameter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -370,6 +371,31 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto [leftValue, rightValue] = engine.tickDisplayLfos ((double) numSamples);
     getDisplayFifo (0)->push ((leftValue - 0.5f) * depth + 0.5f);
     getDisplayFifo (1)->push ((rightValue - 0.5f) * depth + 0.5f);
+
+    publishVoices();
+}
+
+void ZARVeloxenNode::publishVoices() noexcept
+{
+    ZARVoiceDisplayState state;
+    state.count = (unsigned) std::min<uint64_t> (ZARVoiceDisplayState::maxVoices, engine.soundingVoices);
+    state.depth = engine.effectiveModDepth;
+
+    const auto numVoices = (int) engine.settings.numVoices;
+
+    for (size_t i = 0; i < state.count; ++i)
+    {
+        const auto& voice = engine.voices[i];
+        state.leftFrequency[i] = voice.frequencyL;
+        state.rightFrequency[i] = voice.frequencyR;
+        // The step envelope times the switch fade, so a voice fades in and out of the picture as it sounds.
+        state.level[i] = juce::jlimit (0.0f, 1.0f, voice.level * voice.activeGain.getCurrentValue());
+
+        const auto side = ZARVeloxenLaws::voiceSide (numVoices, (int) i);
+        state.side[i] = side == ZARVeloxenLaws::Side::left ? -1 : (side == ZARVeloxenLaws::Side::right ? 1 : 0);
+    }
+
+    voiceDisplayState.store (state);
 }
 
 ZARParameterInfo ZARVeloxenNode::getParameterInfo (int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ZARAtomicVoiceDisplayState.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "engine/ZARReadOnlyCachedValue.h"
 #include "engine/dsp/ZARVeloxen.h"
@@ -56,6 +57,11 @@ public:
     const std::vector<std::pair<juce::int32, juce::Identifier>>& getLockableProperties() const noexcept { return lockableProperties; }
     const juce::StringArray& getLockableParameters() const noexcept { return lockableParameters; }
 
+    // The voice display's picture of the last processed block; any thread, no lock.
+    ZARVoiceDisplayState getVoiceDisplayState() const noexcept { return voiceDisplayState.load(); }
+    // Audio thread, once per block; a test may hand in a picture of its own.
+    void publishVoiceDisplayState (const ZARVoiceDisplayState& state) noexcept { voiceDisplayState.store (state); }
+
 private:
     void readSlot (int slot, int numSamples, bool store);
     int getSelectedMapping (int slot);
@@ -63,6 +69,8 @@ private:
     // Message thread: a scale switches the pitch offset to scale degrees, no scale back to semitones.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void switchPitchOffsetMapping (int mappingIndex);
+    // Audio thread: the engine's voices as the display draws them.
+    void publishVoices() noexcept;
 
     ZARVeloxen engine;
     std::vector<std::pair<juce::int32, juce::Identifier>> lockableProperties;
@@ -74,6 +82,7 @@ private:
 
     // Looked up once: the block processing writes them without searching the meter map.
     std::array<std::atomic<float>*, 4> meters {};
+    ZARAtomicVoiceDisplayState voiceDisplayState;
     // The scale type the pitch offset's mapping last followed; message thread only.
     int mappedScaleType = -1;
 

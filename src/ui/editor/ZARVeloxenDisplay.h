@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/kit/ZARComponent.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+class ZARParameter;
+class ZARVeloxenNode;
+
+// The flanger's voices as bars on the note axis the keyboard below shares: left-channel pitches in the
+// upper half, right-channel pitches in the lower half, comet tails when feedback is up. Repainted every
+// frame while showing; paint allocates nothing of its own. Message thread.
+class ZARVeloxenDisplay : public ZARComponent
+{
+public:
+    explicit ZARVeloxenDisplay (ZARProcessorInterface* processorInterface);
+
+    // Set by the view when it attaches; any of them may be null (a missing parameter reads 0).
+    void setSource (ZARVeloxenNode* effectNode, ZARParameter* feedbackParameter, ZARParameter* widthParameter,
+                    ZARParameter* spanParameter, ZARParameter* dampingParameter);
+
+    // Whether the display is on screen; replaceable so that frames can be driven without a window.
+    void setShowingCheck (std::function<bool()> check);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void onVBlankFrame() override;
+
+    static constexpr int maxDots = 16;
+
+private:
+    struct Dot
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float alpha = 0.0f;
+        float rampPosition = 0.0f;
+        float note = 0.0f;
+    };
+
+    // The frame's bars; false when there is nothing to draw.
+    bool _buildDots (int& mode, float& feedback, float& damping, float& voiceWeight);
+    juce::Colour _rampColour (int mode, float position) const;
+    void _drawTails (juce::Graphics& g, int mode, float feedback, float damping, float voiceWeight);
+    void _drawBars (juce::Graphics& g, int mode);
+
+    juce::Path outline;
+    ZARVeloxenNode* node = nullptr;
+    ZARParameter* feedback = nullptr;
+    ZARParameter* width = nullptr;
+    ZARParameter* span = nullptr;
+    ZARParameter* damping = nullptr;
+    float halfWidth = 0.0f;
+    std::array<juce::ColourGradient, 3> modeRamps;
+    std::array<Dot, maxDots> dots {};
+    size_t dotCount = 0;
+
+    // Reused by every paint, so that drawing builds no new path or gradient.
+    juce::Path shape;
+    juce::FillType tailFill;
+    std::function<bool()> showingCheck;
+};

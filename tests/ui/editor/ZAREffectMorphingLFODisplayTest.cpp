@@ -1,0 +1,165 @@
+#include "engine/ZARDisplayFifo.h"
+#include "support/ZARStubProcessor.h"
+#include "ui/editor/LiveDisplayRig.h"
+#include "ui/editor/PaintProbes.h"
+#include "ui/editor/ZAREffectMorphingLFODisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int displayWidth = 159;
+constexpr int displayHeight = 57;
+constexpr int middleColumn = 80;
+
+class ZAREffectMorphingLFODisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        display.setNodeId (3);
+        display.setSize (displayWidth, displayHeight);
+        // The tone's own values scroll through once; the tests then push values of their own.
+        paintToImage (display);
+        display.setSize (displayWidth + 1, displayHeight);
+        display.setSize (displayWidth, displayHeight);
+    }
+
+    ZARDisplayFifo& fifo (int index) { return *rig.node->getDisplayFifo (index); }
+
+    void push (float a, float b, int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            fifo (0).push (a);
+            fifo (1).push (b);
+        }
+    }
+
+    // The first row from the top that holds any paint in a column: where the trace lies.
+    static int topOfTrace (const juce::Image& image, int column)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (column, y).getAlpha() > 0)
+                return y;
+        return -1;
+    }
+
+    // The mapping: 1 lies 5 pixels below the plot's top (y 1), 0 five above its bottom (y 56).
+    static float yOf (float value) { return 1.0f + 5.0f + 45.0f * (1.0f - value); }
+
+    LiveDisplayRig rig;
+    ZAREffectMorphingLFODisplay display { rig.services };
+};
+
+TEST_F (ZAREffectMorphingLFODisplayTest, TracesAreFlatOnTheMiddleLineAfterAResize)
+{
+    const auto image = paintToImage (display);
+    for (int column : { 20, middleColumn, 140 })
+    {
+        SCOPED_TRACE (column);
+        // The rest line lies at height / 2 = 28.5: row 28 is the first it covers.
+        EXPECT_EQ (topOfTrace (image, column), 28);
+        // A translucent fill below the line, nothing above it.
+        const auto below = image.getPixelAt (column, 45).getAlpha();
+        EXPECT_GT (below, 0);
+        EXPECT_LT (below, 255);
+    }
+}
+
+TEST_F (ZAREffectMorphingLFODisplayTest, ValuesAtBothEndsLandWhereTheMappingSays)
+{
+    push (1.0f, 0.0f, displayWidth);
+    auto image = paintToImage (display);
+    // Trace A at y 6, trace B at y 51; a one-pixel line first touches the row above its centre.
+    EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (1.0f) - 0.5f, 0.5f);
+    // Trace B's line, pink over A's cyan fill.
+    const auto b = image.getPixelAt (middleColumn, (int) yOf (0.0f));
+    EXPECT_GT (b.getRed(), 0xa0);
+
+    push (0.0f, 0.0f, displayWidth);
+    image = paintToImage (display);
+    EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (0.0f) - 0.5f, 0.5f);
+}
+
+TEST_F (ZAREffectMorphingLFODisplayTest, NValuesScrollTheHistoryByNColumns)
+{
+    // 0.8 maps to y 15, clear of the rounded corners.
+    push (0.8f, 0.8f, 3);
+    auto image = paintToImage (display);
+    // Each drawn point is the mean of a column and its left neighbour, and the mitred joint at the foot
+    // of the step reaches a column further left: columns two away from the step are clear of it.
+    EXPECT_EQ (topOfTrace (image, 157), 14);
+    EXPECT_EQ (topOfTrace (image, 152), 28);
+
+    push (0.8f, 0.8f, 3);
+    image = paintToImage (display);
+    EXPECT_EQ (topOfTrace (image, 154), 14);
+    EXPECT_EQ (topOfTrace (image, 149), 28);
+
+    // No values: the history is redrawn unchanged.
+    const auto again = paintToImage (display);
+    EXPECT_EQ (topOfTrace (again, 154), 14);
+    EXPECT_EQ (topOfTrace (again, 149), 28);
+}
+
+TEST_F (ZAREffectMorphingLFODisplayTest, EqualFifoContentsPutTraceBExactlyOverTraceA)
+{
+    // y = 15.5: the line covers row 15 whole.
+    const auto value = 1.0f - 9.5f / 45.0f;
+    push (value, value, displayWidth);
+    const auto image = paintToImage (display);
+
+    const auto line = image.getPixelAt (middleColumn, 15);
+    // Trace B's pink (0xe69eff) lies over trace A's cyan (0x0dcbe0): no cyan shows.
+    EXPECT_GT (line.getRed(), 0xb0);
+    EXPECT_LT (line.getGreen(), 0xc0);
+
+    // Both FIFOs were drained in lockstep.
+    EXPECT_EQ (fifo (0).getNumReady(), 0);
+    EXPECT_EQ (fifo (1).getNumReady(), 0);
+}
+
+TEST_F (ZAREffectMorphingLFODisplayTest, MoreValuesThanColumnsKeepTheNewest)
+{
+    push (0.0f, 0.0f, 3 * displayWidth);
+    push (0.8f, 0.8f, displayWidth);
+    const auto image = paintToImage (display);
+    EXPECT_EQ (topOfTrace (image, middleColumn), 14);
+    EXPECT_EQ (fifo (0).getNumReady(), 0);
+}
+
+TEST_F (ZAREffectMorphingLFODisplayTest, NeitherWidthZeroNorAMissingNodeCrashesOrDrains)
+{
+    push (1.0f, 1.0f, 5);
+
+    ZAREffectMorphingLFODisplay neverLaidOut { rig.services };
+    neverLaidOut.setNodeId (3);
+    paintToImage (neverLaidOut);
+    EXPECT_EQ (fifo (0).getNumReady(), 5);
+
+    ZAREffectMorphingLFODisplay zeroWidth { rig.services };
+    zeroWidth.setNodeId (3);
+    zeroWidth.setSize (0, displayHeight);
+    paintToImage (zeroWidth);
+    EXPECT_EQ (fifo (0).getNumReady(), 5);
+
+    ZAREffectMorphingLFODisplay noNode { rig.services };
+    noNode.setNodeId (42);
+    noNode.setSize (displayWidth, displayHeight);
+    const auto image = paintToImage (noNode);
+    EXPECT_EQ (topOfTrace (image, middleColumn), 28);
+    EXPECT_EQ (fifo (0).getNumReady(), 5);
+
+    ZARStubProcessor noGraph;
+    ZAREffectMorphingLFODisplay noServices { &noGraph };
+    noServices.setNodeId (3);
+    noServices.setSize (displayWidth, displayHeight);
+    paintToImage (noServices);
+
+    // Once laid out, the waiting values arrive.
+    neverLaidOut.setSize (displayWidth, displayHeight);
+    paintToImage (neverLaidOut);
+    EXPECT_EQ (fifo (0).getNumReady(), 0);
+}
+} // namespace

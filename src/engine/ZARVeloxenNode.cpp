@@ -377,15 +377,16 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void ZARVeloxenNode::publishVoices() noexcept
 {
+    const auto readout = engine.getReadout();
     ZARVoiceDisplayState state;
-    state.count = (unsigned) std::min<uint64_t> (ZARVoiceDisplayState::maxVoices, engine.soundingVoices);
-    state.depth = engine.effectiveModDepth;
+    state.count = (unsigned) std::min<uint64_t> (ZARVoiceDisplayState::maxVoices, readout.getSoundingVoices());
+    state.depth = readout.getEffectiveModDepth();
 
-    const auto numVoices = (int) engine.settings.numVoices;
+    const auto numVoices = (int) readout.getSettings().numVoices;
 
     for (size_t i = 0; i < state.count; ++i)
     {
-        const auto& voice = engine.voices[i];
+        const auto& voice = readout.getVoice ((int) i);
         state.leftFrequency[i] = voice.frequencyL;
         state.rightFrequency[i] = voice.frequencyR;
         // The step envelope times the switch fade, so a voice fades in and out of the picture as it sounds.

@@ -4,6 +4,7 @@
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 #include "services/issues/NoDiskAccess.h"
+#include "services/issues/YesNo.h"
 
 ZARActionableIssueManager::ZARActionableIssueManager (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface)
@@ -80,4 +81,63 @@ std::shared_ptr<ZARIssues::IssueBase> ZARActionableIssueManager::getShownIssue()
 {
     const juce::ScopedLock scope (lock);
     return shownIssue;
+}
+
+bool ZARActionableIssueManager::hasIssuesToShow()
+{
+    const juce::ScopedLock scope (lock);
+    return std::any_of (queue.begin(), queue.end(), [] (const auto& entry)
+                        { return entry.second->shouldShow() || entry.second->isBlocking(); });
+}
+
+bool ZARActionableIssueManager::hasBlockingIssue()
+{
+    const juce::ScopedLock scope (lock);
+    return std::any_of (queue.begin(), queue.end(), [] (const auto& entry)
+                        { return entry.second->isBlocking(); });
+}
+
+void ZARActionableIssueManager::removeYesNoIssues()
+{
+    std::vector<std::shared_ptr<ZARIssues::IssueBase>> questions;
+    {
+        const juce::ScopedLock scope (lock);
+        for (const auto& entry : queue)
+            if (std::dynamic_pointer_cast<ZARIssues::YesNo> (entry.second) != nullptr)
+                questions.push_back (entry.second);
+    }
+
+    for (const auto& question : questions)
+        _removeQueuedIssue (question);
+}
+
+void ZARActionableIssueManager::_removeQueuedIssue (const std::shared_ptr<ZARIssues::IssueBase>& issue)
+{
+    const juce::ScopedLock scope (lock);
+    const auto found = std::find_if (queue.begin(), queue.end(), [&issue] (const auto& entry)
+                                     { return entry.second == issue; });
+    if (found == queue.end())
+        return;
+
+    // The shown issue moves on to the next one; a blocking issue left in the queue claims the place.
+    if (shownIssue == issue)
+    {
+        const auto next = std::next (found);
+        shownIssue = next != queue.end() ? next->second : queue.front().second;
+    }
+
+    queue.erase (found);
+
+    if (queue.empty())
+        shownIssue = nullptr;
+    else
+        for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+            if (it->second->isBlocking())
+            {
+                shownIssue = it->second;
+                break;
+            }
+
+    if (auto* bus = processor != nullptr ? processor->getMessageManager() : nullptr)
+        bus->postMessage ("ACTIONABLE_ISSUE_QUEUE_CHANGED");
 }

@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev libgl-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libflac-dev libvorbis-dev libogg-dev
-    xvfb xauth python3 clang-format
+    xvfb xauth libgl1-mesa-dri python3 clang-format
     fonts-inter fonts-jetbrains-mono fonts-dejavu-core
 )
 

@@ -4,7 +4,7 @@
 
 juce::AudioProcessorEditor* VeloxenAudioProcessor::createEditor()
 {
-    return new VeloxenAudioProcessorEditor (*this);
+    return new VeloxenAudioProcessorEditor (*this, this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,13 +1,27 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ui/editor/ZAREditorBase.h"
 
-class VeloxenAudioProcessorEditor : public juce::AudioProcessorEditor
+#include <memory>
+
+class ZARMainView;
+
+// The product's editor window: the main view laid out at 746 x 431 and drawn scaled by the UI scale.
+class VeloxenAudioProcessorEditor : public ZAREditorBase
 {
 public:
-    explicit VeloxenAudioProcessorEditor (juce::AudioProcessor& processor);
+    VeloxenAudioProcessorEditor (juce::AudioProcessor& audioProcessor, ZARProcessorInterface* processorInterface);
+    ~VeloxenAudioProcessorEditor() override;
 
-    static constexpr int baseWidth = 746;
-    static constexpr int baseHeight = 431;
+    void resized() override;
+
+    ZARMainView& getMainView() noexcept { return *mainView; }
+
+    static constexpr int editorBaseWidth = 746;
+    static constexpr int editorBaseHeight = 431;
+
+private:
+    std::unique_ptr<ZARMainView> mainView;
+
+    JUCE_DECLARE_NON_COPYABLE (VeloxenAudioProcessorEditor)
 };

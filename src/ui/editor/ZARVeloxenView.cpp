@@ -1,0 +1,6 @@
+#include "ui/editor/ZARVeloxenView.h"
+
+ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface)
+    : ZARComponent (processorInterface)
+{
+}

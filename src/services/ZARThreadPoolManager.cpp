@@ -4,6 +4,47 @@
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 
+#include <atomic>
+
+namespace
+{
+// JUCE stops a pool's threads with a 500 ms limit and then kills them by force; a thread the scheduler
+// had not yet started by then later starts on its deleted object. So a new pool gives each of its
+// threads a first job that holds the thread until all have started, and is handed out only then: no
+// pool is ever deleted with a thread still to start, however loaded the machine.
+std::unique_ptr<juce::ThreadPool> makeStartedPool (int numThreads)
+{
+    constexpr int startLimitMs = 10000;
+
+    auto pool = std::make_unique<juce::ThreadPool> (numThreads);
+
+    struct Gate
+    {
+        std::atomic<int> toStart { 0 };
+        juce::WaitableEvent allStarted { true };
+    };
+    auto gate = std::make_shared<Gate>();
+    gate->toStart = numThreads;
+
+    for (int i = 0; i < numThreads; ++i)
+        pool->addJob ([gate]
+                      {
+                          if (--gate->toStart == 0)
+                              gate->allStarted.signal();
+                          else
+                              gate->allStarted.wait (startLimitMs); });
+
+    gate->allStarted.wait (startLimitMs);
+
+    // The first jobs leave the pool's list just after they return; the pool counts as idle only then.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startLimitMs;
+    while (pool->getNumJobs() > 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::yield();
+
+    return pool;
+}
+} // namespace
+
 ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount count)
     : ZARProcessorAccess (processorInterface)
     , processorCount (count != nullptr ? std::move (count) : []
@@ -52,7 +93,7 @@ void ZARThreadPoolManager::addJob (std::shared_ptr<ZARThreadPoolJobBase> job, co
 
     auto& pool = pools[(size_t) job->getPoolType()];
     if (pool == nullptr)
-        pool = std::make_unique<juce::ThreadPool> (getThreadCount (job->getPoolType(), processorCount()));
+        pool = makeStartedPool (getThreadCount (job->getPoolType(), processorCount()));
 
     // The tracked entry owns the job; the pool only borrows it.
     pool->addJob (job.get(), false);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/dsp/ZARZeroedFloats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 /** One power-of-two delay line of a flanger voice with a four-point cubic
     (Catmull-Rom) read. The owner keeps the common write index.
@@ -15,7 +16,8 @@
 class ZARVoiceDelayLine
 {
 public:
-    /** Not real-time safe. Leaves the line empty. */
+    /** Not real-time safe. Leaves the line empty; the memory comes zeroed from
+        the system, untouched until written. */
     void allocate (int newSize)
     {
         // A re-prepare at the same rate can come from the audio thread (a node coming back from bypass):
@@ -26,7 +28,7 @@ public:
             return;
         }
 
-        samples.assign ((size_t) newSize, 0.0f);
+        samples.allocate ((size_t) newSize);
         size = newSize;
         mask = newSize - 1;
         written = 0;
@@ -34,7 +36,7 @@ public:
 
     void release()
     {
-        std::vector<float>().swap (samples);
+        samples.release();
         size = 0;
         mask = -1;
         written = 0;
@@ -120,7 +122,7 @@ private:
         return ((writeIndex - index) & mask) < written ? samples[(size_t) index] : 0.0f;
     }
 
-    std::vector<float> samples;
+    ZARZeroedFloats samples;
     int size = 0;
     int mask = -1;
     int written = 0;

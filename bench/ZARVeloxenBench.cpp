@@ -1,11 +1,18 @@
+#include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARVeloxen.h"
+#include "support/ZARStubProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -30,11 +37,12 @@ struct Input
     std::vector<float> left, right;
 };
 
-void reportPerFrame (benchmark::State& state, int blockSize)
+template <typename Function>
+double secondsFor (Function&& function)
 {
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_frame"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto start = std::chrono::steady_clock::now();
+    function();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
 // The working sound: swept, resonant, half wet, a little damped.
@@ -57,69 +65,59 @@ ZARVeloxenSettings sweptSettings (int voices, int blockSize, bool scaleMode)
     return s;
 }
 
-void renderEngine (benchmark::State& state, bool scaleMode)
+// One engine fed a host's blocks, past the voices' fade-in and the first sweep ramps.
+struct EngineRig
 {
-    const auto blockSize = (int) state.range (0);
-    const auto voices = (int) state.range (1);
-
-    auto engine = std::make_unique<ZARVeloxen>();
-    const auto width = state.range (2);
-
-    if (width != 0)
+    EngineRig (int blockSizeToUse, int voices, bool scaleMode, int kernelWidth)
+        : blockSize (blockSizeToUse)
+        , settings (sweptSettings (voices, blockSizeToUse, scaleMode))
+        , input (blockSizeToUse)
+        , left ((size_t) blockSizeToUse)
+        , right ((size_t) blockSizeToUse)
     {
-        if (width > ZARVeloxen::getKernelWidth())
-        {
-            state.SkipWithError ("this processor has no kernel of that width");
-            return;
-        }
+        if (kernelWidth != 0)
+            engine->setKernelWidth (kernelWidth);
 
-        engine->setKernelWidth ((int) width);
+        engine->prepare (sampleRate, (float) blockSize);
+
+        for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+            render();
     }
 
-    engine->prepare (sampleRate, (float) blockSize);
-    const auto settings = sweptSettings (voices, blockSize, scaleMode);
-    Input input (blockSize);
-    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
-
-    auto render = [&]
+    void render()
     {
         engine->setSettings (settings, false);
-        left = input.left;
-        right = input.right;
+        std::copy (input.left.begin(), input.left.end(), left.begin());
+        std::copy (input.right.begin(), input.right.end(), right.begin());
         engine->processBlock (left.data(), right.data(), blockSize);
         engine->applyOutputStage (left.data(), right.data(), blockSize);
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
-    };
+    }
 
-    // Past the voices' fade-in and the first sweep ramps.
-    for (int i = 0; i < (int) sampleRate / blockSize; ++i)
-        render();
+    int blockSize;
+    ZARVeloxenSettings settings;
+    Input input;
+    std::vector<float> left, right;
+    std::unique_ptr<ZARVeloxen> engine = std::make_unique<ZARVeloxen>();
+};
 
-    for (auto _ : state)
-        render();
-
-    reportPerFrame (state, blockSize);
-}
-
-void BM_VeloxenSwept (benchmark::State& state) { renderEngine (state, false); }
-void BM_VeloxenScaleSequencer (benchmark::State& state) { renderEngine (state, true); }
-
-void BM_JuceChorus (benchmark::State& state)
+// The yardstick every engine row is divided by, run in the same loop.
+struct ChorusRig
 {
-    const auto blockSize = (int) state.range (0);
+    explicit ChorusRig (int blockSizeToUse)
+        : blockSize (blockSizeToUse)
+        , input (blockSizeToUse)
+        , buffer (2, blockSizeToUse)
+    {
+        chorus.prepare ({ (double) sampleRate, (juce::uint32) blockSize, 2 });
+        chorus.setRate (1.0f);
+        chorus.setDepth (0.5f);
+        chorus.setFeedback (0.7f);
+        chorus.setMix (0.5f);
+    }
 
-    juce::dsp::Chorus<float> chorus;
-    chorus.prepare ({ (double) sampleRate, (juce::uint32) blockSize, 2 });
-    chorus.setRate (1.0f);
-    chorus.setDepth (0.5f);
-    chorus.setFeedback (0.7f);
-    chorus.setMix (0.5f);
-
-    Input input (blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-
-    for (auto _ : state)
+    void render()
     {
         buffer.copyFrom (0, 0, input.left.data(), blockSize);
         buffer.copyFrom (1, 0, input.right.data(), blockSize);
@@ -128,14 +126,174 @@ void BM_JuceChorus (benchmark::State& state)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    reportPerFrame (state, blockSize);
+    int blockSize;
+    Input input;
+    juce::AudioBuffer<float> buffer;
+    juce::dsp::Chorus<float> chorus;
+};
+
+// Other plug-ins of a session run between two of ours: touching more memory than the last-level cache holds
+// (32 MiB here) leaves the engine's state and code to be fetched again.
+struct CacheEvictor
+{
+    void evict()
+    {
+        for (size_t i = 0; i < memory.size(); i += 64)
+            memory[i] = (unsigned char) (memory[i] + 1);
+
+        benchmark::DoNotOptimize (memory.data());
+    }
+
+    std::vector<unsigned char> memory = std::vector<unsigned char> ((size_t) 96 << 20, 1);
+};
+
+void setPerFrameCounters (benchmark::State& state, int blockSize, double engineSeconds, double chorusSeconds)
+{
+    const auto frames = (double) state.iterations() * blockSize;
+    state.SetItemsProcessed ((int64_t) frames);
+    state.counters["ns_per_frame"] = engineSeconds * 1.0e9 / frames;
+    state.counters["chorus_ns_per_frame"] = chorusSeconds * 1.0e9 / frames;
+    state.counters["x_chorus"] = engineSeconds / chorusSeconds;
+}
+
+bool kernelAvailable (benchmark::State& state, int width)
+{
+    if (width <= ZARVeloxen::getKernelWidth())
+        return true;
+
+    state.SkipWithError ("this processor has no kernel of that width");
+    return false;
+}
+
+// Engine and chorus take turns block by block, so both see the same machine.
+void renderEngine (benchmark::State& state, bool scaleMode)
+{
+    const auto blockSize = (int) state.range (0);
+    const auto width = (int) state.range (2);
+
+    if (! kernelAvailable (state, width))
+        return;
+
+    EngineRig engine (blockSize, (int) state.range (1), scaleMode, width);
+    ChorusRig chorus (blockSize);
+    double engineSeconds = 0.0, chorusSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto seconds = secondsFor ([&]
+                                         { engine.render(); });
+        state.SetIterationTime (seconds);
+        engineSeconds += seconds;
+        chorusSeconds += secondsFor ([&]
+                                     { chorus.render(); });
+    }
+
+    setPerFrameCounters (state, blockSize, engineSeconds, chorusSeconds);
+}
+
+void BM_VeloxenSwept (benchmark::State& state) { renderEngine (state, false); }
+void BM_VeloxenScaleSequencer (benchmark::State& state) { renderEngine (state, true); }
+
+// Each block runs after the caches were flushed; the block after it, run at once, is the warm figure of the
+// same run. The chorus is flushed before its blocks too.
+void BM_VeloxenSweptCacheCold (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    EngineRig engine (blockSize, (int) state.range (1), false, 0);
+    ChorusRig chorus (blockSize);
+    CacheEvictor evictor;
+    double engineSeconds = 0.0, chorusSeconds = 0.0, warmSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        evictor.evict();
+        const auto seconds = secondsFor ([&]
+                                         { engine.render(); });
+        state.SetIterationTime (seconds);
+        engineSeconds += seconds;
+        warmSeconds += secondsFor ([&]
+                                   { engine.render(); });
+
+        evictor.evict();
+        chorusSeconds += secondsFor ([&]
+                                     { chorus.render(); });
+    }
+
+    setPerFrameCounters (state, blockSize, engineSeconds, chorusSeconds);
+    state.counters["warm_ns_per_frame"] = warmSeconds * 1.0e9 / ((double) state.iterations() * blockSize);
+    state.counters["cold_over_warm"] = engineSeconds / warmSeconds;
+}
+
+double residentBytes()
+{
+    long total = 0, resident = 0;
+
+    if (auto* file = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (file, "%ld %ld", &total, &resident) != 2)
+            resident = 0;
+
+        std::fclose (file);
+    }
+
+    return (double) resident * (double) sysconf (_SC_PAGESIZE);
+}
+
+// What a host pays for each instance it loads: construction, prepare at 48 kHz, destruction. The median
+// over the run, and the memory the instance holds resident once prepared.
+template <typename MakeAndPrepare>
+void measureInstances (benchmark::State& state, MakeAndPrepare&& makeAndPrepare)
+{
+    std::vector<double> times;
+    double residentAfterPrepare = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto before = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        auto instance = makeAndPrepare();
+        residentAfterPrepare = residentBytes() - before;
+        instance.reset();
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (seconds);
+        times.push_back (seconds);
+    }
+
+    std::nth_element (times.begin(), times.begin() + (long) times.size() / 2, times.end());
+    state.counters["median_ms"] = times[times.size() / 2] * 1.0e3;
+    state.counters["resident_MiB"] = residentAfterPrepare / (1024.0 * 1024.0);
+}
+
+void BM_EngineInstance (benchmark::State& state)
+{
+    measureInstances (state, []
+                      {
+                          auto engine = std::make_unique<ZARVeloxen>();
+                          engine->prepare (sampleRate, 512.0f);
+                          return engine; });
+}
+
+void BM_NodeInstance (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    ZARStubProcessor stub;
+
+    measureInstances (state, [&stub]
+                      {
+                          auto node = std::make_unique<ZARVeloxenNode> (&stub);
+                          node->prepareToPlay (sampleRate, 512);
+                          return node; });
 }
 } // namespace
 
-// Kernel width 0 is the one the engine picks on this processor; 4 forces the SSE2 kernel and 8 the
-// AVX2 one (one or two voices run the narrow kernel either way).
-BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 1, 4, 8 }, { 0, 4, 8 } })->ArgNames ({ "block", "voices", "width" });
-BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" });
-BENCHMARK (BM_JuceChorus)->Arg (64)->Arg (512)->ArgNames ({ "block" });
+// 278 samples is the plug-in's own block at 48 kHz. Kernel width 0 is the one the engine picks on this
+// processor; 4 forces the SSE2 kernel and 8 the AVX2 one (one or two voices run the narrow kernel either way).
+BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 128, 278, 512 }, { 1, 4, 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 8 }, { 4, 8 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+// A fixed count: each iteration sweeps the eviction buffer twice, which dwarfs the block itself.
+BENCHMARK (BM_VeloxenSweptCacheCold)->ArgsProduct ({ { 64, 278, 512 }, { 8 } })->ArgNames ({ "block", "voices" })->UseManualTime()->Iterations (150);
+BENCHMARK (BM_EngineInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_NodeInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

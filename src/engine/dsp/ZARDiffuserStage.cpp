@@ -52,7 +52,8 @@ void ZARDiffuserStage::allocateLines (const float lengths[numLanes])
         return;
     }
 
-    storage.assign (total, 0.0f);
+    storage.allocate (total);
+    written = 0;
 
     auto* start = storage.data();
 
@@ -66,8 +67,11 @@ void ZARDiffuserStage::allocateLines (const float lengths[numLanes])
 
 void ZARDiffuserStage::clear() noexcept
 {
-    std::fill (storage.begin(), storage.end(), 0.0f);
+    for (int i = 0; i < numLanes && lineStart[i] != nullptr; ++i)
+        std::fill (lineStart[i], lineStart[i] + std::min (written, lineLength[i]), 0.0f);
+
     std::fill (std::begin (writeIndex), std::end (writeIndex), 0);
+    written = 0;
 }
 
 void ZARDiffuserStage::process (float lanes[numLanes], float scale) noexcept
@@ -80,6 +84,9 @@ void ZARDiffuserStage::process (float lanes[numLanes], float scale) noexcept
         lineStart[i][writeIndex[i]] = lanes[i];
         writeIndex[i] = (writeIndex[i] + 1) & lineMask[i];
     }
+
+    if (written < (1 << 30))
+        ++written;
 
     // A delay of one reads the sample just written; below that is not possible.
     for (int i = 0; i < numLanes; ++i)

@@ -113,7 +113,7 @@ public:
     {
         if (numSamples != powerSteps)
         {
-            power = (float) std::pow (step, numSamples);
+            power = numSamples >= 0 ? integerPower (step, numSamples) : (float) std::pow (step, numSamples);
             powerSteps = numSamples;
         }
 
@@ -131,6 +131,24 @@ public:
     }
 
 private:
+    // By squaring in double: within about 1e-15 of pow, so the float it rounds to is pow's own but for a
+    // value that falls within that of a rounding boundary, at a tenth of the cost. A filter's glide asks
+    // for one per block.
+    static float integerPower (float base, int exponent) noexcept
+    {
+        double result = 1.0, square = base;
+
+        for (auto k = (unsigned) exponent; k != 0; k >>= 1)
+        {
+            if ((k & 1u) != 0)
+                result *= square;
+
+            square *= square;
+        }
+
+        return (float) result;
+    }
+
     float step = 0.0f;
     float power = 1.0f;
     int powerSteps = 0;

@@ -33,8 +33,9 @@ public:
 
     ZARVeloxen();
 
-    /** Allocates the delay lines (32 MiB at 48 kHz); not real-time safe. If
-        they cannot be allocated the engine passes audio through untouched. */
+    /** Allocates the delay lines (32 MiB at 48 kHz) as zeroed pages that
+        become resident as the lines fill; not real-time safe. If they cannot
+        be allocated the engine passes audio through untouched. */
     void prepare (float newSampleRate, float newBlockSize) override;
 
     void setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept;

@@ -12,10 +12,10 @@ void setRamp (ZARVeloxenVoice::LinearValue& value, int steps, float start)
 }
 } // namespace
 
-void ZARVeloxenVoice::prepare (float sampleRate, float blockSize, int lineSize)
+void ZARVeloxenVoice::prepare (float sampleRate, float blockSize, int lineSize, int voiceIndex)
 {
-    lineL.allocate (lineSize);
-    lineR.allocate (lineSize);
+    lineL.allocate (lineSize, 2 * voiceIndex * lineStagger);
+    lineR.allocate (lineSize, (2 * voiceIndex + 1) * lineStagger);
 
     // A delay glides over at least 25 ms, so a sweep stays smooth with short blocks.
     const float blockSeconds = blockSize / sampleRate;

@@ -19,8 +19,14 @@ public:
     /** Samples between coefficient designs of the loop filters while their cutoffs ramp. */
     static constexpr int designInterval = 32;
 
-    /** Allocates the lines; not real-time safe. */
-    void prepare (float sampleRate, float blockSize, int lineSize);
+    /** Floats by which each of the bank's sixteen lines starts further into its memory than the one before.
+        Lines of a power-of-two size from the system start on the same boundary, so the samples written
+        together at the common write index would share one cache set and evict each other; 4160 bytes
+        apart they fall into different sets of every cache level. */
+    static constexpr int lineStagger = 1040;
+
+    /** Allocates the lines, staggered by the voice's place in the bank; not real-time safe. */
+    void prepare (float sampleRate, float blockSize, int lineSize, int voiceIndex = 0);
 
     void releaseLines();
 

@@ -30,8 +30,8 @@ void ZARVoiceBank::prepare (float newSampleRate, float blockSize)
 
     try
     {
-        for (auto& voice : voices)
-            voice.prepare (newSampleRate, blockSize, length);
+        for (int v = 0; v < maxVoices; ++v)
+            voices[(size_t) v].prepare (newSampleRate, blockSize, length, v);
 
         lineSize = length;
         lineMask = length - 1;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/dsp/ZARZeroedFloats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 /** One power-of-two delay line of a flanger voice with a four-point cubic
     (Catmull-Rom) read. The owner keeps the common write index.
@@ -15,18 +16,22 @@
 class ZARVoiceDelayLine
 {
 public:
-    /** Not real-time safe. Leaves the line empty. */
-    void allocate (int newSize)
+    /** Not real-time safe. Leaves the line empty; the memory comes zeroed from
+        the system, untouched until written. The line starts offset floats into
+        its memory (see ZARVeloxenVoice::lineStagger). */
+    void allocate (int newSize, int offset = 0)
     {
         // A re-prepare at the same rate can come from the audio thread (a node coming back from bypass):
         // keep the memory, and let the write count clear the line as it does on a retune.
-        if (newSize == size && samples.size() == (size_t) newSize)
+        if (newSize == size && offset == start && samples.size() == (size_t) (newSize + offset))
         {
             clear();
             return;
         }
 
-        samples.assign ((size_t) newSize, 0.0f);
+        samples.allocate ((size_t) (newSize + offset));
+        data = samples.data() + offset;
+        start = offset;
         size = newSize;
         mask = newSize - 1;
         written = 0;
@@ -34,7 +39,9 @@ public:
 
     void release()
     {
-        std::vector<float>().swap (samples);
+        samples.release();
+        data = nullptr;
+        start = 0;
         size = 0;
         mask = -1;
         written = 0;
@@ -44,11 +51,11 @@ public:
 
     void write (int index, float x) noexcept
     {
-        samples[(size_t) index] = x;
+        data[(size_t) index] = x;
         written = written < size ? written + 1 : size;
     }
 
-    void add (int index, float x) noexcept { samples[(size_t) index] += x; }
+    void add (int index, float x) noexcept { data[(size_t) index] += x; }
 
     /** Reads delaySamples (at least 1) behind writeIndex; longer delays wrap
         inside the line. Integer and fraction are split before any sum, so the
@@ -82,10 +89,10 @@ public:
         // The four taps lie whole-2 .. whole+2 samples back.
         if (whole >= 2 && whole + 2 < written)
         {
-            a = samples[(size_t) ((i - 1) & mask)];
-            b = samples[(size_t) (i & mask)];
-            c = samples[(size_t) ((i + 1) & mask)];
-            e = samples[(size_t) ((i + 2) & mask)];
+            a = data[(size_t) ((i - 1) & mask)];
+            b = data[(size_t) (i & mask)];
+            c = data[(size_t) ((i + 1) & mask)];
+            e = data[(size_t) ((i + 2) & mask)];
         }
         else
         {
@@ -102,7 +109,7 @@ public:
 
     /** Raw access for an owner that writes and reads several lines side by
         side; it reports its writes through markWritten. */
-    float* getData() noexcept { return samples.data(); }
+    float* getData() noexcept { return data; }
 
     void markWritten (int count) noexcept { written = std::min (size, written + count); }
 
@@ -117,10 +124,12 @@ private:
     float tap (int writeIndex, int index) const noexcept
     {
         index &= mask;
-        return ((writeIndex - index) & mask) < written ? samples[(size_t) index] : 0.0f;
+        return ((writeIndex - index) & mask) < written ? data[(size_t) index] : 0.0f;
     }
 
-    std::vector<float> samples;
+    ZARZeroedFloats samples;
+    float* data = nullptr; // the line's first entry, start floats into samples
+    int start = 0;
     int size = 0;
     int mask = -1;
     int written = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -129,28 +130,36 @@ TEST (ZARFixedDiffuserTest, LeftOnlyImpulseReachesTheRight)
     EXPECT_GT (rightEnergy, 1.0e-3);
 }
 
+// A reset zeroes only what was written since the last one; a re-prepare at the same rate keeps the lines
+// and leaves the zeroing to the reset that follows it. 200000 samples wrap every lane, 20000 only the short ones.
 TEST (ZARFixedDiffuserTest, ResetGivesExactZeros)
 {
-    ZARFixedDiffuser diffuser;
-    diffuser.prepare (48000.0f, 512.0f);
-
-    std::mt19937 rng (11);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-
-    for (int t = 0; t < 20000; ++t)
+    for (const auto& [samplesBefore, reprepare] : { std::pair { 20000, false }, std::pair { 200000, false }, std::pair { 20000, true } })
     {
-        float left = dist (rng), right = dist (rng);
-        diffuser.processStereo (left, right);
-    }
+        ZARFixedDiffuser diffuser;
+        diffuser.prepare (48000.0f, 512.0f);
 
-    diffuser.reset();
+        std::mt19937 rng (11);
+        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
 
-    for (int t = 0; t < 48000; ++t)
-    {
-        float left = 0.0f, right = 0.0f;
-        diffuser.processStereo (left, right);
-        ASSERT_EQ (left, 0.0f) << t;
-        ASSERT_EQ (right, 0.0f) << t;
+        for (int t = 0; t < samplesBefore; ++t)
+        {
+            float left = dist (rng), right = dist (rng);
+            diffuser.processStereo (left, right);
+        }
+
+        if (reprepare)
+            diffuser.prepare (48000.0f, 256.0f);
+
+        diffuser.reset();
+
+        for (int t = 0; t < 48000; ++t)
+        {
+            float left = 0.0f, right = 0.0f;
+            diffuser.processStereo (left, right);
+            ASSERT_EQ (left, 0.0f) << t << ", after " << samplesBefore << (reprepare ? ", re-prepared" : "");
+            ASSERT_EQ (right, 0.0f) << t;
+        }
     }
 }
 

@@ -80,3 +80,23 @@ inline juce::Colour gradientAt (juce::uint32 from, juce::Point<float> start, juc
     const auto t = juce::jlimit (0.0f, 1.0f, (at - start).getDotProduct (axis) / axis.getDotProduct (axis));
     return juce::Colour (from).interpolatedWith (juce::Colour (to), t);
 }
+
+// Red, green and blue within a few steps; alpha is left to the caller (antialiased ink is rarely opaque).
+inline void expectRgbNear (juce::Colour actual, juce::uint32 expected, const std::string& where, int tolerance = 3)
+{
+    const juce::Colour e (expected);
+    EXPECT_NEAR (actual.getRed(), e.getRed(), tolerance) << where;
+    EXPECT_NEAR (actual.getGreen(), e.getGreen(), tolerance) << where;
+    EXPECT_NEAR (actual.getBlue(), e.getBlue(), tolerance) << where;
+}
+
+// The bounds of all pixels with any ink.
+inline juce::Rectangle<int> inkBounds (const juce::Image& image)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}

@@ -15,14 +15,16 @@ void ZARNeumorphicInsetPill::paint (juce::Graphics& g, const juce::Path& outline
         return;
     }
 
+    // Highlighted, both styles show the same light face around the same disc.
     const auto face = highlighted ? ZARNeumorphicRamp::solid (light) : onLook.face;
+    const auto disc = highlighted ? ZARNeumorphicRamp { 0xff8d7aff, 0xff541daa, ZARNeumorphicRamp::Run::corner } : onLook.disc;
     ZARButtonStyleDrawing::fillPath (g, outline, face.fillFor (w, h));
 
     if (! outline.isEmpty())
     {
-        juce::Path disc;
-        disc.addEllipse (2.0f, 2.0f, (float) juce::jmax (w - 4, 0), (float) juce::jmax (h - 4, 0));
-        ZARButtonStyleDrawing::fillPath (g, disc, onLook.disc.fillFor (w, h));
+        juce::Path discPath;
+        discPath.addEllipse (2.0f, 2.0f, (float) juce::jmax (w - 4, 0), (float) juce::jmax (h - 4, 0));
+        ZARButtonStyleDrawing::fillPath (g, discPath, disc.fillFor (w, h));
     }
     icon.setColour (light);
 }

@@ -4,7 +4,7 @@
 #include "ui/kit/button_styles/ZARNeumorphicRamp.h"
 
 // The shared states of the inset pill styles: grey when off (outlined only while highlighted), and when on
-// a face with a disc inside it. Only the two ramps of the on state differ between the styles.
+// a face with a disc inside it. Only the two ramps of the on state, not highlighted, differ between the styles.
 namespace ZARNeumorphicInsetPill
 {
 struct OnLook

@@ -14,3 +14,11 @@ void ZARButtonStyleBase::showShadow (int shadowType)
     shadow->setShadowEnabled (true, true);
     shadow->setShadowType (shadowType);
 }
+
+void ZARButtonStyleBase::setStateColours (juce::uint32 off, juce::uint32 offOver, juce::uint32 on, juce::uint32 onOver)
+{
+    offColour = off;
+    offOverColour = offOver;
+    onColour = on;
+    onOverColour = onOver;
+}

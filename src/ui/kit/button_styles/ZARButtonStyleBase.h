@@ -43,6 +43,9 @@ public:
     float cornerSize = 0.0f;
 
 protected:
+    // The four state colours, in the order off, off highlighted, on, on highlighted.
+    void setStateColours (juce::uint32 off, juce::uint32 offOver, juce::uint32 on, juce::uint32 onOver);
+
     // Switches the shadow on around the button, hidden while the button is disabled.
     void showShadow (int shadowType);
 

@@ -1,6 +1,26 @@
 #include "ui/kit/button_styles/ZARButtonStyleRegistry.h"
 
+#include "ui/kit/button_styles/ZARBS_ActionableIssuePanelButton.h"
+#include "ui/kit/button_styles/ZARBS_FlatDualSVG.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVG.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVGAlt.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVGBackplate.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVGFill.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVGPrimaryColor.h"
+#include "ui/kit/button_styles/ZARBS_FlatSVGText.h"
+#include "ui/kit/button_styles/ZARBS_FlatStroke.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicSVG.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicSVGAlt1.h"
 #include "ui/kit/button_styles/ZARBS_NeumorphicText.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicTextAlt1.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicTextAlt2.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicTextRed.h"
+#include "ui/kit/button_styles/ZARBS_NeumorphicV2.h"
+#include "ui/kit/button_styles/ZARBS_PackBrowserRow.h"
+#include "ui/kit/button_styles/ZARBS_PresetBrowserRow.h"
+#include "ui/kit/button_styles/ZARBS_PresetBrowserTag.h"
+#include "ui/kit/button_styles/ZARBS_TextOne.h"
+#include "ui/kit/button_styles/ZARBS_TextTwo.h"
 
 #include <array>
 
@@ -19,6 +39,26 @@ const std::array<Factory, ZARButtonStyleRegistry::numStyleIds> factories = []
 {
     std::array<Factory, ZARButtonStyleRegistry::numStyleIds> table {};
     table[0] = make<ZARBS_NeumorphicText>;
+    table[1] = make<ZARBS_NeumorphicTextRed>;
+    table[2] = make<ZARBS_NeumorphicTextAlt1>;
+    table[3] = make<ZARBS_NeumorphicTextAlt2>;
+    table[4] = make<ZARBS_NeumorphicV2>;
+    table[5] = make<ZARBS_FlatSVG>;
+    table[6] = make<ZARBS_FlatSVGAlt>;
+    table[7] = make<ZARBS_FlatSVGFill>;
+    table[8] = make<ZARBS_FlatSVGBackplate>;
+    table[9] = make<ZARBS_FlatSVGPrimaryColor>;
+    table[10] = make<ZARBS_FlatDualSVG>;
+    table[11] = make<ZARBS_FlatSVGText>;
+    table[12] = make<ZARBS_FlatStroke>;
+    table[13] = make<ZARBS_NeumorphicSVG>;
+    table[14] = make<ZARBS_NeumorphicSVGAlt1>;
+    table[15] = make<ZARBS_TextOne>;
+    table[17] = make<ZARBS_TextTwo>;
+    table[19] = make<ZARBS_ActionableIssuePanelButton>;
+    table[21] = make<ZARBS_PresetBrowserTag>;
+    table[22] = make<ZARBS_PresetBrowserRow>;
+    table[23] = make<ZARBS_PackBrowserRow>;
     return table;
 }();
 } // namespace

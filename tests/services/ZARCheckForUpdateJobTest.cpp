@@ -5,6 +5,8 @@
 
 #include "ZARUpdateRig.h"
 
+#include "support/LogTail.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -174,8 +176,11 @@ TEST_F (ZARCheckForUpdateJobTest, HostileVersionsTouchNoFolder)
 
     for (const juce::String version : { "../../x", absolute.toRawUTF8(), "..\\..\\x", "", "1..9", "1.0.9x", "1.0.9 ", "9.9.9/..", ".1.2" })
     {
+        const LogTail log;
         rig.answer ({ { "version", version.toStdString() }, { "changelog", "x" } });
         runCheck();
+        EXPECT_EQ (log.count ("WARN"), 1) << version;
+        EXPECT_EQ (log.count ("malformed version"), 1) << version;
         EXPECT_TRUE (namesIn (rig.updates()).isEmpty()) << version;
         EXPECT_EQ (namesIn (outside), before) << version;
         EXPECT_TRUE (rig.issues.takeAdded().empty()) << version;

@@ -6,6 +6,8 @@
 
 #include "ZARUpdateRig.h"
 
+#include "support/LogTail.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -231,8 +233,11 @@ TEST_F (ZARDownloadUpdateJobTest, HostileVersionsCreateNothingAnywhere)
 
     for (const juce::String version : { "../../x", absolute.getFullPathName().toRawUTF8(), "..\\..\\x", "", "1..9", "1.0.9x", "1.0.9/../..", " 1.0.9" })
     {
+        const LogTail log;
         rig.answer (answer (version));
         runDownload();
+        EXPECT_EQ (log.count ("WARN"), 1) << version;
+        EXPECT_EQ (log.count ("malformed version"), 1) << version;
         EXPECT_TRUE (rig.updates().findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty()) << version;
         EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), before) << version;
         EXPECT_EQ (rig.setting ("LAST_FORCED_VERSION"), "untouched") << version;

@@ -42,5 +42,8 @@ ZAR_BINARY_ASSET (backplate, backplate_png)
 ZAR_BINARY_ASSET (logo, logo_svg)
 ZAR_BINARY_ASSET (issueWarning, warning_svg)
 ZAR_BINARY_ASSET (issueBell, bell_banner_svg)
+ZAR_BINARY_ASSET (issueDownload, download_banner_svg)
+ZAR_BINARY_ASSET (updateAvailable, update_svg)
+ZAR_BINARY_ASSET (updateRequired, update_forced_svg)
 
 #undef ZAR_BINARY_ASSET

@@ -44,6 +44,11 @@ ZARBinaryAsset backplate();       // PNG, 1492 x 862
 
 // Banners, 330 x 70, white.
 ZARBinaryAsset logo();
-ZARBinaryAsset issueWarning(); // default icon of an actionable issue
-ZARBinaryAsset issueBell();    // default icon of a notification
+ZARBinaryAsset issueWarning();  // default icon of an actionable issue
+ZARBinaryAsset issueBell();     // default icon of a notification
+ZARBinaryAsset issueDownload(); // the forced download's "Download in progress" notification
+
+// Update glyphs, white.
+ZARBinaryAsset updateAvailable(); // 38 x 45, arrow into a tray
+ZARBinaryAsset updateRequired();  // 48 x 45, exclamation in a triangle
 } // namespace ZARBinaryAssets

@@ -3,16 +3,26 @@
 #include "core/ZARProcessorAccess.h"
 #include "services/ZARThreadPoolJobBase.h"
 
-// The update check, queued once per instance at start-up.
+#include <functional>
+
+struct ZARUpdateAnswer;
+
+// The update check, queued once per instance at start-up: remembers the server's versions, prepares the
+// new version's folder and changelog, and queues the Download or Install issue. Writes no log lines of its
+// own but the one for a version that may not name a folder.
 class ZARCheckForUpdateJob : public ZARThreadPoolJobBase,
                              public ZARProcessorAccess
 {
 public:
-    explicit ZARCheckForUpdateJob (ZARProcessorInterface* processorInterface)
-        : ZARThreadPoolJobBase ("Update Job", ZARThreadPoolType::primaryAction)
-        , ZARProcessorAccess (processorInterface)
-    {
-    }
+    explicit ZARCheckForUpdateJob (ZARProcessorInterface* processorInterface);
 
-    JobStatus runJob() override { return jobHasFinished; }
+    JobStatus runJob() override;
+
+    // Deletes one stale file of a version folder; tests swap it to reach a refusal a privileged account never sees.
+    std::function<bool (const juce::File&)> deleteFile = [] (const juce::File& file)
+    { return file.deleteFile(); };
+
+private:
+    bool _cleanVersionFolder (const juce::File& versionFolder, const juce::File& installer);
+    void _checkAnswer (const ZARUpdateAnswer& answer);
 };

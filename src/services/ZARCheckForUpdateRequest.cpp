@@ -10,3 +10,11 @@ ZARCheckForUpdateRequest::ZARCheckForUpdateRequest (ZARProcessorInterface* proce
     queryParameters.set ("product_version", JucePlugin_VersionString);
     suppressNetworkIssue = true;
 }
+
+ZARRequestResponse ZARCheckForUpdateRequest::performOnThisThread (ZARProcessorInterface* processorInterface)
+{
+    ZARCheckForUpdateRequest request (processorInterface);
+    request.onSuccess = [] (const ZARRequestResponse&) {};
+    request.onFailure = [] (const ZARRequestResponse&) {};
+    return request.perform();
+}

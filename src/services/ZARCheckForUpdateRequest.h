@@ -7,4 +7,7 @@ class ZARCheckForUpdateRequest : public ZARRequestBase
 {
 public:
     explicit ZARCheckForUpdateRequest (ZARProcessorInterface* processorInterface);
+
+    // Asks on the calling thread with callbacks that do nothing; the update jobs read only the response.
+    static ZARRequestResponse performOnThisThread (ZARProcessorInterface* processorInterface);
 };

@@ -23,6 +23,9 @@ public:
     virtual bool isJobRunning (const std::shared_ptr<ZARThreadPoolJobBase>& job) = 0;
     virtual void removeJobs (ZARThreadPoolType type, const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& jobs, int timeoutMs) = 0;
 
+    // True while a pool thread executes an update download; a job that only waits in its queue does not count.
+    bool isUpdateDownloadInProgress();
+
 protected:
     juce::Array<TrackedJob> trackedJobs; // in the order the jobs were added
     juce::CriticalSection lock;          // guards trackedJobs and the pool slots; taken before any pool's own lock

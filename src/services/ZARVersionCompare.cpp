@@ -6,25 +6,43 @@
 
 namespace
 {
-std::optional<std::array<juce::int64, 3>> parseVersion (const juce::String& version)
+// Splits at every dot, keeping empty parts: "1..9" has three parts, "" has none.
+juce::StringArray splitAtDots (const juce::String& text)
 {
-    if (version.isEmpty() || ! version.containsOnly ("0123456789."))
+    juce::StringArray parts;
+    if (text.isEmpty())
+        return parts;
+
+    int start = 0;
+    for (int dot = text.indexOfChar ('.'); dot >= 0; dot = text.indexOfChar (start, '.'))
+    {
+        parts.add (text.substring (start, dot));
+        start = dot + 1;
+    }
+    parts.add (text.substring (start));
+    return parts;
+}
+
+// An empty part reads as 0; a value past the 32-bit range is capped rather than wrapped.
+int readPart (const juce::String& digits)
+{
+    constexpr auto cap = (juce::int64) std::numeric_limits<int>::max();
+    const auto significant = digits.trimCharactersAtStart ("0");
+    if (significant.length() > 10)
+        return (int) cap;
+    return (int) juce::jmin (cap, significant.getLargeIntValue());
+}
+
+std::optional<std::array<int, 3>> parseVersion (const juce::String& version)
+{
+    if (! version.containsOnly ("0123456789."))
         return std::nullopt;
 
-    const auto parts = juce::StringArray::fromTokens (version, ".", "");
+    const auto parts = splitAtDots (version);
     if (parts.size() != 3)
         return std::nullopt;
 
-    std::array<juce::int64, 3> numbers {};
-    for (int i = 0; i < 3; ++i)
-    {
-        // An empty part ("1..2") is no number; a very long one is capped rather than wrapped.
-        if (parts[i].isEmpty())
-            return std::nullopt;
-        const auto digits = parts[i].trimCharactersAtStart ("0");
-        numbers[(size_t) i] = digits.length() > 18 ? std::numeric_limits<juce::int64>::max() : digits.getLargeIntValue();
-    }
-    return numbers;
+    return std::array<int, 3> { readPart (parts[0]), readPart (parts[1]), readPart (parts[2]) };
 }
 } // namespace
 
@@ -41,4 +59,16 @@ bool isVersionLower (const juce::String& a, const juce::String& b, bool majorOnl
             return (*first)[(size_t) i] < (*second)[(size_t) i];
 
     return false;
+}
+
+bool isPlainVersion (const juce::String& version)
+{
+    const auto parts = splitAtDots (version);
+    if (parts.size() != 3)
+        return false;
+
+    for (const auto& part : parts)
+        if (part.isEmpty() || ! part.containsOnly ("0123456789"))
+            return false;
+    return true;
 }

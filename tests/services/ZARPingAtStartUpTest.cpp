@@ -17,9 +17,12 @@ TEST (ZARPingAtStartUp, ARealProcessorSendsOnePingToTheConfiguredServer)
             juce::Thread::sleep (1);
     }
 
-    const auto seen = server.getRequests();
+    // The update check asks the same server; only the health requests matter here.
+    std::vector<ZARLoopbackHttpServer::Request> seen;
+    for (const auto& request : server.getRequests())
+        if (request.path == "/api/v1/health")
+            seen.push_back (request);
     ASSERT_EQ (seen.size(), 1u);
-    EXPECT_EQ (seen[0].path, "/api/v1/health");
     EXPECT_TRUE (seen[0].headers["X-Request-ID"].isNotEmpty());
 }
 

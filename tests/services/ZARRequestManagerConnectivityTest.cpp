@@ -196,11 +196,13 @@ TEST (ZARRequestManagerAtStartUp, AFailedStartUpPingRaisesNoConnectionIssue)
 {
     ZARLoopbackHttpServer server;
     server.route ("/api/v1/health", Reply::with (Behaviour::closeConnection));
+    // The start-up update check reports its reachability too; it must find the same dead server.
+    server.route ("/api/v2/products/veloxen/versions/latest", Reply::with (Behaviour::closeConnection));
     ZARScopedServerAddresses addresses (server.getBaseAddress());
 
     VeloxenAudioProcessor processor;
     auto* requests = processor.getRequestManager();
-    for (int i = 0; i < 20000 && ! requests->isNetworkStateKnown(); ++i)
+    for (int i = 0; i < 20000 && ! (requests->isNetworkStateKnown() && server.countRequests ("/api/v1/health") > 0); ++i)
         juce::Thread::sleep (1);
 
     ASSERT_TRUE (requests->isNetworkStateKnown());

@@ -1,0 +1,110 @@
+#include "services/ZARDownloadUpdateJob.h"
+
+#include "core/ZARLogMessage.h"
+#include "core/ZARProcessorInterface.h"
+#include "services/ZARActionableIssueManagerInterface.h"
+#include "services/ZARCheckForUpdateRequest.h"
+#include "services/ZARDownloadRequest.h"
+#include "services/ZARUpdateAnswer.h"
+#include "services/ZARUpdateSettings.h"
+#include "services/ZARVersionCompare.h"
+#include "services/issues/InstallNewVersion.h"
+#include "services/issues/UpdateDownloadFailed.h"
+#include "services/issues/UpdateIssueParts.h"
+
+ZARDownloadUpdateJob::ZARDownloadUpdateJob (ZARProcessorInterface* processorInterface)
+    : ZARThreadPoolJobBase ("Update Job", ZARThreadPoolType::primaryAction)
+    , ZARProcessorAccess (processorInterface)
+{
+}
+
+juce::ThreadPoolJob::JobStatus ZARDownloadUpdateJob::runJob()
+{
+    const auto response = ZARCheckForUpdateRequest::performOnThisThread (getProcessorInterface());
+
+    if (! response.hasCode200())
+    {
+        _onDownloadFailed();
+        return jobHasFinished;
+    }
+
+    const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String()));
+    if (! answer || ! answer->version || ! answer->downloadUrl)
+    {
+        _onDownloadFailed();
+        return jobHasFinished;
+    }
+
+    // The version names a folder below; a server's text must not be able to lead anywhere else.
+    if (! isPlainVersion (*answer->version))
+    {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a malformed version: " + answer->version->quoted());
+        _onDownloadFailed();
+        return jobHasFinished;
+    }
+
+    _fetchInstaller (*answer);
+    return jobHasFinished;
+}
+
+void ZARDownloadUpdateJob::_fetchInstaller (const ZARUpdateAnswer& answer)
+{
+    auto* processor = getProcessorInterface();
+    const auto version = *answer.version;
+
+    setGlobalSetting (processor, ZARUpdateSettings::lastForcedVersionKey, answer.lastForcedVersion);
+    const auto forced = isVersionLower (ZARUpdateSettings::productVersion, getLastForcedVersion (processor), false);
+
+    const auto installer = findInstallerFile (version);
+
+    // Without a checksum nothing on disk or on the wire can be trusted, so nothing is offered.
+    if (! answer.installerSha256)
+    {
+        installer.deleteFile();
+        _onDownloadFailed();
+        return;
+    }
+
+    if (answer.isVerifiedInstaller (installer))
+    {
+        _onInstallerReady (installer, version, forced);
+        return;
+    }
+
+    ZARDownloadRequest download (processor);
+    download.initialize (*answer.downloadUrl, "Installer", installer);
+    download.onSuccess = [this, &answer, installer, version, forced] (const ZARRequestResponse&)
+    {
+        if (answer.isVerifiedInstaller (installer))
+        {
+            _onInstallerReady (installer, version, forced);
+            return;
+        }
+        getProcessorInterface()->log().setLevel (3).appendText ("Downloaded installer does not match its checksum: " + installer.getFullPathName());
+        installer.deleteFile();
+        _onDownloadFailed();
+    };
+    download.onFailure = [this] (const ZARRequestResponse&)
+    { _onDownloadFailed(); };
+
+    ZARIssues::UpdateIssueParts::postToBus (processor, "INSTALLER_DOWNLOAD_STARTED");
+    download.perform();
+}
+
+void ZARDownloadUpdateJob::_onInstallerReady (const juce::File& installer, const juce::String& version, bool forced)
+{
+    auto* processor = getProcessorInterface();
+    ZARIssues::UpdateIssueParts::postToBus (processor, "INSTALLER_DOWNLOAD_FINISHED");
+    ZARIssues::UpdateIssueParts::queue (processor, std::make_shared<ZARIssues::InstallNewVersion> (processor, installer, version, forced), true, true);
+}
+
+void ZARDownloadUpdateJob::_onDownloadFailed()
+{
+    // A stop at shut-down is no failure the user could act on, and the queue is about to go anyway.
+    if (shouldExit())
+        return;
+
+    auto* processor = getProcessorInterface();
+    ZARIssues::UpdateIssueParts::removeDownloadNotifications (processor);
+    ZARIssues::UpdateIssueParts::queue (processor, std::make_shared<ZARIssues::UpdateDownloadFailed> (processor), true, true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/ZARProcessorAccess.h"
+#include "services/ZARThreadPoolJobBase.h"
+
+struct ZARUpdateAnswer;
+
+// Started by the Download button: asks the server again, fetches the installer into the version folder,
+// checks it against the answer's SHA-256 and offers it for installing. Nothing downloaded is ever run
+// or opened here. A download that was asked for and failed says so with its own notification.
+class ZARDownloadUpdateJob : public ZARThreadPoolJobBase,
+                             public ZARProcessorAccess
+{
+public:
+    explicit ZARDownloadUpdateJob (ZARProcessorInterface* processorInterface);
+
+    JobStatus runJob() override;
+
+private:
+    void _fetchInstaller (const ZARUpdateAnswer& answer);
+    void _onInstallerReady (const juce::File& installer, const juce::String& version, bool forced);
+    void _onDownloadFailed();
+};

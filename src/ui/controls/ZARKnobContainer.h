@@ -1,24 +1,69 @@
 #pragma once
 
 #include "ui/controls/ZARParameterKnob.h"
+#include "ui/controls/ZARParameterLabel.h"
+#include "ui/controls/ZARPropertyLabel.h"
 #include "ui/kit/ZARComponent.h"
 
-// A knob or slider with its labels and modulation widgets, styled by an integer knob type.
-class ZARKnobContainer : public ZARComponent
+#include <functional>
+#include <memory>
+
+// A knob or slider with its name / value label, styled by an integer knob type. It paints nothing: it
+// lays its children out from the layer group's answers, moves the label between name and value, and
+// once per frame repaints only the value layers while the shown values move, with its image cache off.
+class ZARKnobContainer : public ZARComponent,
+                         public ZARParameterControlBase
 {
 public:
     explicit ZARKnobContainer (ZARProcessorInterface* processorInterface);
     ~ZARKnobContainer() override;
 
+    void setKnobType (int type);
+    int getKnobType() const noexcept { return knobType; }
+
     ZARParameterKnob& getKnob() noexcept { return knob; }
+    ZARParameterLabel& getParameterLabel() noexcept { return *parameterLabel; }
+    ZARPropertyLabel& getPropertyLabel() noexcept { return *propertyLabel; }
 
     // The modulator slot of the modulation slider, −1 while it is unbound; the knob's modulation layers draw it.
     int getModulatorSlot() const noexcept { return modulatorSlot; }
     void setModulatorSlot (int slot) { modulatorSlot = slot; }
 
+    // Keeps the container's own size instead of the group's total bounds.
+    bool leaveSizeFree = false;
+
+    void resized() override;
+    void paint (juce::Graphics&) override {}
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void onVBlankFrame() override;
+
+    void handleParameterValueChanged (float normalisedValue, float plainValue) override;
+    void handleParameterAttached() override;
+
+    bool isAnimating() const noexcept { return animating; }
+    // Replaces the on-screen test of the frame refresh, for tests without a window.
+    void setShowingCheck (std::function<bool()> check) { showingCheck = std::move (check); }
+
+protected:
+    // Pointer tests, virtual so that tests can hover without a desktop window.
+    virtual bool isPointerOverControl() const { return isMouseOverOrDragging (true); }
+    virtual bool isPointerOnKnob() const { return knob.isMouseOverOrDragging (false); }
+
 private:
+    juce::Rectangle<int> computeLabelBounds (ZARKnobLayerGroupBase& group) const;
+    void applyLabelStyle (ZARLabel& label, ZARKnobLayerGroupBase& group);
+    void restoreImageCache();
+
+    bool animating = false;
     ZARParameterKnob knob;
+    int knobType = 3;
+    std::unique_ptr<ZARPropertyLabel> propertyLabel;
+    std::unique_ptr<ZARParameterLabel> parameterLabel;
     int modulatorSlot = -1;
+    std::function<bool()> showingCheck;
 
     JUCE_DECLARE_NON_COPYABLE (ZARKnobContainer)
 };

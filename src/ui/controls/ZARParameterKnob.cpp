@@ -1,6 +1,7 @@
 #include "ui/controls/ZARParameterKnob.h"
 
 #include "parameters/ZARParameterMapping.h"
+#include "ui/controls/layers/ZARKnobLayerFactory.h"
 
 ZARParameterKnob::ZARParameterKnob (ZARProcessorInterface* processorInterface, ZARKnobContainer* knobOwner)
     : ZARParameterControlBase (processorInterface)
@@ -19,6 +20,11 @@ ZARParameterKnob::~ZARParameterKnob()
 {
     removeListener (this);
     layerGroup.reset();
+}
+
+void ZARParameterKnob::createKnobLayerGroup (int knobType)
+{
+    installLayerGroup (makeKnobLayerGroup (*this, knobType));
 }
 
 void ZARParameterKnob::installLayerGroup (std::unique_ptr<ZARKnobLayerGroupBase> group)

@@ -20,6 +20,8 @@ public:
     ZARParameterKnob (ZARProcessorInterface* processorInterface, ZARKnobContainer* owner);
     ~ZARParameterKnob() override;
 
+    // Builds the layer group of a knob type and installs it.
+    void createKnobLayerGroup (int knobType);
     // Replaces the layer group: takes its drag style, and the knob its control size.
     void installLayerGroup (std::unique_ptr<ZARKnobLayerGroupBase> group);
     ZARKnobLayerGroupBase* getLayerGroup() const noexcept { return layerGroup.get(); }

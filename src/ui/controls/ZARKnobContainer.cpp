@@ -1,7 +1,11 @@
 #include "ui/controls/ZARKnobContainer.h"
 
+#include "core/ZARMessage.h"
+#include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
+#include "engine/ZARAudioGraphManagerInterface.h"
 #include "parameters/ZARParameterManagerInterface.h"
+#include "state/ZARModulationManager.h"
 
 namespace
 {
@@ -20,10 +24,17 @@ bool same (float a, float b) { return ! (a < b) && ! (b < a); }
 ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
     : ZARComponent (processorInterface)
     , ZARParameterControlBase (processorInterface)
+    , ZARModulationHighlightState::Listener (processorInterface)
     , knob (processorInterface, this)
 {
     // Hover, presses and the wheel over the knob and the labels arrive here as well.
     addMouseListener (this, true);
+    if (auto* bus = processorInterface != nullptr ? processorInterface->getMessageManager() : nullptr)
+        for (const auto* id : { "PRESET_LOAD_FINISHED", "BEGIN_CUSTOM_MOD_CHANGES", "CUSTOM_MOD_CHANGED", "END_CUSTOM_MOD_CHANGES" })
+        {
+            bus->addListener (id, this);
+            addListenedMessage (id);
+        }
     offersLockItem = true;
     addAndMakeVisible (knob);
     knob.toBack();
@@ -34,6 +45,8 @@ ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
     propertyLabel = std::make_unique<ZARPropertyLabel> (processorInterface);
     configureLabel (*propertyLabel);
     addChildComponent (*propertyLabel);
+    modulationSlider = std::make_unique<ZARModulationSlider> (processorInterface, this);
+    addChildComponent (*modulationSlider);
 
     setKnobType (3);
     setWantsKeyboardFocus (false);
@@ -46,6 +59,7 @@ ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
 ZARKnobContainer::~ZARKnobContainer()
 {
     removeMouseListener (this);
+    modulationSlider.reset();
     parameterLabel.reset();
     propertyLabel.reset();
 }
@@ -79,6 +93,8 @@ void ZARKnobContainer::setKnobType (int type)
         parameterLabel->updateText (parameterLabel->getDisplayMode());
     }
 
+    if (isAttached())
+        handleModulatorConnectionChanged();
     resized();
 }
 
@@ -138,6 +154,7 @@ void ZARKnobContainer::resized()
 
     applyLabelStyle (*parameterLabel, *group);
     applyLabelStyle (*propertyLabel, *group);
+    modulationSlider->setBounds (group->getFirstAccessoryBounds());
 
     if (group->usesFixedSize() && ! leaveSizeFree)
     {
@@ -207,6 +224,7 @@ void ZARKnobContainer::handleParameterAttached()
 {
     knob.attachToParameter (parameterIndex);
     parameterLabel->attachToParameter (parameterIndex);
+    handleModulatorConnectionChanged();
     parameterLabel->updateText (0);
 }
 
@@ -254,4 +272,99 @@ void ZARKnobContainer::onVBlankFrame()
     }
     if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
         parameterLabel->updateText (1);
+}
+
+void ZARKnobContainer::handleModulatorConnectionChanged()
+{
+    auto* processorInterface = ZARParameterControlBase::processor;
+    if (! isAttached() || parameter == nullptr || processorInterface == nullptr)
+        return;
+
+    auto* manager = processorInterface->getModulationManager();
+    auto* graph = processorInterface->getAudioGraphManager();
+    const auto shown = manager != nullptr ? manager->getHighlightState().getDisplayedModulator() : -1;
+    const auto& info = parameter->getInfo();
+
+    auto slot = -1;
+    if (shown != -1 && info.modulatable && graph != nullptr
+        && graph->isConnected (ZARModulationManager::modulationSourceNode, 0, (juce::uint32) info.nodeId, info.modulationChannelBase + shown))
+        slot = shown;
+
+    if (slot == modulationSlider->modulatorSlot)
+        return;
+
+    modulationSlider->detachFromProperty();
+    modulationSlider->modulatorSlot = slot;
+    if (slot != -1)
+    {
+        modulationSlider->addListener (this);
+        modulationSlider->parameterIndex = parameterIndex;
+        modulationSlider->attachToProperty (info.nodeId, info.getModulationPropertyName (ZARModulationPropertyKind::amount, slot));
+        modulationSlider->setVisible (true);
+    }
+    else
+    {
+        modulationSlider->setVisible (false);
+    }
+    knob.repaintAllLayers();
+}
+
+void ZARKnobContainer::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider == modulationSlider.get())
+        parameterLabel->updateText (2, modulationSlider->modulatorSlot);
+}
+
+int ZARKnobContainer::slotOfDrag (const SourceDetails& details)
+{
+    const auto* description = details.description.getArray();
+    if (description == nullptr || description->size() < 2 || (*description)[0].toString() != "modulation source")
+        return -1;
+    return (int) (*description)[1];
+}
+
+bool ZARKnobContainer::isInterestedInDragSource (const SourceDetails& details)
+{
+    const auto slot = slotOfDrag (details);
+    auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
+    return slot >= 0 && manager != nullptr && manager->canConnectModulator (parameterIndex, slot);
+}
+
+void ZARKnobContainer::itemDropped (const SourceDetails& details)
+{
+    const auto slot = slotOfDrag (details);
+    auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
+    if (slot < 0 || manager == nullptr)
+        return;
+
+    // Read before connecting: the connection may take time the user spends releasing keys.
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    manager->connectModulator (parameterIndex, slot);
+    if (mods.isShiftDown() && mods.isAltDown() && ! mods.isRightButtonDown())
+        manager->setBiPolar (parameterIndex, slot, true);
+}
+
+void ZARKnobContainer::messageReceived (const ZARMessage* message)
+{
+    if (message == nullptr)
+        return;
+
+    if (message->id == "PRESET_LOAD_FINISHED")
+    {
+        handleModulatorConnectionChanged();
+    }
+    else if (message->id == "BEGIN_CUSTOM_MOD_CHANGES" || message->id == "CUSTOM_MOD_CHANGED")
+    {
+        const auto slot = (int) message->arg1;
+        const auto forThisParameter = message->arg4.isVoid() || (int) message->arg4 == parameterIndex;
+        if (slot != modulationSlider->modulatorSlot || ! modulationSlider->isVisible() || ! forThisParameter)
+            return;
+        parameterLabel->updateText ((int) message->arg3, slot, (float) (double) message->arg2);
+        customModPreviewActive = true;
+    }
+    else if (message->id == "END_CUSTOM_MOD_CHANGES" && customModPreviewActive)
+    {
+        customModPreviewActive = false;
+        parameterLabel->updateText (0);
+    }
 }

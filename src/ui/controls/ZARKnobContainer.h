@@ -3,6 +3,8 @@
 #include "ui/controls/ZARParameterKnob.h"
 #include "ui/controls/ZARParameterLabel.h"
 #include "ui/controls/ZARPropertyLabel.h"
+#include "ui/controls/modulation/ZARModulationSlider.h"
+#include "state/ZARModulationHighlightState.h"
 #include "ui/kit/ZARComponent.h"
 
 #include <functional>
@@ -12,7 +14,10 @@
 // lays its children out from the layer group's answers, moves the label between name and value, and
 // once per frame repaints only the value layers while the shown values move, with its image cache off.
 class ZARKnobContainer : public ZARComponent,
-                         public ZARParameterControlBase
+                         public ZARParameterControlBase,
+                         public juce::DragAndDropTarget,
+                         public juce::Slider::Listener,
+                         public ZARModulationHighlightState::Listener
 {
 public:
     explicit ZARKnobContainer (ZARProcessorInterface* processorInterface);
@@ -25,9 +30,26 @@ public:
     ZARParameterLabel& getParameterLabel() noexcept { return *parameterLabel; }
     ZARPropertyLabel& getPropertyLabel() noexcept { return *propertyLabel; }
 
+    ZARModulationSlider& getModulationSlider() noexcept { return *modulationSlider; }
     // The modulator slot of the modulation slider, −1 while it is unbound; the knob's modulation layers draw it.
-    int getModulatorSlot() const noexcept { return modulatorSlot; }
-    void setModulatorSlot (int slot) { modulatorSlot = slot; }
+    int getModulatorSlot() const noexcept { return modulationSlider->modulatorSlot; }
+    // Shows a slot on the modulation layers without binding the slider, for drawing tests.
+    void setModulatorSlot (int slot) { modulationSlider->modulatorSlot = slot; }
+
+    // Binds the modulation slider to the shown modulator's amount while that modulator drives the parameter.
+    void handleModulatorConnectionChanged() override;
+    void modulationHighlightChanged() override { handleModulatorConnectionChanged(); }
+    void messageReceived (const ZARMessage* message) override;
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    bool shouldDrawDragImageWhenOver() override { return true; }
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override { sliderValueChanged (slider); }
+    void sliderDragEnded (juce::Slider*) override { customModPreviewActive = false; }
+
+    bool isCustomModPreviewActive() const noexcept { return customModPreviewActive; }
 
     // Keeps the container's own size instead of the group's total bounds.
     bool leaveSizeFree = false;
@@ -53,6 +75,8 @@ protected:
     virtual bool isPointerOnKnob() const { return knob.isMouseOverOrDragging (false); }
 
 private:
+    // The slot a drag description names, −1 when it is no modulator.
+    static int slotOfDrag (const SourceDetails& details);
     juce::Rectangle<int> computeLabelBounds (ZARKnobLayerGroupBase& group) const;
     void applyLabelStyle (ZARLabel& label, ZARKnobLayerGroupBase& group);
     void restoreImageCache();
@@ -62,7 +86,9 @@ private:
     int knobType = 3;
     std::unique_ptr<ZARPropertyLabel> propertyLabel;
     std::unique_ptr<ZARParameterLabel> parameterLabel;
-    int modulatorSlot = -1;
+    std::unique_ptr<ZARModulationSlider> modulationSlider;
+    int customModulatorSlot = -1;
+    bool customModPreviewActive = false;
     std::function<bool()> showingCheck;
 
     JUCE_DECLARE_NON_COPYABLE (ZARKnobContainer)

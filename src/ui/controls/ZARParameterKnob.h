@@ -46,9 +46,11 @@ public:
     float drawnValue = -1.0f;
     float drawnModulatedValue = -1.0f;
 
+    // Every layer of the group, for example after the modulation slider changed its slot.
+    void repaintAllLayers();
+
 private:
     bool isHeldByUser() const;
-    void repaintAllLayers();
 
     std::unique_ptr<ZARKnobLayerGroupBase> layerGroup;
     ZARKnobContainer* const owner;

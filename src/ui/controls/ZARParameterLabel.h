@@ -4,7 +4,8 @@
 #include "ui/kit/ZARLabel.h"
 
 // The name / value line of a parameter control. Display modes: 0 the name (or customText), 1 the value
-// text with its unit. The modulation modes and lock brackets belong to the full label.
+// text with its unit, 2 the value moved by a modulator slot's amount, 3 by that amount times a
+// multiplier. The random mode and the lock brackets belong to the full label.
 class ZARParameterLabel : public ZARLabel,
                           public ZARParameterControlBase
 {
@@ -20,4 +21,6 @@ public:
 
 private:
     int displayMode = 0;
+    int displaySlot = -1;
+    float displayMultiplier = 1.0f;
 };

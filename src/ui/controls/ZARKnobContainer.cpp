@@ -368,3 +368,44 @@ void ZARKnobContainer::messageReceived (const ZARMessage* message)
         parameterLabel->updateText (0);
     }
 }
+
+void ZARKnobContainer::_placeFloatingPopup()
+{
+    auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
+    if (manager == nullptr)
+        return;
+
+    const auto inEditor = getBoundsInEditor();
+    auto control = knob.getBounds().toFloat() + inEditor.getPosition();
+    auto whole = inEditor;
+
+    // The overlay hugs the drawn control, not the container's label and spare room.
+    const auto growVertically = [&whole] (float by)
+    { whole = whole.withY (whole.getY() - by).withHeight (juce::jmax (0.0f, whole.getHeight() + 2.0f * by)); };
+    const auto shrinkHorizontally = [&control] (float by)
+    { control = control.withX (control.getX() + by).withWidth (juce::jmax (0.0f, control.getWidth() - 2.0f * by)); };
+
+    if (knobType == 9 || knobType == 14)
+        growVertically (2.0f);
+    else if (knobType == 12)
+        growVertically (4.0f);
+    else if (knobType == 13 || knobType == 15)
+        growVertically (5.0f);
+
+    if (knobType == 0)
+        shrinkHorizontally (10.0f);
+    else if (knobType == 3)
+        shrinkHorizontally (24.0f);
+    else if (knobType == 9)
+        shrinkHorizontally (6.0f);
+    else if (knobType == 13 || knobType == 15)
+        shrinkHorizontally (22.0f);
+
+    manager->getMatrixState().setSelectedParameter (parameterIndex, whole, control);
+}
+
+void ZARKnobContainer::updateEditorOverlayPosition()
+{
+    if (auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr)
+        manager->getMatrixState().setSelectedModulator (customModulatorSlot, getBoundsInEditor(), {});
+}

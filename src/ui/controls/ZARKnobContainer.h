@@ -51,6 +51,11 @@ public:
 
     bool isCustomModPreviewActive() const noexcept { return customModPreviewActive; }
 
+    // Publishes where this control sits, for the modulation matrix overlay.
+    void _placeFloatingPopup();
+    // Selects the custom modulator of this container with its place in the editor.
+    void updateEditorOverlayPosition();
+
     // Keeps the container's own size instead of the group's total bounds.
     bool leaveSizeFree = false;
 

@@ -138,4 +138,20 @@ TEST_F (KnobContainerModulationTest, PresetLoadRebindsTheDepthSlider)
     post ("PRESET_LOAD_FINISHED", false);
     EXPECT_TRUE (wet.getModulationSlider().isVisible());
 }
+TEST_F (KnobContainerModulationTest, PlacesTheOverlayOnTheDrawnKnob)
+{
+    // Outside an editor the container publishes an empty rectangle and the knob's own bounds, narrowed
+    // for the gear type.
+    wet._placeFloatingPopup();
+    const auto& matrix = services.modulation().getMatrixState();
+    EXPECT_EQ (matrix.getSelectedParameter(), dryWet);
+    EXPECT_EQ (matrix.getSelectionBounds(), juce::Rectangle<float>());
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getX(), 24.0f);
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getWidth(), 110.0f - 48.0f);
+
+    wet.setKnobType (0);
+    wet._placeFloatingPopup();
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getX(), 20.0f + 10.0f);
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getWidth(), 104.0f - 20.0f);
+}
 } // namespace

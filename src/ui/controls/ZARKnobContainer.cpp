@@ -5,6 +5,7 @@
 #include "core/ZARProcessorInterface.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "parameters/ZARParameterManagerInterface.h"
+#include "services/ZARAnalyticsManagerInterface.h"
 #include "state/ZARModulationManager.h"
 
 namespace
@@ -174,21 +175,52 @@ void ZARKnobContainer::resized()
     propertyLabel->setBounds (labelBounds);
 }
 
-void ZARKnobContainer::mouseEnter (const juce::MouseEvent&)
+void ZARKnobContainer::mouseEnter (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
     if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
         parameterLabel->updateText (1);
+    if (customModulatorSlot >= 0 && startedOnControl (e))
+        postCustomModMessage ("BEGIN_CUSTOM_MOD_CHANGES");
 }
 
-void ZARKnobContainer::mouseExit (const juce::MouseEvent&)
+void ZARKnobContainer::mouseExit (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
     // A drag that leaves the container keeps showing the value.
     if (! isPointerOverControl() && ! parameterLabel->isBeingEdited() && ! isPointerOnKnob())
         parameterLabel->updateText (0);
+
+    if (customModulatorSlot >= 0 && startedOnControl (e))
+    {
+        if (auto* manager = ZARParameterControlBase::processor->getModulationManager())
+            manager->getHighlightState().unhighlightModulator (customModulatorSlot);
+        if (auto* bus = ZARParameterControlBase::processor->getMessageManager())
+            bus->postMessage ("END_CUSTOM_MOD_CHANGES");
+    }
+}
+
+void ZARKnobContainer::mouseDown (const juce::MouseEvent& e)
+{
+    if (customModulatorSlot < 0 || ! startedOnControl (e))
+        return;
+    if (auto* manager = ZARParameterControlBase::processor->getModulationManager())
+        manager->getHighlightState().setSelectedModulator (customModulatorSlot);
+    if (auto* analytics = ZARParameterControlBase::processor->getAnalyticsManager())
+        analytics->incrementSessionCounter (1);
+}
+
+bool ZARKnobContainer::startedOnControl (const juce::MouseEvent& e) const
+{
+    return e.eventComponent == &knob || e.eventComponent == parameterLabel.get() || e.eventComponent == propertyLabel.get();
+}
+
+void ZARKnobContainer::postCustomModMessage (const juce::String& id)
+{
+    if (auto* bus = ZARParameterControlBase::processor->getMessageManager())
+        bus->postMessage (id, customModulatorSlot, knob.getValue(), 3, juce::var());
 }
 
 void ZARKnobContainer::mouseDoubleClick (const juce::MouseEvent& e)
@@ -218,6 +250,8 @@ void ZARKnobContainer::handleParameterValueChanged (float, float)
     knob.repaint();
     if (! isPointerOverControl() || parameterLabel->isBeingEdited())
         parameterLabel->updateText (0);
+    if (customModulatorSlot >= 0)
+        postCustomModMessage ("CUSTOM_MOD_CHANGED");
 }
 
 void ZARKnobContainer::handleParameterAttached()

@@ -50,6 +50,8 @@ public:
     void sliderDragEnded (juce::Slider*) override { customModPreviewActive = false; }
 
     bool isCustomModPreviewActive() const noexcept { return customModPreviewActive; }
+    // A container standing for modulator slot k's own control previews k on the controls it drives.
+    void setCustomModulatorSlot (int slot) { customModulatorSlot = slot; }
 
     // Publishes where this control sits, for the modulation matrix overlay.
     void _placeFloatingPopup();
@@ -63,6 +65,7 @@ public:
     void paint (juce::Graphics&) override {}
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void onVBlankFrame() override;
@@ -82,6 +85,8 @@ protected:
 private:
     // The slot a drag description names, −1 when it is no modulator.
     static int slotOfDrag (const SourceDetails& details);
+    bool startedOnControl (const juce::MouseEvent& e) const;
+    void postCustomModMessage (const juce::String& id);
     juce::Rectangle<int> computeLabelBounds (ZARKnobLayerGroupBase& group) const;
     void applyLabelStyle (ZARLabel& label, ZARKnobLayerGroupBase& group);
     void restoreImageCache();

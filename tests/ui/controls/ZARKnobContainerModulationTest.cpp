@@ -154,4 +154,30 @@ TEST_F (KnobContainerModulationTest, PlacesTheOverlayOnTheDrawnKnob)
     EXPECT_FLOAT_EQ (matrix.getParameterBounds().getX(), 20.0f + 10.0f);
     EXPECT_FLOAT_EQ (matrix.getParameterBounds().getWidth(), 104.0f - 20.0f);
 }
+// The control of modulator 0 itself: hovering and turning it previews its effect on the driven controls.
+TEST_F (KnobContainerModulationTest, CustomModulatorControlPreviewsOnTheControlsItDrives)
+{
+    services.connect (dryWet, 0);
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.2f);
+    highlight.setSelectedModulator (0);
+    ZARKnobContainer modulatorControl (&services);
+    modulatorControl.setCustomModulatorSlot (0);
+    modulatorControl.attachToParameter (damping);
+    auto& knob = modulatorControl.getKnob();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent onKnob (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, {}, now, 1, false);
+
+    modulatorControl.mouseEnter (onKnob);
+    EXPECT_TRUE (wet.isCustomModPreviewActive());
+    const auto scaled = services.parameter (dryWet).getText (0.5f + 0.2f * (float) knob.getValue(), 1);
+    EXPECT_EQ (wet.getParameterLabel().getText(), scaled);
+
+    modulatorControl.mouseExit (onKnob);
+    EXPECT_FALSE (wet.isCustomModPreviewActive());
+    EXPECT_EQ (wet.getParameterLabel().getDisplayMode(), 0);
+
+    highlight.setSelectedModulator (1);
+    modulatorControl.mouseDown (onKnob);
+    EXPECT_EQ (highlight.getSelectedModulator(), 0);
+}
 } // namespace

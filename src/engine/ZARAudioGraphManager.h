@@ -30,6 +30,8 @@ public:
     void addConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel, bool alsoNextChannel) override;
     void removeConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel, bool alsoNextChannel) override;
     bool isConnected (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel) override;
+    // No node of this product feeds a modulation channel, so no channel is ever depth-modulated.
+    bool getNodeChannelFlag (juce::uint32, int) override { return false; }
     bool isDirectlyConnected (juce::uint32 nodeA, juce::uint32 nodeB) override;
     bool isNodeInputConnected (juce::uint32 nodeId, int channel) override;
     void disconnectChannel (juce::uint32 nodeId, int channel) override;

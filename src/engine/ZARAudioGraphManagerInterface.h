@@ -32,6 +32,8 @@ public:
     virtual void addConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel, bool alsoNextChannel) = 0;
     virtual void removeConnection (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel, bool alsoNextChannel) = 0;
     virtual bool isConnected (juce::uint32 source, int sourceChannel, juce::uint32 destination, int destinationChannel) = 0;
+    // For a modulation channel: whether the modulation arriving there is itself depth-modulated.
+    virtual bool getNodeChannelFlag (juce::uint32 nodeId, int channel) = 0;
     virtual bool isDirectlyConnected (juce::uint32 nodeA, juce::uint32 nodeB) = 0;
     virtual bool isNodeInputConnected (juce::uint32 nodeId, int channel) = 0;
     virtual void disconnectChannel (juce::uint32 nodeId, int channel) = 0;

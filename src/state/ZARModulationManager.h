@@ -37,6 +37,15 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Listener)
     };
 
+    // What every modulation widget draws a modulation in: bright for arcs and lines, dark for depth ranges.
+    struct ColourPair
+    {
+        juce::uint32 bright, dark;
+    };
+    static constexpr ColourPair highlightedColours { 0xfffbcb15, 0xffa78500 };
+    static constexpr ColourPair normalColours { 0xff8d7aff, 0xff665cea };
+    static constexpr ColourPair bypassedColours { 0xffa6aec0, 0xff6f788a };
+
     // The graph node that modulators come from; no node of this product has it, so no connection forms.
     static constexpr juce::uint32 modulationSourceNode = (juce::uint32) -1;
 

@@ -1,0 +1,206 @@
+#include "ui/controls/ZARKnobContainer.h"
+
+#include "ui/controls/layers/KnobLayerTestServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int dryWet = 2;
+
+juce::MouseEvent eventOn (juce::Component& c, juce::ModifierKeys mods = {}, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> at { 5.0f, 5.0f };
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, clicks, false };
+}
+
+// A container whose pointer tests answer what the test says, as there is no window.
+struct HoverableContainer : ZARKnobContainer
+{
+    using ZARKnobContainer::ZARKnobContainer;
+    bool isPointerOverControl() const override { return over; }
+    bool isPointerOnKnob() const override { return onKnob; }
+    bool over = false, onKnob = false;
+};
+
+struct WheelCountingParent : juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
+    int wheels = 0;
+};
+
+class KnobContainerTest : public ::testing::Test
+{
+protected:
+    KnobLayerTestServices services;
+    HoverableContainer container { &services };
+    ZARParameterLabel& label = container.getParameterLabel();
+};
+
+TEST_F (KnobContainerTest, StartsAsAGearKnobSizedByItsGroup)
+{
+    EXPECT_EQ (container.getKnobType(), 3);
+    EXPECT_EQ (container.getWidth(), 110);
+    EXPECT_EQ (container.getHeight(), 89);
+    EXPECT_EQ (container.getKnob().getBounds(), juce::Rectangle<int> (0, 0, 110, 72));
+    EXPECT_EQ (container.getKnob().getSliderStyle(), juce::Slider::LinearVertical);
+    EXPECT_TRUE (label.isVisible());
+    EXPECT_FALSE (container.getPropertyLabel().isVisible());
+    EXPECT_EQ (label.textColour, juce::Colour (0xffe4e4eb));
+}
+
+TEST_F (KnobContainerTest, LabelRectanglesFollowTheGroupsAnswers)
+{
+    for (const int type : { 0, 3, 4, 5 })
+    {
+        container.setKnobType (type);
+        auto& group = *container.getKnob().getLayerGroup();
+        const auto w = group.getTotalBounds().getWidth(), h = group.getTotalBounds().getHeight();
+        const auto width = (int) (group.getLabelWidthRatio() * (float) w);
+        juce::Rectangle<int> expected (w / 2 - width / 2, h - 20, width, 16);
+        if (type == 4 || type == 5)
+            expected = expected.withY (expected.getY() + 4).withHeight (13);
+
+        EXPECT_EQ (container.getBounds().getWidth(), w) << type;
+        EXPECT_EQ (container.getKnob().getBounds(), group.getControlBounds()) << type;
+        EXPECT_EQ (label.getBounds(), expected) << type;
+        EXPECT_EQ (container.getPropertyLabel().getBounds(), expected) << type;
+    }
+    // The worked case: 88 x 66 at ratio 0.85 in a type 4 container.
+    container.setKnobType (4);
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (7, 50, 74, 13));
+}
+
+TEST_F (KnobContainerTest, FixedSizeKeepsTheCentre)
+{
+    container.setKnobType (4);
+    container.setBounds (100, 100, 50, 50);
+    EXPECT_EQ (container.getBounds(), juce::Rectangle<int> (81, 92, 88, 66));
+
+    container.leaveSizeFree = true;
+    container.setBounds (10, 10, 200, 100);
+    EXPECT_EQ (container.getBounds(), juce::Rectangle<int> (10, 10, 200, 100));
+}
+
+TEST_F (KnobContainerTest, LabelShowsNameAtRestAndValueWhileHovered)
+{
+    services.parameter (dryWet).setValue (0.25f);
+    container.attachToParameter (dryWet);
+    const auto name = services.parameter (dryWet).getInfo().name;
+    const auto valueText = services.parameter (dryWet).getText (0.25f, 1);
+    EXPECT_EQ (label.getText(), name);
+
+    container.over = true;
+    container.mouseEnter (eventOn (container.getKnob()));
+    EXPECT_EQ (label.getText(), valueText);
+
+    // A drag that leaves the container keeps the value shown.
+    container.over = false;
+    container.onKnob = true;
+    container.mouseExit (eventOn (container.getKnob()));
+    EXPECT_EQ (label.getText(), valueText);
+
+    container.onKnob = false;
+    container.mouseExit (eventOn (container.getKnob()));
+    EXPECT_EQ (label.getText(), name);
+}
+
+TEST_F (KnobContainerTest, ValueArrivingWhileEditingShowsTheName)
+{
+    container.attachToParameter (dryWet);
+    container.over = true;
+    container.mouseEnter (eventOn (container));
+    ASSERT_NE (label.getText(), services.parameter (dryWet).getInfo().name);
+
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+    services.parameter (dryWet).setValue (0.7f);
+    services.parameter (dryWet).sendValueChangedMessageToListeners (0.7f);
+    EXPECT_EQ (label.getDisplayMode(), 0);
+    label.hideEditor (true);
+}
+
+TEST_F (KnobContainerTest, FrameRefreshRepaintsValueLayersOncePerChangeWithTheCacheOff)
+{
+    container.setShowingCheck ([]
+                               { return true; });
+    container.attachToParameter (dryWet);
+    auto& group = *container.getKnob().getLayerGroup();
+    auto* rings = group.getChildComponent (group.getNumChildComponents() - 1);
+    ASSERT_NE (dynamic_cast<ZARRotaryModulationRings*> (rings), nullptr);
+    auto& counter = *new RepaintCounter();
+    rings->setCachedComponentImage (&counter); // owned by the rings
+    counter.count = 0;
+
+    container.onVBlankFrame();
+    EXPECT_TRUE (container.isAnimating());
+    EXPECT_EQ (container.getCachedComponentImage(), nullptr);
+    EXPECT_EQ (counter.count, 1);
+
+    container.onVBlankFrame(); // nothing moved: cached again
+    EXPECT_FALSE (container.isAnimating());
+    EXPECT_NE (container.getCachedComponentImage(), nullptr);
+    EXPECT_EQ (counter.count, 1);
+
+    services.parameter (dryWet).setValue (0.8f);
+    counter.count = 0; // the knob's own repaint of every layer on the value change
+    container.onVBlankFrame();
+    container.onVBlankFrame(); // still: no second repaint for the same frame values
+    EXPECT_EQ (counter.count, 1);
+    EXPECT_NE (container.getCachedComponentImage(), nullptr);
+}
+
+TEST_F (KnobContainerTest, FrameRefreshSleepsWhileHiddenOrDisabled)
+{
+    bool showing = false;
+    container.setShowingCheck ([&]
+                               { return showing; });
+    container.attachToParameter (dryWet);
+    container.onVBlankFrame();
+    EXPECT_FALSE (container.isAnimating());
+
+    showing = true;
+    container.setEnabled (false);
+    container.onVBlankFrame();
+    EXPECT_FALSE (container.isAnimating());
+}
+
+TEST_F (KnobContainerTest, DoubleClickResetsOnlyWithoutModifiers)
+{
+    auto& parameter = services.parameter (dryWet);
+    container.attachToParameter (dryWet);
+    parameter.setValue (0.9f);
+
+    for (const auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier, juce::ModifierKeys::rightButtonModifier })
+    {
+        container.mouseDoubleClick (eventOn (container.getKnob(), juce::ModifierKeys (mods), 2));
+        EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f) << mods;
+    }
+    container.mouseDoubleClick (eventOn (label, {}, 2)); // not on the knob
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f);
+
+    container.mouseDoubleClick (eventOn (container.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2));
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.5f); // the mapping's default
+}
+
+TEST_F (KnobContainerTest, WheelTurnsTheKnobOverTheKnobAndReachesTheParentOverTheLabel)
+{
+    WheelCountingParent parent;
+    parent.addAndMakeVisible (container);
+    services.parameter (dryWet).setValue (0.5f);
+    container.attachToParameter (dryWet);
+    juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
+
+    label.mouseWheelMove (eventOn (label), wheel);
+    EXPECT_EQ (parent.wheels, 1);
+
+    auto& knob = container.getKnob();
+    const auto before = knob.getValue();
+    container.mouseWheelMove (eventOn (knob), wheel);
+    knob.mouseWheelMove (eventOn (knob), wheel);
+    EXPECT_EQ (parent.wheels, 1);
+    EXPECT_NE (knob.getValue(), before);
+    parent.removeChildComponent (&container);
+}
+} // namespace

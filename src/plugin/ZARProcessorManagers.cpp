@@ -86,7 +86,7 @@ void ZARProcessorManagers::queueStartUpRequests()
 void ZARProcessorManagers::stopBackgroundWork()
 {
     if (analyticsManager != nullptr && analyticsManager->isNewSessionFunnelRunning())
-        analyticsManager->endNewSessionFunnel (2);
+        analyticsManager->endNewSessionFunnel (ZARFunnelExitPoint::ProductExit);
     if (threadPoolManager != nullptr)
         threadPoolManager->removeAllJobs();
 }

@@ -51,6 +51,8 @@ ZARAnalyticsManager::~ZARAnalyticsManager()
             parameter->removeListener (this);
 
     // Released without its end event: only the processor's tear-down ends a running session.
+    if (newSessionFunnel != nullptr)
+        newSessionFunnel->stopTicking();
     newSessionFunnel.reset();
 }
 

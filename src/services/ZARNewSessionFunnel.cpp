@@ -40,6 +40,12 @@ void ZARNewSessionFunnel::end()
         analytics->sendEvent ("v3_session_end", createSessionProperties());
 }
 
+void ZARNewSessionFunnel::stopTicking()
+{
+    stopTimer();
+    beforeTick = nullptr;
+}
+
 void ZARNewSessionFunnel::timerCallback()
 {
     if (beforeTick)

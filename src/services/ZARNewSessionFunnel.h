@@ -31,6 +31,8 @@ public:
 
     void timerCallback() override;
     bool isTicking() const { return isTimerRunning(); }
+    // For an owner that lets go without ending: no further tick may reach it.
+    void stopTicking();
     nlohmann::json createSessionProperties();
 
     int32_t searchesTriggered = 0;

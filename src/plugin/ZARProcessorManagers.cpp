@@ -85,8 +85,9 @@ void ZARProcessorManagers::queueStartUpRequests()
 
 void ZARProcessorManagers::stopBackgroundWork()
 {
-    if (analyticsManager != nullptr && analyticsManager->isNewSessionFunnelRunning())
-        analyticsManager->endNewSessionFunnel (2);
+    // Ends the running session, if any, while the pools can still take its end event.
+    if (analyticsManager != nullptr)
+        analyticsManager->endNewSessionFunnel (ZARFunnelExitPoint::ProductExit);
     if (threadPoolManager != nullptr)
         threadPoolManager->removeAllJobs();
 }

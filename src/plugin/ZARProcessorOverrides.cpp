@@ -41,18 +41,12 @@ juce::String ZARProcessorOverrides::getVersionString()
 
 juce::String ZARProcessorOverrides::describeHostApplication()
 {
-    const juce::PluginHostType host;
-    if (host.type != juce::PluginHostType::UnknownHost)
-        return host.getHostDescription();
-
-    return describeUnknownHost (juce::PluginHostType::getHostPath());
+    return ZARProductIdentity::describeHostApplication();
 }
 
 juce::String ZARProcessorOverrides::describeUnknownHost (const juce::String& hostPath)
 {
-    // Only the file name is trimmed: the prefix keeps its space, so an empty path gives "Unknown - ".
-    const auto stem = hostPath.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
-    return "Unknown - " + stem.trim();
+    return ZARProductIdentity::describeUnknownHost (hostPath);
 }
 
 juce::String ZARProcessorOverrides::getWrapperTypeName (WrapperType type)

@@ -28,6 +28,7 @@ class FixtureTree:
 LISTED = {
     "core/ZARFolders.cpp": ["services/ZARActionableIssueManagerInterface.h", "services/issues/DiskPermissionsFailed.h"],
     "core/ZARSessionInfo.cpp": ["parameters/ZARParameter.h", "parameters/ZARParameterManagerInterface.h"],
+    "services/ZARAnalyticsManager.cpp": ["parameters/ZARPresetManagerInterface.h"],
 }
 
 

@@ -454,16 +454,19 @@ TEST (ZARProcessorFrame, CountsSecondsOfAudibleOutputOnly)
     bypassEffectNode (*processor);
     auto* analytics = dynamic_cast<ZARAnalyticsManager*> (processor->getAnalyticsManager());
     ASSERT_NE (analytics, nullptr);
-    const auto start = analytics->getAudioGeneratedSeconds();
 
     render (*processor, std::vector<float> (4800, 0.0f), 480);
-    EXPECT_DOUBLE_EQ (analytics->getAudioGeneratedSeconds(), start);
+    analytics->foldPendingReports();
+    EXPECT_FALSE (analytics->isNewSessionFunnelRunning()); // silence is no activity
 
     std::vector<float> input (4800, 0.0f);
     input[100] = 0.25f;  // block 0
     input[4799] = -0.5f; // block 9
     render (*processor, input, 480);
-    EXPECT_NEAR (analytics->getAudioGeneratedSeconds() - start, 2.0 * (double) (480.0f / 48000.0f), 1.0e-9);
+    analytics->foldPendingReports();
+    const auto funnel = analytics->getNewSessionFunnel();
+    ASSERT_NE (funnel, nullptr);
+    EXPECT_FLOAT_EQ (funnel->audioUiClosedSeconds, 2.0f * (480.0f / 48000.0f));
 }
 
 //==============================================================================

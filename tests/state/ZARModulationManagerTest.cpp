@@ -21,12 +21,15 @@ constexpr juce::uint32 effectNode = 3;
 
 struct CountingAnalytics : ZARAnalyticsManagerInterface
 {
-    void endNewSessionFunnel (int) override {}
-    bool isNewSessionFunnelRunning() override { return false; }
+    void sendEvent (std::string_view, nlohmann::json) override {}
+    nlohmann::json& getSessionProperties() override { return properties; }
+    void endNewSessionFunnel (ZARFunnelExitPoint) override {}
+    void trackUiEvent (std::string_view, nlohmann::json) override {}
     void addAudioGeneratedTime (float) override {}
     void registerActivity (int) override {}
     void incrementSessionCounter (int kind) override { ++counters[kind]; }
     std::map<int, int> counters;
+    nlohmann::json properties = nlohmann::json::object();
 };
 
 // The real plug-in's graph, parameters and bus, with analytics that count.

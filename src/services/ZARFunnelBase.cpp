@@ -1,0 +1,7 @@
+#include "services/ZARFunnelBase.h"
+
+ZARFunnelBase::ZARFunnelBase (ZARProcessorInterface* processorInterface)
+    : ZARProcessorAccess (processorInterface)
+    , funnelId (juce::Uuid().toString())
+{
+}

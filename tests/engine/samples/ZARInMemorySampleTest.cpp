@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 namespace
@@ -13,7 +15,9 @@ protected:
     void SetUp() override
     {
         formats.registerBasicFormats();
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("sample-test", "");
+        // Test processes run side by side: the process id keeps their folders apart.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("sample-test-" + juce::String (getpid()) + "-", "", false);
         folder.createDirectory();
     }
 

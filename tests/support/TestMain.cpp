@@ -27,6 +27,7 @@ int main (int argc, char** argv)
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
     }
+    XWindowManagerAtoms::release();
     dataHome.deleteRecursively();
     return result;
 }

@@ -10,6 +10,10 @@ namespace
 using OpenDisplay = void* (*) (const char*);
 using InternAtom = unsigned long (*) (void*, const char*, int);
 using Sync = int (*) (void*, int);
+using CloseDisplay = int (*) (void*);
+
+void* openLibrary = nullptr;
+void* openConnection = nullptr;
 
 // The atoms the framework asks for with "only if it exists".
 constexpr const char* windowManagerAtoms[] { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
@@ -31,12 +35,31 @@ void XWindowManagerAtoms::create()
     if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
         return;
 
-    // Left open for the life of the process: a server whose last client leaves resets and forgets its atoms.
+    // Left open until release(): a server whose last client leaves resets and forgets its atoms.
     auto* display = openDisplay (nullptr);
     if (display == nullptr)
+    {
+        dlclose (library);
         return;
+    }
 
     for (const auto* name : windowManagerAtoms)
         internAtom (display, name, 0);
     sync (display, 0);
+
+    openLibrary = library;
+    openConnection = display;
+}
+
+void XWindowManagerAtoms::release()
+{
+    if (openConnection != nullptr)
+        if (const auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (openLibrary, "XCloseDisplay")))
+            closeDisplay (openConnection);
+
+    if (openLibrary != nullptr)
+        dlclose (openLibrary);
+
+    openConnection = nullptr;
+    openLibrary = nullptr;
 }

@@ -7,4 +7,7 @@ namespace XWindowManagerAtoms
 // property named by atom None when it opens a window, which the server refuses with BadAtom and which
 // ends the process. Call before the framework opens its display. Does nothing without a display.
 void create();
+
+// Closes that connection again, once the framework has closed its own windows (the leak check counts it).
+void release();
 } // namespace XWindowManagerAtoms

@@ -1,0 +1,574 @@
+#include "constants/ZARBinaryAssets.h"
+#include "constants/ZARHelpText.h"
+#include "core/ZARMessageManagerInterface.h"
+#include "engine/ZARVeloxenNode.h"
+#include "support/MessageLoop.h"
+#include "ui/controls/ControlTestServices.h"
+#include "ui/controls/ZARButton.h"
+#include "ui/controls/ZARKnobContainer.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/PaintProbes.h"
+#include "ui/editor/ZARCoreEffectLfoPanel.h"
+#include "ui/editor/ZAREffectMorphingLFODisplay.h"
+#include "ui/editor/ZAREffectPanelBackplate.h"
+#include "ui/editor/ZAREffectPanelMiniMeter.h"
+#include "ui/editor/ZAREffectPanelPresetBar.h"
+#include "ui/editor/ZARMainView.h"
+#include "ui/editor/ZARVeloxenDisplay.h"
+#include "ui/editor/ZARVeloxenKeyboard.h"
+#include "ui/editor/ZARVeloxenView.h"
+#include "ui/kit/ZARDrawingHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace
+{
+namespace props = ZARVeloxenNodeProperties;
+using Slot = ZARVeloxenParameterSlot;
+
+const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+
+juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, downAt, now, 1, at != downAt };
+}
+
+void click (juce::Component& c)
+{
+    const auto centre = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseAt (c, centre, centre, left));
+    c.mouseUp (mouseAt (c, centre, centre, {}));
+}
+
+// Up and to the right: a vertical drag and a horizontal one both move the value up, far enough for a
+// stepped mapping to reach its next step.
+void drag (juce::Component& c)
+{
+    const auto down = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseAt (c, down, down, left));
+    for (int i = 1; i <= 4; ++i)
+        c.mouseDrag (mouseAt (c, down + juce::Point<float> (15.0f * (float) i, -15.0f * (float) i), down, left));
+    c.mouseUp (mouseAt (c, down + juce::Point<float> (60.0f, -60.0f), down, {}));
+}
+
+// Where a control of its own size lands when given these bounds: a fixed-size knob keeps the centre.
+juce::Rectangle<int> placed (juce::Rectangle<int> given, const juce::Component& control)
+{
+    return juce::Rectangle<int> (control.getWidth(), control.getHeight()).withCentre (given.getCentre());
+}
+
+juce::Rectangle<int> at (int x, int y, const juce::Component& control)
+{
+    return { x, y, control.getWidth(), control.getHeight() };
+}
+
+// The view bound to the real plug-in's effect node, its state-change brackets and host gestures logged.
+class ZARVeloxenViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.setNodeId (3);
+        view.setBounds (0, 0, 746, 431);
+        services.log.events.clear();
+    }
+
+    juce::ValueTree& state() { return services.effectNodeState(); }
+    ZARParameter& parameter (int index) { return services.parameter (index); }
+    ZARCoreEffectLfoPanel& lfo() { return view.getLfoPanel(); }
+
+    // The overlay alone, on a clear image.
+    juce::Image overlay()
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+        juce::Graphics g (image);
+        view.paintOverChildren (g);
+        return image;
+    }
+
+    // Light text, told apart from the dark veil.
+    static bool anyText (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0x40 && image.getPixelAt (x, y).getBrightness() > 0.5f)
+                    return true;
+        return false;
+    }
+
+    // The most opaque pixel of an area: the colour a glyph's inside is drawn in.
+    static juce::Colour solidest (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        juce::Colour best (0u);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
+                    best = image.getPixelAt (x, y);
+        return best;
+    }
+
+    // The selector's place below the label's descenders.
+    static juce::Rectangle<int> voicingArea() { return ZARVeloxenView::getVoicingSelectorBounds().withTrimmedTop (3); }
+    bool voicingOffShown() { return anyText (overlay(), voicingArea()); }
+
+    ControlTestServices services;
+    ZARVeloxenView view { &services };
+};
+} // namespace
+
+TEST_F (ZARVeloxenViewTest, BindsTheEffectNodeAndNamesItsSubPresetFolder)
+{
+    EXPECT_EQ (view.getNode(), services.getAudioGraphManager()->getProcessorNode (3));
+    EXPECT_EQ (view.getSubPresetFolderName(), "Veloxen");
+    EXPECT_EQ (view.getLfoPanel().getLfoDisplay().getNodeId(), 3);
+    EXPECT_TRUE (parameter (Slot::frequencySlot).convertOnMappingChange.load());
+    EXPECT_TRUE (parameter (Slot::modRateSlot).convertOnMappingChange.load());
+    EXPECT_FALSE (parameter (Slot::modShapeSlot).convertOnMappingChange.load()) << "only Tune and Sync convert";
+}
+
+TEST_F (ZARVeloxenViewTest, ChildrenHaveTheirKindsStylesAndTooltips)
+{
+    struct KnobRow
+    {
+        ZARKnobContainer& knob;
+        int type;
+        juce::String tooltip;
+    };
+    const KnobRow knobs[] = {
+        { view.getFrequencyKnob(), 0, ZARHelpText::flangerFrequency },
+        { view.getPitchKnob(), 0, ZARHelpText::flangerPitch },
+        { view.getSpanKnob(), 3, ZARHelpText::flangerSpan },
+        { view.getFeedbackKnob(), 3, ZARHelpText::flangerFeedback },
+        { view.getStereoKnob(), 5, ZARHelpText::flangerStereo },
+        { view.getDampingKnob(), 5, ZARHelpText::flangerDamping },
+        { view.getNoteRateKnob(), 4, ZARHelpText::flangerNoteRate },
+        { lfo().getDepthKnob(), 3, buildModulationDepthTooltip ("Frequency and Pitch controls") },
+    };
+    for (const auto& row : knobs)
+    {
+        SCOPED_TRACE (row.tooltip.upToFirstOccurrenceOf ("\n", false, false));
+        EXPECT_EQ (row.knob.getKnobType(), row.type);
+        EXPECT_EQ (row.knob.getKnob().getTooltip(), row.tooltip);
+    }
+
+    // The sizes the knob types give, which the layout below is computed from.
+    EXPECT_EQ (view.getFrequencyKnob().getBounds().getWidth(), 144);
+    EXPECT_EQ (view.getFrequencyKnob().getBounds().getHeight(), 108);
+    EXPECT_EQ (view.getSpanKnob().getBounds().getWidth(), 110);
+    EXPECT_EQ (view.getSpanKnob().getBounds().getHeight(), 89);
+    EXPECT_EQ (view.getNoteRateKnob().getBounds().getWidth(), 88);
+    EXPECT_EQ (view.getStereoKnob().getBounds().getHeight(), 66);
+
+    auto& tune = view.getTuneButton();
+    EXPECT_EQ (tune.getStyleId(), 0);
+    EXPECT_EQ (tune.getButtonText(), "Tune");
+    EXPECT_EQ (tune.getTooltip(), ZARHelpText::flangerFrequencyTune);
+    EXPECT_EQ (tune.getStyle().shadow->getShadowType(), 19);
+
+    auto& scaleMode = view.getScaleModeButton();
+    EXPECT_EQ (scaleMode.getStyleId(), 5);
+    EXPECT_EQ (scaleMode.getStyle().firstIcon.svgData, ZARBinaryAssets::scaleMode().data);
+    EXPECT_FLOAT_EQ (scaleMode.iconRotationOn, juce::MathConstants<float>::halfPi);
+    EXPECT_EQ (scaleMode.getStyle().offColour, 0xff8d7affu);
+    EXPECT_EQ (scaleMode.getStyle().onOverColour, 0xffa6aec0u);
+    EXPECT_TRUE (scaleMode.wrapsClickInStateChange);
+    EXPECT_EQ (scaleMode.getTooltip(), ZARHelpText::flangerScaleMode);
+}
+
+TEST_F (ZARVeloxenViewTest, ChildrenSitWhereTheLayoutRulesPutThem)
+{
+    const auto w = view.getWidth();
+    auto& frequency = view.getFrequencyKnob();
+    auto& stereo = view.getStereoKnob();
+    auto& damping = view.getDampingKnob();
+    auto& span = view.getSpanKnob();
+    auto& feedback = view.getFeedbackKnob();
+
+    const auto frequencyBounds = at (w / 2 - frequency.getWidth() / 2, 242, frequency);
+    const auto stereoBounds = at (frequencyBounds.getX() - stereo.getWidth() + 6, 217, stereo);
+    const auto dampingBounds = at (frequencyBounds.getRight() - 6, 217, damping);
+
+    struct Row
+    {
+        const char* name;
+        juce::Component& child;
+        juce::Rectangle<int> bounds;
+    };
+    const Row rows[] = {
+        { "LFO panel", lfo(), { 10, 35, 177, 356 } },
+        { "voice display", view.getVoiceDisplay(), { 196, 36, 457, 140 } },
+        { "keyboard", view.getKeyboard(), { 196, 175, 457, 19 } },
+        { "frequency", frequency, frequencyBounds },
+        { "pitch", view.getPitchKnob(), frequencyBounds },
+        { "tune", view.getTuneButton(), { frequencyBounds.getX() + frequencyBounds.getWidth() / 2 - 36, 361, 72, 18 } },
+        { "stereo", stereo, stereoBounds },
+        { "span", span, at (stereoBounds.getX() + stereoBounds.getWidth() / 2 - span.getWidth() / 2, 291, span) },
+        { "damping", damping, dampingBounds },
+        { "feedback", feedback, at (dampingBounds.getX() + dampingBounds.getWidth() / 2 - feedback.getWidth() / 2, 291, feedback) },
+        { "scale mode", view.getScaleModeButton(), { 560, 203, 24, 24 } },
+        { "note rate", view.getNoteRateKnob(), at (604, 314, view.getNoteRateKnob()) },
+        { "input gain", view.getInputGain(), placed ({ 9, 405, 130, 22 }, view.getInputGain()) },
+        { "output gain", view.getOutputGain(), placed ({ 569, 405, 130, 22 }, view.getOutputGain()) },
+        { "input send mode", view.getInputSendModeButton(), { 148, 405, 20, 20 } },
+        { "input meter", view.getInputMeter(), { 174, 406, 29, 20 } },
+        { "output meter", view.getOutputMeter(), { 543, 406, 29, 20 } },
+        { "backplate", view.getBackplate(), { 0, 0, 746, 431 } },
+        { "preset bar", *view.getPresetBar(), { 0, 1, 746, 26 } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (row.child.getBounds(), row.bounds) << row.name;
+
+    // With the knob types' sizes: the results the layout table gives for a 746-wide panel.
+    EXPECT_EQ (frequency.getBounds(), juce::Rectangle<int> (301, 242, 144, 108));
+    EXPECT_EQ (view.getTuneButton().getBounds(), juce::Rectangle<int> (337, 361, 72, 18));
+    EXPECT_EQ (stereo.getBounds(), juce::Rectangle<int> (219, 217, 88, 66));
+    EXPECT_EQ (span.getBounds(), juce::Rectangle<int> (208, 291, 110, 89));
+    EXPECT_EQ (damping.getBounds(), juce::Rectangle<int> (439, 217, 88, 66));
+    EXPECT_EQ (feedback.getBounds(), juce::Rectangle<int> (428, 291, 110, 89));
+    EXPECT_EQ (view.getNoteRateKnob().getBounds(), juce::Rectangle<int> (604, 314, 88, 66));
+}
+
+TEST_F (ZARVeloxenViewTest, EveryParameterRowFollowsItsParameterAndWritesItAsOneGesture)
+{
+    // Scale mode on, so that the scale-area controls are enabled too.
+    state().setProperty (props::scaleModeBypassed, false, nullptr);
+
+    struct Row
+    {
+        const char* name;
+        ZARKnobContainer& control;
+        int index;
+    };
+    const Row rows[] = {
+        { "mod depth", lfo().getDepthKnob(), Slot::modDepthSlot },
+        { "rate", lfo().getRateKnob(), Slot::modRateSlot },
+        { "shape", lfo().getShapeKnob(), Slot::modShapeSlot },
+        { "randomize", lfo().getRandomizeKnob(), Slot::modRandomizeSlot },
+        { "offset", lfo().getOffsetKnob(), Slot::modPhaseOffsetSlot },
+        { "frequency", view.getFrequencyKnob(), Slot::frequencySlot },
+        { "pitch", view.getPitchKnob(), Slot::pitchOffsetSlot },
+        { "feedback", view.getFeedbackKnob(), Slot::feedbackSlot },
+        { "stereo", view.getStereoKnob(), Slot::widthSlot },
+        { "damping", view.getDampingKnob(), Slot::dampingSlot },
+        { "note rate", view.getNoteRateKnob(), Slot::noteRateSlot },
+        { "span", view.getSpanKnob(), Slot::voiceSpreadSlot },
+        { "input gain", view.getInputGain(), Slot::inputGainSlot },
+        { "output gain", view.getOutputGain(), Slot::outputGainSlot },
+        { "dry/wet", view.getDryWet(), Slot::dryWetSlot },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto& p = parameter (row.index);
+        auto& knob = row.control.getKnob();
+        EXPECT_EQ (row.control.getParameterIndex(), row.index);
+
+        p.setValue (0.25f);
+        EXPECT_NEAR (knob.getValue(), (double) p.getPlainValue(), 1e-6) << "the parameter shows in the control";
+
+        services.log.events.clear();
+        drag (knob);
+        const auto index = std::to_string (row.index);
+        EXPECT_GT (p.getValue(), 0.25f) << "the control writes the parameter";
+        EXPECT_EQ (services.log.count ("begin " + index), 1);
+        EXPECT_EQ (services.log.count ("end " + index), 1);
+        ASSERT_FALSE (services.log.events.empty());
+        EXPECT_EQ (services.log.events.front(), "begin " + index);
+        EXPECT_EQ (services.log.events.back(), "end " + index);
+    }
+}
+
+TEST_F (ZARVeloxenViewTest, EveryPropertyRowFollowsItsPropertyAndWritesIt)
+{
+    struct Row
+    {
+        const char* name;
+        ZARButton& control;
+        juce::Identifier property;
+    };
+    const Row rows[] = {
+        { "mod bypass", lfo().getBypassButton(), props::modBypass },
+        { "sync", lfo().getSyncButton(), props::modRateCurrentMapping },
+        { "snap", lfo().getSnapButton(), props::modShapeCurrentMapping },
+        { "stereo randomize", lfo().getStereoRandomizeButton(), props::stereoRandomizeActive },
+        { "tune", view.getTuneButton(), props::frequencyCurrentMapping },
+        { "input send mode", view.getInputSendModeButton(), props::inputSendMode },
+        { "scale mode", view.getScaleModeButton(), props::scaleModeBypassed },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.control.getTreeIds(), juce::Array<int> (3));
+        EXPECT_EQ (row.control.getBoundProperty(), row.property);
+
+        for (const bool value : { true, false })
+        {
+            state().setProperty (row.property, value, nullptr);
+            EXPECT_EQ (row.control.getToggleState(), value) << "the property shows in the control";
+        }
+
+        const auto before = (bool) state().getProperty (row.property);
+        click (row.control);
+        EXPECT_EQ ((bool) state().getProperty (row.property), ! before) << "the control writes the property";
+        click (row.control);
+        EXPECT_EQ ((bool) state().getProperty (row.property), before);
+    }
+}
+
+TEST_F (ZARVeloxenViewTest, TheScaleModeSwitchWritesInsideOneStateChangeAndSwapsTheKnobs)
+{
+    ASSERT_TRUE (view.getScaleModeButton().getToggleState()) << "a fresh instance has scale mode off";
+    EXPECT_TRUE (view.getFrequencyKnob().isVisible());
+    EXPECT_FALSE (view.getPitchKnob().isVisible());
+
+    click (view.getScaleModeButton());
+    EXPECT_EQ (services.log.events, (std::vector<std::string> { "beginStateChange", "endStateChange" }));
+    EXPECT_FALSE ((bool) state().getProperty (props::scaleModeBypassed));
+    EXPECT_FALSE (view.getFrequencyKnob().isVisible());
+    EXPECT_FALSE (view.getTuneButton().isVisible());
+    EXPECT_TRUE (view.getPitchKnob().isVisible());
+    EXPECT_TRUE (view.getNoteRateKnob().isEnabled());
+    EXPECT_TRUE (view.getKeyboard().showScaleHighlights);
+}
+
+TEST_F (ZARVeloxenViewTest, EnableAndVisibilityRulesFollowScaleModeScaleTypeAndVoices)
+{
+    for (const bool bypassed : { true, false })
+        for (const int scaleType : { -1, 0, 9, 25 })
+            for (const int voices : { 1, 2, 8 })
+            {
+                SCOPED_TRACE (juce::String ("bypassed ") + (bypassed ? "yes" : "no") + ", scale " + juce::String (scaleType) + ", voices " + juce::String (voices));
+                state().setProperty (props::scaleModeBypassed, bypassed, nullptr);
+                state().setProperty (props::scaleType, scaleType, nullptr);
+                parameter (Slot::numVoicesSlot).setPlainValueNotifyingHost ((float) voices);
+                view.updateControlStates();
+
+                EXPECT_EQ (view.getFrequencyKnob().isVisible(), bypassed);
+                EXPECT_EQ (view.getTuneButton().isVisible(), bypassed);
+                EXPECT_EQ (view.getPitchKnob().isVisible(), ! bypassed);
+                EXPECT_EQ (view.getNoteRateKnob().isEnabled(), ! bypassed);
+                EXPECT_EQ (voicingOffShown(), scaleType < 0) << "the chromatic scale hides the voicing choice";
+                EXPECT_EQ (view.getStereoKnob().isEnabled(), voices >= 2);
+                EXPECT_EQ (view.getSpanKnob().isEnabled(), voices >= 2);
+            }
+}
+
+TEST_F (ZARVeloxenViewTest, ALoadThatSwitchesScaleModeSwapsTheKnobsWithoutAClick)
+{
+    state().setProperty (props::scaleModeBypassed, false, nullptr);
+    EXPECT_TRUE (view.getPitchKnob().isVisible());
+    EXPECT_FALSE (view.getFrequencyKnob().isVisible());
+    state().setProperty (props::scaleModeBypassed, true, nullptr);
+    EXPECT_FALSE (view.getPitchKnob().isVisible());
+    EXPECT_TRUE (view.getFrequencyKnob().isVisible());
+}
+
+TEST_F (ZARVeloxenViewTest, TheOverlayNamesTheVoicingChoiceAndDimsTheScaleAreaWhileScaleModeIsOff)
+{
+    const auto voicing = ZARVeloxenView::getVoicingSelectorBounds();
+    const juce::Rectangle<int> label (voicing.getX(), voicing.getY() - 12, voicing.getWidth(), 12);
+    const juce::Point<int> inVeil[] = { { 565, 385 }, { 730, 232 }, { 700, 300 } };
+    const juce::Colour labelColour (ZARVeloxenView::voicingLabelColour);
+
+    // Chromatic, scale mode off (a fresh instance): "Off" in the selector's place and the scale area veiled.
+    auto image = overlay();
+    EXPECT_TRUE (anyText (image, voicingArea()));
+    EXPECT_TRUE (anyText (image, label));
+    for (auto p : inVeil)
+        EXPECT_TRUE (coloursClose (image.getPixelAt (p.x, p.y), juce::Colour (ZARVeloxenView::scaleVeilColour))) << p.toString();
+    EXPECT_EQ (image.getPixelAt (735, 389).getAlpha(), 0) << "the bottom corners are rounded";
+    EXPECT_EQ (image.getPixelAt (565, 225).getAlpha(), 0) << "nothing above the scale area";
+
+    // Scale mode on: no veil; "Off" and the label dimmed.
+    click (view.getScaleModeButton());
+    image = overlay();
+    for (auto p : inVeil)
+        EXPECT_EQ (image.getPixelAt (p.x, p.y).getAlpha(), 0);
+    EXPECT_TRUE (coloursClose (solidest (image, voicingArea()), juce::Colour (ZARVeloxenView::voicingOffColour).withAlpha (ZARVeloxenView::dimmedTextAlpha), 3));
+    EXPECT_TRUE (coloursClose (solidest (image, label), labelColour.withAlpha (ZARVeloxenView::dimmedTextAlpha), 3));
+
+    // A scale: no "Off", the label at full strength.
+    state().setProperty (props::scaleType, 3, nullptr);
+    view.updateControlStates();
+    image = overlay();
+    EXPECT_FALSE (anyText (image, voicingArea()));
+    EXPECT_TRUE (coloursClose (solidest (image, label), labelColour, 3));
+}
+
+TEST_F (ZARVeloxenViewTest, TheKeyboardFollowsTheScaleAndTintsEveryNoteOfShortScales)
+{
+    auto& keyboard = view.getKeyboard();
+    EXPECT_FALSE (keyboard.showScaleHighlights) << "scale mode is off in a fresh instance";
+
+    struct Case
+    {
+        int root, type;
+        std::set<int> pitchClasses;
+    };
+    const Case cases[] = {
+        { 2, 0, { 2, 4, 6, 7, 9, 11, 1 } },                   // D major
+        { 2, 9, { 2, 4, 6, 9, 11 } },                         // D pentatonic major: five notes
+        { 0, 14, { 0, 3, 5, 6, 7, 10 } },                     // C minor blues: six notes
+        { 11, -1, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } }, // chromatic: every key
+    };
+    click (view.getScaleModeButton());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.root) + " " + juce::String (c.type));
+        state().setProperty (props::scaleType, c.type, nullptr);
+        parameter (Slot::rootNoteSlot).setPlainValueNotifyingHost ((float) c.root);
+        services.getMessageManager()->postMessage ("SCALE_CHANGED");
+
+        EXPECT_TRUE (keyboard.showScaleHighlights);
+        EXPECT_EQ (keyboard.scale.rootNote, c.root);
+        EXPECT_EQ (keyboard.scale.scaleType, c.type);
+        for (int pc = 0; pc < 12; ++pc)
+            EXPECT_EQ (keyboard.isNoteHighlighted (pc), c.pitchClasses.count (pc) == 1) << pc;
+    }
+
+    state().setProperty (props::flangerMode, 2, nullptr);
+    services.getMessageManager()->postMessage ("SUB_PRESET_LOAD_FINISHED");
+    EXPECT_EQ (keyboard.colourMode, 2) << "tinted in the style's colour";
+
+    // Each of the three messages refreshes, whatever it carries.
+    for (const auto* id : { "SCALE_CHANGED", "PRESET_LOAD_FINISHED", "SUB_PRESET_LOAD_FINISHED" })
+    {
+        state().setProperty (props::flangerMode, 0, nullptr);
+        EXPECT_EQ (keyboard.colourMode, 2) << id;
+        services.getMessageManager()->postMessage (id, 7, "anything");
+        EXPECT_EQ (keyboard.colourMode, 0) << id;
+        state().setProperty (props::flangerMode, 2, nullptr);
+        services.getMessageManager()->postMessage (id);
+    }
+
+    click (view.getScaleModeButton());
+    EXPECT_FALSE (keyboard.showScaleHighlights);
+}
+
+TEST_F (ZARVeloxenViewTest, TuneAndSyncConvertTheValueIntoTheOtherMapping)
+{
+    auto& frequency = parameter (Slot::frequencySlot);
+    ASSERT_FALSE (view.getTuneButton().getToggleState());
+    frequency.setPlainValueNotifyingHost (440.0f);
+
+    click (view.getTuneButton());
+    EXPECT_EQ (frequency.getCurrentMappingIndex(), 1);
+    EXPECT_NEAR (frequency.getPlainValue(), 69.0f, 1e-3f) << "440 Hz is note 69";
+    EXPECT_NEAR (view.getFrequencyKnob().getKnob().getValue(), 69.0, 1e-3);
+
+    click (view.getTuneButton());
+    EXPECT_EQ (frequency.getCurrentMappingIndex(), 0);
+    EXPECT_NEAR (frequency.getPlainValue(), 440.0f, 0.5f);
+
+    auto& rate = parameter (Slot::modRateSlot);
+    state().setProperty (props::modRateCurrentMapping, false, nullptr);
+    ASSERT_EQ (rate.getCurrentMappingIndex(), 0);
+    rate.setPlainValueNotifyingHost (1.0f);
+    const auto hzPosition = rate.getValue();
+
+    click (lfo().getSyncButton());
+    EXPECT_EQ (rate.getCurrentMappingIndex(), 1);
+    EXPECT_NE (rate.getValue(), hzPosition) << "converted, not kept at the knob's position";
+    click (lfo().getSyncButton());
+    EXPECT_EQ (rate.getCurrentMappingIndex(), 0);
+    EXPECT_NEAR (rate.getPlainValue(), 1.0f, 0.05f) << "a division of one second at 120 BPM goes back to 1 Hz";
+}
+
+TEST_F (ZARVeloxenViewTest, CallbacksWhileBindingFindNoNodeAndTheFinalCallsDoTheWork)
+{
+    ControlTestServices fresh;
+    fresh.effectNodeState().setProperty (props::scaleModeBypassed, false, nullptr);
+    fresh.effectNodeState().setProperty (props::scaleType, 9, nullptr);
+    fresh.effectNodeState().setProperty (props::flangerMode, 1, nullptr);
+    ZARVeloxenView unbound (&fresh);
+    EXPECT_EQ (unbound.getNode(), nullptr);
+    EXPECT_FALSE (unbound.getKeyboard().showScaleHighlights) << "nothing reaches the keyboard before the node";
+
+    unbound.setNodeId (3);
+    EXPECT_TRUE (unbound.getKeyboard().showScaleHighlights);
+    EXPECT_EQ (unbound.getKeyboard().scale.scaleType, 9);
+    EXPECT_EQ (unbound.getKeyboard().colourMode, 1);
+    EXPECT_TRUE (unbound.getPitchKnob().isVisible());
+}
+
+TEST_F (ZARVeloxenViewTest, ModulationBypassFromAPresetDisablesAndVeilsTheLfoColumn)
+{
+    state().setProperty (props::modBypass, true, nullptr);
+    EXPECT_TRUE (lfo().getDepthKnob().isEnabled()) << "until the load is finished";
+    services.getMessageManager()->postMessage ("PRESET_LOAD_FINISHED");
+    EXPECT_FALSE (lfo().getDepthKnob().isEnabled());
+    EXPECT_FALSE (lfo().getSyncButton().isEnabled());
+    EXPECT_TRUE (lfo().getBypassButton().isEnabled());
+}
+
+//==============================================================================
+// The editor a host opens on a fresh instance, at scale 1.
+class ZARVeloxenViewEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = EditorTestSupport::makeProcessor();
+        EditorTestSupport::forgetStoredFactor (*processor);
+        editor = EditorTestSupport::openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+    }
+
+    ZARVeloxenView& view() { return editor->getMainView().getFlangerView(); }
+    juce::Image snapshot() { return view().createComponentSnapshot (view().getLocalBounds(), true, 1.0f); }
+
+    std::unique_ptr<VeloxenAudioProcessor> processor;
+    std::unique_ptr<VeloxenAudioProcessorEditor> editor;
+};
+
+TEST_F (ZARVeloxenViewEditorTest, AFreshInstanceShowsEveryControlInItsStartingState)
+{
+    auto& v = view();
+    EXPECT_EQ (editor->getWidth(), 746);
+    EXPECT_EQ (v.getBounds(), juce::Rectangle<int> (0, 0, 746, 431));
+    ASSERT_NE (v.getNode(), nullptr);
+    ASSERT_NE (v.getPresetBar(), nullptr);
+
+    // Scale mode off, the chromatic scale, two voices, modulation running.
+    EXPECT_TRUE (v.getFrequencyKnob().isVisible());
+    EXPECT_TRUE (v.getTuneButton().isVisible());
+    EXPECT_FALSE (v.getPitchKnob().isVisible());
+    EXPECT_FALSE (v.getNoteRateKnob().isEnabled());
+    EXPECT_TRUE (v.getStereoKnob().isEnabled());
+    EXPECT_TRUE (v.getSpanKnob().isEnabled());
+    for (auto* c : v.getLfoPanel().getChildren())
+        EXPECT_TRUE (c->isEnabled());
+
+    for (auto* c : std::initializer_list<juce::Component*> { &v.getVoiceDisplay(), &v.getKeyboard(), &v.getLfoPanel(), &v.getSpanKnob(), &v.getFeedbackKnob(),
+                                                             &v.getStereoKnob(), &v.getDampingKnob(), &v.getNoteRateKnob(), &v.getScaleModeButton(),
+                                                             &v.getInputGain(), &v.getOutputGain(), &v.getDryWet(), &v.getInputSendModeButton(),
+                                                             &v.getInputMeter(), &v.getOutputMeter(), &v.getBackplate(), v.getPresetBar() })
+        EXPECT_TRUE (c->isVisible());
+}
+
+TEST_F (ZARVeloxenViewEditorTest, TheRenderingDimsTheScaleAreaAndTheBypassedLfoColumn)
+{
+    const juce::Point<int> scaleArea { 565, 385 };
+    const juce::Point<int> lfoColumn { 13, 135 };
+
+    const auto blend = [] (juce::Colour under, juce::uint32 veil)
+    { return under.overlaidWith (juce::Colour (veil)); };
+
+    // Scale mode on and modulation running: the plate shows as it is.
+    auto& state = view().getNode()->getState();
+    state.setProperty (props::scaleModeBypassed, false, nullptr);
+    const auto clear = snapshot();
+
+    state.setProperty (props::scaleModeBypassed, true, nullptr);
+    state.setProperty (props::modBypass, true, nullptr);
+    EditorTestSupport::post (*processor, "PRESET_LOAD_FINISHED");
+    const auto veiled = snapshot();
+
+    EXPECT_TRUE (coloursClose (veiled.getPixelAt (scaleArea.x, scaleArea.y), blend (clear.getPixelAt (scaleArea.x, scaleArea.y), ZARVeloxenView::scaleVeilColour), 3));
+    EXPECT_TRUE (coloursClose (veiled.getPixelAt (lfoColumn.x, lfoColumn.y), blend (clear.getPixelAt (lfoColumn.x, lfoColumn.y), ZARCoreEffectLfoPanel::veilColour), 3));
+    EXPECT_TRUE (view().getLfoPanel().getLfoDisplay().isVBlankCallbackEnabled()) << "the scope keeps scrolling under the veil";
+}

@@ -80,7 +80,8 @@ protected:
     }
 
     // What the readout shows, and the same text drawn by hand in its font and colour.
-    juce::Image shown() { return readout.createComponentSnapshot (readout.getLocalBounds(), true, 1.0f); }
+    // Painted by its parent, as on screen: through the readout's cached image.
+    juce::Image shown() { return window.createComponentSnapshot (readout.getBounds(), true, 1.0f); }
     juce::Image drawn (const juce::String& text)
     {
         auto image = makeCanvas (100, 60);
@@ -92,9 +93,11 @@ protected:
         attributed.draw (g, { 0.0f, 0.0f, 100.0f, 60.0f });
         return image;
     }
-    void expectShows (const juce::String& text)
+    // The readout is cached as an image: without repaintFirst it shows only what it repainted itself.
+    void expectShows (const juce::String& text, bool repaintFirst = true)
     {
-        readout.repaint();
+        if (repaintFirst)
+            readout.repaint();
         const auto actual = shown();
         const auto expected = drawn (text);
         int different = 0;
@@ -218,11 +221,12 @@ TEST_F (BoundReadoutTest, TypedValuesAreClampedToTheRangeAndWrittenInAGesture)
 TEST_F (BoundReadoutTest, LockBracketsFollowTheSessionLock)
 {
     const auto id = ZARVeloxenParameterIDs[numVoices];
+    expectShows (voicesText (2.0f));
     services.session().setParameterLocked (id, true);
-    expectShows ("[" + voicesText (2.0f) + "]");
+    expectShows ("[" + voicesText (2.0f) + "]", false);
 
     services.session().setParameterLocked (id, false);
-    expectShows (voicesText (2.0f));
+    expectShows (voicesText (2.0f), false);
 
     readout.getReadoutLookAndFeel().marksLockedValues = false;
     services.session().setParameterLocked (id, true);

@@ -3,6 +3,7 @@
 #include "constants/ZARHelpText.h"
 #include "ui/controls/ZARButton.h"
 #include "ui/controls/ZARKnobContainer.h"
+#include "ui/controls/ZARThreeStateButton.h"
 #include "ui/editor/ZAREffectPanelBackplate.h"
 #include "ui/editor/ZAREffectPanelControls.h"
 #include "ui/editor/ZAREffectPanelMiniMeter.h"
@@ -41,6 +42,13 @@ ZAREffectPanelBase::ZAREffectPanelBase (ZARProcessorInterface* processorInterfac
 
     inputSendModeButton = makeIconSwitch (processorInterface, ZARBinaryAssets::inputSendMode(), ZARHelpText::panelInputSendMode, bottomRowShadowType);
     addAndMakeVisible (*inputSendModeButton);
+
+    // Off, purple and orange: the limiter modes 0, 1 and 2.
+    outputLimiterButton = std::make_unique<ZARThreeStateButton> (processorInterface);
+    outputLimiterButton->setSize (24, 24);
+    outputLimiterButton->icon = ZARSVGIcon (ZARBinaryAssets::softClip().data, ZARBinaryAssets::softClip().size);
+    outputLimiterButton->setTooltip (ZARHelpText::panelSoftClipLimiter);
+    addAndMakeVisible (*outputLimiterButton);
 }
 
 ZAREffectPanelBase::~ZAREffectPanelBase()
@@ -52,6 +60,7 @@ ZAREffectPanelBase::~ZAREffectPanelBase()
     inputMeter.reset();
     backplate.reset();
     presetBar.reset();
+    outputLimiterButton.reset();
     inputSendModeButton.reset();
 }
 
@@ -92,4 +101,5 @@ void ZAREffectPanelBase::resized()
     inputMeter->setBounds (174, 406, 29, 20);
     outputMeter->setBounds (543, 406, 29, 20);
     inputSendModeButton->setBounds (getInputSendModeBounds());
+    outputLimiterButton->setBounds (getOutputLimiterBounds());
 }

@@ -8,6 +8,7 @@
 
 class ZARButton;
 class ZARKnobContainer;
+class ZARThreeStateButton;
 class ZAREffectPanelBackplate;
 class ZAREffectPanelMiniMeter;
 class ZAREffectPanelPresetBar;
@@ -40,6 +41,7 @@ public:
     void resized() override;
 
     ZARButton& getInputSendModeButton() noexcept { return *inputSendModeButton; }
+    ZARThreeStateButton& getOutputLimiterButton() noexcept { return *outputLimiterButton; }
     ZAREffectPanelPresetBar* getPresetBar() noexcept { return presetBar.get(); }
     ZAREffectPanelBackplate& getBackplate() noexcept { return *backplate; }
     ZAREffectPanelMiniMeter& getInputMeter() noexcept { return *inputMeter; }
@@ -54,6 +56,7 @@ public:
 
 protected:
     std::unique_ptr<ZARButton> inputSendModeButton;
+    std::unique_ptr<ZARThreeStateButton> outputLimiterButton;
     std::unique_ptr<ZAREffectPanelPresetBar> presetBar;
     std::unique_ptr<ZAREffectPanelBackplate> backplate;
     std::unique_ptr<ZAREffectPanelMiniMeter> inputMeter;

@@ -11,6 +11,8 @@
 #include "parameters/ZARParameterManagerInterface.h"
 #include "ui/controls/ZARButton.h"
 #include "ui/controls/ZARKnobContainer.h"
+#include "ui/controls/ZARThreeStateButton.h"
+#include "ui/controls/ZARValueReadoutSlider.h"
 #include "ui/editor/ZARCoreEffectLfoPanel.h"
 #include "ui/editor/ZAREffectMorphingLFODisplay.h"
 #include "ui/editor/ZAREffectPanelControls.h"
@@ -49,6 +51,15 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     lfoPanel = std::make_unique<ZARCoreEffectLfoPanel> (processorInterface);
     lfoPanel->getDepthKnob().getKnob().setTooltip (buildModulationDepthTooltip ("Frequency and Pitch controls"));
     addAndMakeVisible (*lfoPanel);
+
+    voicesReadout = std::make_unique<ZARValueReadoutSlider> (processorInterface);
+    voicesReadout->getReadoutLookAndFeel().font = ZARFonts::uiFont40();
+    voicesReadout->getEditLabel().setFont (ZARFonts::uiFont40());
+    voicesReadout->getSlider().setRange (1.0, 8.0, 1.0);
+    voicesReadout->getSlider().onValueChange = [this]
+    { updateControlStates(); };
+    voicesReadout->getSlider().setTooltip (ZARHelpText::flangerVoices);
+    addAndMakeVisible (*voicesReadout);
 
     frequencyKnob = makeKnob (processorInterface, frequencyKnobType, ZARHelpText::flangerFrequency);
     addAndMakeVisible (*frequencyKnob);
@@ -102,6 +113,7 @@ ZARVeloxenView::~ZARVeloxenView()
     pitchKnob.reset();
     frequencyKnob.reset();
     spanKnob.reset();
+    voicesReadout.reset();
     lfoPanel.reset();
     keyboard.reset();
     voiceDisplay.reset();
@@ -152,11 +164,13 @@ void ZARVeloxenView::attachToNode()
     stereoKnob->attachToParameter (Slot::widthSlot);
     dampingKnob->attachToParameter (Slot::dampingSlot);
     noteRateKnob->attachToParameter (Slot::noteRateSlot);
+    voicesReadout->attachToParameter (Slot::numVoicesSlot);
     spanKnob->attachToParameter (Slot::voiceSpreadSlot);
 
     scaleModeButton->attachToProperty (id, props::scaleModeBypassed);
     tuneButton->attachToProperty (id, props::frequencyCurrentMapping);
     inputSendModeButton->attachToProperty (id, props::inputSendMode);
+    outputLimiterButton->attachToProperty (id, props::outputLimiterMode);
 
     // Callbacks fired by the bindings above found no node and did nothing; the calls below do the work.
     node = effectNode;
@@ -181,9 +195,7 @@ int ZARVeloxenView::_readNodeInt (const juce::Identifier& property) const
 
 int ZARVeloxenView::_numberOfVoices() const
 {
-    auto* parameters = processor != nullptr ? processor->getParameterManager() : nullptr;
-    auto* voices = parameters != nullptr ? parameters->getParameter (Slot::numVoicesSlot) : nullptr;
-    return voices != nullptr ? (int) voices->getPlainValue() : 0;
+    return (int) voicesReadout->getSlider().getValue();
 }
 
 bool ZARVeloxenView::_isVoicingSelectorShown() const
@@ -250,6 +262,7 @@ void ZARVeloxenView::resized()
     const auto w = getWidth();
 
     lfoPanel->setBounds (getLfoPanelBounds());
+    voicesReadout->setBounds (getVoicesReadoutBounds());
     voiceDisplay->setBounds (getVoiceDisplayBounds());
     keyboard->setBounds (getKeyboardBounds());
 

@@ -7,6 +7,7 @@
 class ZARButton;
 class ZARCoreEffectLfoPanel;
 class ZARKnobContainer;
+class ZARValueReadoutSlider;
 class ZARVeloxenDisplay;
 class ZARVeloxenKeyboard;
 class ZARVeloxenNode;
@@ -35,6 +36,7 @@ public:
     ZARVeloxenDisplay& getVoiceDisplay() noexcept { return *voiceDisplay; }
     ZARVeloxenKeyboard& getKeyboard() noexcept { return *keyboard; }
     ZARCoreEffectLfoPanel& getLfoPanel() noexcept { return *lfoPanel; }
+    ZARValueReadoutSlider& getVoicesReadout() noexcept { return *voicesReadout; }
     ZARKnobContainer& getSpanKnob() noexcept { return *spanKnob; }
     ZARKnobContainer& getFrequencyKnob() noexcept { return *frequencyKnob; }
     ZARKnobContainer& getPitchKnob() noexcept { return *pitchKnob; }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<ZARVeloxenDisplay> voiceDisplay;
     std::unique_ptr<ZARVeloxenKeyboard> keyboard;
     std::unique_ptr<ZARCoreEffectLfoPanel> lfoPanel;
+    std::unique_ptr<ZARValueReadoutSlider> voicesReadout;
     std::unique_ptr<ZARKnobContainer> spanKnob;
     std::unique_ptr<ZARKnobContainer> frequencyKnob;
     std::unique_ptr<ZARKnobContainer> pitchKnob;

@@ -4,6 +4,7 @@
 #include "ui/controls/ControlTestServices.h"
 #include "ui/controls/ZARButton.h"
 #include "ui/controls/ZARKnobContainer.h"
+#include "ui/controls/ZARThreeStateButton.h"
 #include "ui/editor/ZAREffectPanelBackplate.h"
 #include "ui/editor/ZAREffectPanelBase.h"
 #include "ui/editor/ZAREffectPanelMiniMeter.h"
@@ -92,6 +93,16 @@ TEST_F (ZAREffectPanelBaseTest, ChildrenHaveTheirKindsStylesAndTooltips)
     EXPECT_EQ (sendMode.getStyle().firstIcon.svgData, ZARBinaryAssets::inputSendMode().data);
     EXPECT_EQ (sendMode.getStyle().shadow->getShadowType(), 18);
 
+    auto& limiter = panel.getOutputLimiterButton();
+    EXPECT_EQ (limiter.getTooltip(), ZARHelpText::panelSoftClipLimiter);
+    EXPECT_EQ (limiter.icon.svgData, ZARBinaryAssets::softClip().data);
+
+    // The knob types' own sizes, from which the bottom row is placed.
+    EXPECT_EQ (panel.getInputGain().getBounds().getWidth(), 130);
+    EXPECT_EQ (panel.getInputGain().getBounds().getHeight(), 22);
+    EXPECT_EQ (panel.getDryWet().getBounds().getWidth(), 317);
+    EXPECT_EQ (panel.getDryWet().getBounds().getHeight(), 20);
+
     // Back to front: the plate first, the switch above the row it sits in.
     const auto& children = panel.getChildren();
     EXPECT_LT (children.indexOf (&panel.getBackplate()), children.indexOf (&panel.getInputMeter()));
@@ -118,7 +129,14 @@ TEST_F (ZAREffectPanelBaseTest, BottomRowKeepsItsPlacesWhileTheDryWetStaysCentre
         EXPECT_EQ (panel.getInputMeter().getBounds(), juce::Rectangle<int> (174, 406, 29, 20));
         EXPECT_EQ (panel.getOutputMeter().getBounds(), juce::Rectangle<int> (543, 406, 29, 20));
         EXPECT_EQ (panel.getInputSendModeButton().getBounds(), juce::Rectangle<int> (148, 405, 20, 20));
+        EXPECT_EQ (panel.getOutputLimiterButton().getBounds(), juce::Rectangle<int> (708, 405, 20, 20));
     }
+
+    // With the knob types' sizes, at the standard width.
+    panel.setBounds (0, 0, 746, 431);
+    EXPECT_EQ (panel.getInputGain().getBounds(), juce::Rectangle<int> (9, 405, 130, 22));
+    EXPECT_EQ (panel.getDryWet().getBounds(), juce::Rectangle<int> (215, 406, 317, 20));
+    EXPECT_EQ (panel.getOutputGain().getBounds(), juce::Rectangle<int> (569, 405, 130, 22));
 }
 
 TEST_F (ZAREffectPanelBaseTest, TheDefaultRuleEnablesEveryChild)

@@ -1,4 +1,5 @@
 #include "constants/ZARBinaryAssets.h"
+#include "constants/ZARFonts.h"
 #include "constants/ZARHelpText.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "engine/ZARVeloxenNode.h"
@@ -6,6 +7,10 @@
 #include "ui/controls/ControlTestServices.h"
 #include "ui/controls/ZARButton.h"
 #include "ui/controls/ZARKnobContainer.h"
+#include "ui/controls/ZARThreeStateButton.h"
+#include "ui/controls/ZARValueReadoutSlider.h"
+#include "ui/controls/modulation/ZARModulationContainer.h"
+#include "ui/controls/modulation/ZARModulationSlider.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/PaintProbes.h"
 #include "ui/editor/ZARCoreEffectLfoPanel.h"
@@ -163,6 +168,14 @@ TEST_F (ZARVeloxenViewTest, ChildrenHaveTheirKindsStylesAndTooltips)
     EXPECT_EQ (view.getNoteRateKnob().getBounds().getWidth(), 88);
     EXPECT_EQ (view.getStereoKnob().getBounds().getHeight(), 66);
 
+    auto& voices = view.getVoicesReadout();
+    EXPECT_EQ (voices.getSlider().getTooltip(), ZARHelpText::flangerVoices);
+    EXPECT_EQ (voices.getSlider().getMinimum(), 1.0);
+    EXPECT_EQ (voices.getSlider().getMaximum(), 8.0);
+    EXPECT_EQ (voices.getSlider().getInterval(), 1.0);
+    EXPECT_EQ (voices.getReadoutLookAndFeel().font.getHeight(), ZARFonts::uiFont40().getHeight());
+    EXPECT_EQ (voices.getEditLabel().getFont().getHeight(), ZARFonts::uiFont40().getHeight());
+
     auto& tune = view.getTuneButton();
     EXPECT_EQ (tune.getStyleId(), 0);
     EXPECT_EQ (tune.getButtonText(), "Tune");
@@ -209,6 +222,8 @@ TEST_F (ZARVeloxenViewTest, ChildrenSitWhereTheLayoutRulesPutThem)
         { "span", span, at (stereoBounds.getX() + stereoBounds.getWidth() / 2 - span.getWidth() / 2, 291, span) },
         { "damping", damping, dampingBounds },
         { "feedback", feedback, at (dampingBounds.getX() + dampingBounds.getWidth() / 2 - feedback.getWidth() / 2, 291, feedback) },
+        { "voices", view.getVoicesReadout(), { 654, 48, 81, 42 } },
+        { "output limiter", view.getOutputLimiterButton(), { 708, 405, 20, 20 } },
         { "scale mode", view.getScaleModeButton(), { 560, 203, 24, 24 } },
         { "note rate", view.getNoteRateKnob(), at (604, 314, view.getNoteRateKnob()) },
         { "input gain", view.getInputGain(), placed ({ 9, 405, 130, 22 }, view.getInputGain()) },
@@ -230,6 +245,8 @@ TEST_F (ZARVeloxenViewTest, ChildrenSitWhereTheLayoutRulesPutThem)
     EXPECT_EQ (damping.getBounds(), juce::Rectangle<int> (439, 217, 88, 66));
     EXPECT_EQ (feedback.getBounds(), juce::Rectangle<int> (428, 291, 110, 89));
     EXPECT_EQ (view.getNoteRateKnob().getBounds(), juce::Rectangle<int> (604, 314, 88, 66));
+    EXPECT_EQ (view.getDryWet().getBounds(), juce::Rectangle<int> (215, 406, 317, 20));
+    EXPECT_EQ (view.getInputGain().getBounds(), juce::Rectangle<int> (9, 405, 130, 22));
 }
 
 TEST_F (ZARVeloxenViewTest, EveryParameterRowFollowsItsParameterAndWritesItAsOneGesture)
@@ -280,6 +297,59 @@ TEST_F (ZARVeloxenViewTest, EveryParameterRowFollowsItsParameterAndWritesItAsOne
         EXPECT_EQ (services.log.events.front(), "begin " + index);
         EXPECT_EQ (services.log.events.back(), "end " + index);
     }
+}
+
+TEST_F (ZARVeloxenViewTest, TheVoicesReadoutFollowsItsParameterWritesItAndRefreshesTheRules)
+{
+    auto& readout = view.getVoicesReadout();
+    auto& voices = parameter (Slot::numVoicesSlot);
+    EXPECT_EQ (readout.getParameterIndex(), (int) Slot::numVoicesSlot);
+
+    voices.setPlainValueNotifyingHost (5.0f);
+    EXPECT_EQ (readout.getSlider().getValue(), 5.0) << "the parameter shows in the readout";
+
+    services.log.events.clear();
+    readout.getSlider().setValue (1.0, juce::sendNotificationSync);
+    EXPECT_EQ (voices.getPlainValue(), 1.0f) << "the readout writes the parameter";
+    EXPECT_EQ (services.log.count ("begin 3"), 1);
+    EXPECT_EQ (services.log.count ("end 3"), 1);
+    EXPECT_FALSE (view.getStereoKnob().isEnabled()) << "one voice has nothing to spread";
+    EXPECT_FALSE (view.getSpanKnob().isEnabled());
+
+    readout.getSlider().setValue (3.0, juce::sendNotificationSync);
+    EXPECT_TRUE (view.getStereoKnob().isEnabled());
+    EXPECT_TRUE (view.getSpanKnob().isEnabled());
+}
+
+TEST_F (ZARVeloxenViewTest, TheOutputLimiterFollowsItsPropertyAndCyclesIt)
+{
+    auto& limiter = view.getOutputLimiterButton();
+    EXPECT_EQ (limiter.getBoundProperty(), props::outputLimiterMode);
+    for (const int mode : { 2, 1, 0 })
+    {
+        state().setProperty (props::outputLimiterMode, mode, nullptr);
+        EXPECT_EQ (limiter.getState(), mode);
+    }
+    for (const int expected : { 1, 2, 0 })
+    {
+        click (limiter);
+        EXPECT_EQ ((int) state().getProperty (props::outputLimiterMode), expected);
+    }
+}
+
+TEST_F (ZARVeloxenViewTest, NoModulationWidgetIsShownAndTheReadoutHasNoModulationContainer)
+{
+    auto& container = view.getVoicesReadout().getModulationContainer();
+    EXPECT_EQ (container.getParentComponent(), nullptr) << "the number of voices is not modulatable";
+
+    std::function<void (juce::Component&)> visit = [&visit] (juce::Component& c)
+    {
+        const auto isModulationWidget = dynamic_cast<ZARModulationSlider*> (&c) != nullptr || dynamic_cast<ZARModulationContainer*> (&c) != nullptr;
+        EXPECT_FALSE (isModulationWidget && c.isVisible()) << c.getName();
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (view);
 }
 
 TEST_F (ZARVeloxenViewTest, EveryPropertyRowFollowsItsPropertyAndWritesIt)

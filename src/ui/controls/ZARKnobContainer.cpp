@@ -1,5 +1,6 @@
 #include "ui/controls/ZARKnobContainer.h"
 
+#include "constants/ZARHelpText.h"
 #include "core/ZARMessage.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
@@ -7,6 +8,7 @@
 #include "parameters/ZARParameterManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "state/ZARModulationManager.h"
+#include "ui/controls/modulation/ZARModulationWidgetHelpers.h"
 
 namespace
 {
@@ -48,6 +50,11 @@ ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
     addChildComponent (*propertyLabel);
     modulationSlider = std::make_unique<ZARModulationSlider> (processorInterface, this);
     addChildComponent (*modulationSlider);
+    assignmentDropdown = std::make_unique<ZARModulationAssignmentDropdown> (processorInterface);
+    assignmentDropdown->setTooltip (ZARHelpText::modulationViewConnections);
+    assignmentDropdown->onOpenModMatrix = [this]
+    { _placeFloatingPopup(); };
+    addChildComponent (*assignmentDropdown);
 
     setKnobType (3);
     setWantsKeyboardFocus (false);
@@ -61,6 +68,7 @@ ZARKnobContainer::~ZARKnobContainer()
 {
     removeMouseListener (this);
     modulationSlider.reset();
+    assignmentDropdown.reset();
     parameterLabel.reset();
     propertyLabel.reset();
 }
@@ -156,6 +164,7 @@ void ZARKnobContainer::resized()
     applyLabelStyle (*parameterLabel, *group);
     applyLabelStyle (*propertyLabel, *group);
     modulationSlider->setBounds (group->getFirstAccessoryBounds());
+    assignmentDropdown->setBounds (group->getSecondAccessoryBounds());
 
     if (group->usesFixedSize() && ! leaveSizeFree)
     {
@@ -258,6 +267,7 @@ void ZARKnobContainer::handleParameterAttached()
 {
     knob.attachToParameter (parameterIndex);
     parameterLabel->attachToParameter (parameterIndex);
+    assignmentDropdown->parameterIndex = parameterIndex;
     handleModulatorConnectionChanged();
     parameterLabel->updateText (0);
 }
@@ -340,6 +350,7 @@ void ZARKnobContainer::handleModulatorConnectionChanged()
     {
         modulationSlider->setVisible (false);
     }
+    assignmentDropdown->setVisible (false);
     knob.repaintAllLayers();
 }
 
@@ -349,24 +360,16 @@ void ZARKnobContainer::sliderValueChanged (juce::Slider* slider)
         parameterLabel->updateText (2, modulationSlider->modulatorSlot);
 }
 
-int ZARKnobContainer::slotOfDrag (const SourceDetails& details)
-{
-    const auto* description = details.description.getArray();
-    if (description == nullptr || description->size() < 2 || (*description)[0].toString() != "modulation source")
-        return -1;
-    return (int) (*description)[1];
-}
-
 bool ZARKnobContainer::isInterestedInDragSource (const SourceDetails& details)
 {
-    const auto slot = slotOfDrag (details);
+    const auto slot = getDraggedModulatorIndex (details.description);
     auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
     return slot >= 0 && manager != nullptr && manager->canConnectModulator (parameterIndex, slot);
 }
 
 void ZARKnobContainer::itemDropped (const SourceDetails& details)
 {
-    const auto slot = slotOfDrag (details);
+    const auto slot = getDraggedModulatorIndex (details.description);
     auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
     if (slot < 0 || manager == nullptr)
         return;
@@ -374,6 +377,7 @@ void ZARKnobContainer::itemDropped (const SourceDetails& details)
     // Read before connecting: the connection may take time the user spends releasing keys.
     const auto mods = juce::ModifierKeys::currentModifiers;
     manager->connectModulator (parameterIndex, slot);
+    manager->getQuickViewState().requestQuickView (parameterIndex, slot);
     if (mods.isShiftDown() && mods.isAltDown() && ! mods.isRightButtonDown())
         manager->setBiPolar (parameterIndex, slot, true);
 }

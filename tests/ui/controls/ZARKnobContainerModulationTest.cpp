@@ -1,193 +1,215 @@
 #include "ui/controls/ZARKnobContainer.h"
 
 #include "core/ZARMessageManagerInterface.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 #include "ui/controls/layers/KnobLayerTestServices.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 constexpr int dryWet = 2, damping = 14;
 using Kind = ZARModulationPropertyKind;
 
-class KnobContainerModulationTest : public ::testing::Test {
+class KnobContainerModulationTest : public ::testing::Test
+{
 protected:
-  KnobContainerModulationTest() {
-    services.parameter(dryWet).setValue(0.5f);
-    wet.attachToParameter(dryWet);
-    damp.attachToParameter(damping);
-  }
+    KnobContainerModulationTest()
+    {
+        services.parameter (dryWet).setValue (0.5f);
+        wet.attachToParameter (dryWet);
+        damp.attachToParameter (damping);
+    }
 
-  ~KnobContainerModulationTest() override {
-    juce::ModifierKeys::currentModifiers = {};
-  }
+    ~KnobContainerModulationTest() override { juce::ModifierKeys::currentModifiers = {}; }
 
-  void post(const juce::String &id, juce::var a1 = {}, juce::var a2 = {},
-            juce::var a3 = {}, juce::var a4 = {}) {
-    services.getMessageManager()->postMessage(id, a1, a2, a3, a4);
-  }
+    void post (const juce::String& id, juce::var a1 = {}, juce::var a2 = {}, juce::var a3 = {}, juce::var a4 = {})
+    {
+        services.getMessageManager()->postMessage (id, a1, a2, a3, a4);
+    }
 
-  static juce::DragAndDropTarget::SourceDetails drag(juce::var description) {
-    return {description, nullptr, {}};
-  }
+    static juce::DragAndDropTarget::SourceDetails drag (juce::var description)
+    {
+        return { description, nullptr, {} };
+    }
 
-  static juce::var items(const juce::var &first, const juce::var &second = {}) {
-    juce::var list;
-    list.append(first);
-    if (!second.isVoid())
-      list.append(second);
-    return list;
-  }
+    static juce::var items (const juce::var& first, const juce::var& second = {})
+    {
+        juce::var list;
+        list.append (first);
+        if (! second.isVoid())
+            list.append (second);
+        return list;
+    }
 
-  KnobLayerTestServices services;
-  ZARKnobContainer wet{&services};
-  ZARKnobContainer damp{&services};
-  ZARModulationHighlightState &highlight =
-      services.modulation().getHighlightState();
+    KnobLayerTestServices services;
+    ZARKnobContainer wet { &services };
+    ZARKnobContainer damp { &services };
+    ZARModulationHighlightState& highlight = services.modulation().getHighlightState();
 };
 
-TEST_F(KnobContainerModulationTest,
-       DepthSliderShowsOnlyWhereTheShownModulatorIsConnected) {
-  services.connect(dryWet, 0);
-  wet.handleModulatorConnectionChanged();
-  EXPECT_FALSE(
-      wet.getModulationSlider().isVisible()); // nothing selected, no default
-  EXPECT_FALSE(damp.getModulationSlider().isVisible());
+TEST_F (KnobContainerModulationTest, DepthSliderShowsOnlyWhereTheShownModulatorIsConnected)
+{
+    services.connect (dryWet, 0);
+    wet.handleModulatorConnectionChanged();
+    EXPECT_FALSE (wet.getModulationSlider().isVisible()); // nothing selected, no default
+    EXPECT_FALSE (damp.getModulationSlider().isVisible());
 
-  highlight.setSelectedModulator(0);
-  auto &slider = wet.getModulationSlider();
-  EXPECT_TRUE(slider.isVisible());
-  EXPECT_EQ(slider.modulatorSlot, 0);
-  EXPECT_EQ(slider.parameterIndex, dryWet);
-  EXPECT_EQ(slider.getBoundProperty(),
-            services.parameter(dryWet).getInfo().getModulationPropertyName(
-                Kind::amount, 0));
+    highlight.setSelectedModulator (0);
+    auto& slider = wet.getModulationSlider();
+    EXPECT_TRUE (slider.isVisible());
+    EXPECT_EQ (slider.modulatorSlot, 0);
+    EXPECT_EQ (slider.parameterIndex, dryWet);
+    EXPECT_EQ (slider.getBoundProperty(), services.parameter (dryWet).getInfo().getModulationPropertyName (Kind::amount, 0));
 
-  EXPECT_EQ(slider.getTreeIds(),
-            juce::Array<int>{services.parameter(dryWet).getInfo().nodeId});
-  // The slider's own value is a drag offset: the amount stays in the node
-  // state.
-  services.setModulationProperty(dryWet, 0, Kind::amount, 0.3f);
-  EXPECT_EQ(slider.getValue(), 0.0);
+    EXPECT_EQ (slider.getTreeIds(), juce::Array<int> { services.parameter (dryWet).getInfo().nodeId });
+    // The slider's own value is a drag offset: the amount stays in the node state.
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.3f);
+    EXPECT_EQ (slider.getValue(), 0.0);
 
-  highlight.setSelectedModulator(1);
-  EXPECT_FALSE(slider.isVisible());
-  EXPECT_EQ(wet.getModulatorSlot(), -1);
+    highlight.setSelectedModulator (1);
+    EXPECT_FALSE (slider.isVisible());
+    EXPECT_EQ (wet.getModulatorSlot(), -1);
 }
 
-TEST_F(KnobContainerModulationTest, AcceptsOnlyModulatorDrags) {
-  // A well-formed drag defers to the manager, which refuses every one here: no
-  // modulation source node exists.
-  EXPECT_EQ(wet.isInterestedInDragSource(drag(items("modulation source", 1))),
-            services.modulation().canConnectModulator(dryWet, 1));
-  EXPECT_FALSE(wet.isInterestedInDragSource(drag(items("preset", 1))));
-  EXPECT_FALSE(wet.isInterestedInDragSource(drag(items("modulation source"))));
-  EXPECT_FALSE(wet.isInterestedInDragSource(drag("modulation source")));
+TEST_F (KnobContainerModulationTest, AcceptsOnlyModulatorDrags)
+{
+    // A well-formed drag defers to the manager, which refuses every one here: no modulation source node exists.
+    EXPECT_EQ (wet.isInterestedInDragSource (drag (items ("modulation source", 1))), services.modulation().canConnectModulator (dryWet, 1));
+    EXPECT_FALSE (wet.isInterestedInDragSource (drag (items ("preset", 1))));
+    EXPECT_FALSE (wet.isInterestedInDragSource (drag (items ("modulation source"))));
+    EXPECT_FALSE (wet.isInterestedInDragSource (drag ("modulation source")));
 }
 
-TEST_F(KnobContainerModulationTest,
-       DropWithShiftAndAltMakesABipolarAssignment) {
-  juce::ModifierKeys::currentModifiers = juce::ModifierKeys(
-      juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier);
-  wet.itemDropped(drag(items("modulation source", 1)));
-  EXPECT_TRUE(services.modulation().isBiPolar(dryWet, 1));
+TEST_F (KnobContainerModulationTest, DropWithShiftAndAltMakesABipolarAssignment)
+{
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier);
+    wet.itemDropped (drag (items ("modulation source", 1)));
+    EXPECT_TRUE (services.modulation().isBiPolar (dryWet, 1));
 
-  juce::ModifierKeys::currentModifiers =
-      juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
-  wet.itemDropped(drag(items("modulation source", 2)));
-  EXPECT_FALSE(services.modulation().isBiPolar(dryWet, 2));
-  EXPECT_EQ(highlight.getSelectedModulator(),
-            2); // the connection selected its slot
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    wet.itemDropped (drag (items ("modulation source", 2)));
+    EXPECT_FALSE (services.modulation().isBiPolar (dryWet, 2));
+    EXPECT_EQ (highlight.getSelectedModulator(), 2); // the connection selected its slot
 }
 
-TEST_F(KnobContainerModulationTest,
-       PreviewMessagesReachOnlyTheMatchingVisibleSlider) {
-  services.connect(dryWet, 0);
-  services.setModulationProperty(dryWet, 0, Kind::amount, 0.2f);
-  highlight.setSelectedModulator(0);
-  auto &label = wet.getParameterLabel();
-  const auto name = label.getText();
+TEST_F (KnobContainerModulationTest, PreviewMessagesReachOnlyTheMatchingVisibleSlider)
+{
+    services.connect (dryWet, 0);
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.2f);
+    highlight.setSelectedModulator (0);
+    auto& label = wet.getParameterLabel();
+    const auto name = label.getText();
 
-  post("CUSTOM_MOD_CHANGED", 1, 1.0, 3, juce::var()); // another slot
-  post("CUSTOM_MOD_CHANGED", 0, 1.0, 3, damping);     // another parameter
-  EXPECT_EQ(label.getText(), name);
-  EXPECT_FALSE(wet.isCustomModPreviewActive());
-  wet.setModulatorSlot(1); // the slot matches, but the slider stays hidden
-  wet.getModulationSlider().setVisible(false);
-  post("CUSTOM_MOD_CHANGED", 1, 1.0, 3, juce::var());
-  EXPECT_EQ(label.getText(), name);
-  wet.handleModulatorConnectionChanged();
-  ASSERT_TRUE(wet.getModulationSlider().isVisible());
+    post ("CUSTOM_MOD_CHANGED", 1, 1.0, 3, juce::var()); // another slot
+    post ("CUSTOM_MOD_CHANGED", 0, 1.0, 3, damping);     // another parameter
+    EXPECT_EQ (label.getText(), name);
+    EXPECT_FALSE (wet.isCustomModPreviewActive());
+    wet.setModulatorSlot (1); // the slot matches, but the slider stays hidden
+    wet.getModulationSlider().setVisible (false);
+    post ("CUSTOM_MOD_CHANGED", 1, 1.0, 3, juce::var());
+    EXPECT_EQ (label.getText(), name);
+    wet.handleModulatorConnectionChanged();
+    ASSERT_TRUE (wet.getModulationSlider().isVisible());
 
-  post("BEGIN_CUSTOM_MOD_CHANGES", 0, 0.5, 3, dryWet);
-  EXPECT_TRUE(wet.isCustomModPreviewActive());
-  EXPECT_EQ(label.getText(),
-            services.parameter(dryWet).getText(0.5f + 0.2f * 0.5f, 1));
+    post ("BEGIN_CUSTOM_MOD_CHANGES", 0, 0.5, 3, dryWet);
+    EXPECT_TRUE (wet.isCustomModPreviewActive());
+    EXPECT_EQ (label.getText(), services.parameter (dryWet).getText (0.5f + 0.2f * 0.5f, 1));
 
-  post("END_CUSTOM_MOD_CHANGES");
-  EXPECT_FALSE(wet.isCustomModPreviewActive());
-  EXPECT_EQ(label.getText(), name);
+    post ("END_CUSTOM_MOD_CHANGES");
+    EXPECT_FALSE (wet.isCustomModPreviewActive());
+    EXPECT_EQ (label.getText(), name);
 }
 
-TEST_F(KnobContainerModulationTest,
-       MovingTheDepthSliderPreviewsTheModulatedValue) {
-  services.connect(dryWet, 0);
-  services.setModulationProperty(dryWet, 0, Kind::amount, 0.25f);
-  highlight.setSelectedModulator(0);
-  wet.sliderValueChanged(&wet.getModulationSlider());
-  EXPECT_EQ(wet.getParameterLabel().getText(),
-            services.parameter(dryWet).getText(0.75f, 1));
+TEST_F (KnobContainerModulationTest, MovingTheDepthSliderPreviewsTheModulatedValue)
+{
+    services.connect (dryWet, 0);
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.25f);
+    highlight.setSelectedModulator (0);
+    wet.sliderValueChanged (&wet.getModulationSlider());
+    EXPECT_EQ (wet.getParameterLabel().getText(), services.parameter (dryWet).getText (0.75f, 1));
 }
 
-TEST_F(KnobContainerModulationTest, PresetLoadRebindsTheDepthSlider) {
-  highlight.setSelectedModulator(0);
-  EXPECT_FALSE(wet.getModulationSlider().isVisible());
-  services.connect(dryWet, 0); // as a loaded preset would leave the graph
-  post("PRESET_LOAD_FINISHED", false);
-  EXPECT_TRUE(wet.getModulationSlider().isVisible());
+TEST_F (KnobContainerModulationTest, PresetLoadRebindsTheDepthSlider)
+{
+    highlight.setSelectedModulator (0);
+    EXPECT_FALSE (wet.getModulationSlider().isVisible());
+    services.connect (dryWet, 0); // as a loaded preset would leave the graph
+    post ("PRESET_LOAD_FINISHED", false);
+    EXPECT_TRUE (wet.getModulationSlider().isVisible());
 }
-TEST_F(KnobContainerModulationTest, PlacesTheOverlayOnTheDrawnKnob) {
-  // Outside an editor the container publishes an empty rectangle and the knob's
-  // own bounds, narrowed for the gear type.
-  wet._placeFloatingPopup();
-  const auto &matrix = services.modulation().getMatrixState();
-  EXPECT_EQ(matrix.getSelectedParameter(), dryWet);
-  EXPECT_EQ(matrix.getSelectionBounds(), juce::Rectangle<float>());
-  EXPECT_FLOAT_EQ(matrix.getParameterBounds().getX(), 24.0f);
-  EXPECT_FLOAT_EQ(matrix.getParameterBounds().getWidth(), 110.0f - 48.0f);
 
-  wet.setKnobType(0);
-  wet._placeFloatingPopup();
-  EXPECT_FLOAT_EQ(matrix.getParameterBounds().getX(), 20.0f + 10.0f);
-  EXPECT_FLOAT_EQ(matrix.getParameterBounds().getWidth(), 104.0f - 20.0f);
+TEST_F (KnobContainerModulationTest, AssignmentDropdownStaysHiddenAndLeadsToTheMatrixForItsParameter)
+{
+    auto& dropdown = wet.getAssignmentDropdown();
+    EXPECT_EQ (dropdown.parameterIndex, dryWet);
+    EXPECT_EQ (dropdown.getTooltip(), "View Modulation Connections");
+    EXPECT_EQ (dropdown.getBounds(), wet.getKnob().getLayerGroup()->getSecondAccessoryBounds());
+
+    dropdown.setVisible (true);
+    services.connect (dryWet, 0);
+    highlight.setSelectedModulator (0); // a binding run hides it again
+    EXPECT_FALSE (dropdown.isVisible());
+
+    ASSERT_TRUE (dropdown.onOpenModMatrix != nullptr);
+    dropdown.onOpenModMatrix();
+    EXPECT_EQ (services.modulation().getMatrixState().getSelectedParameter(), dryWet);
 }
-// The control of modulator 0 itself: hovering and turning it previews its
-// effect on the driven controls.
-TEST_F(KnobContainerModulationTest,
-       CustomModulatorControlPreviewsOnTheControlsItDrives) {
-  services.connect(dryWet, 0);
-  services.setModulationProperty(dryWet, 0, Kind::amount, 0.2f);
-  highlight.setSelectedModulator(0);
-  ZARKnobContainer modulatorControl(&services);
-  modulatorControl.setCustomModulatorSlot(0);
-  modulatorControl.attachToParameter(damping);
-  auto &knob = modulatorControl.getKnob();
-  const auto now = juce::Time::getCurrentTime();
-  const juce::MouseEvent onKnob(
-      juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
-      0.0f, 0.0f, 0.0f, &knob, &knob, now, {}, now, 1, false);
 
-  modulatorControl.mouseEnter(onKnob);
-  EXPECT_TRUE(wet.isCustomModPreviewActive());
-  const auto scaled = services.parameter(dryWet).getText(
-      0.5f + 0.2f * (float)knob.getValue(), 1);
-  EXPECT_EQ(wet.getParameterLabel().getText(), scaled);
+// The product has no modulation source: attached to every parameter, no container shows either widget.
+TEST (KnobContainerInProduct, ModulationWidgetsStayHidden)
+{
+    ControlTestServices services;
+    services.getModulationManager()->getHighlightState().setSelectedModulator (0);
+    for (int index = 0; index < ZARVeloxenNumParameters; ++index)
+    {
+        ZARKnobContainer container (&services);
+        container.attachToParameter (index);
+        EXPECT_FALSE (container.getModulationSlider().isVisible()) << index;
+        EXPECT_FALSE (container.getAssignmentDropdown().isVisible()) << index;
+    }
+}
 
-  modulatorControl.mouseExit(onKnob);
-  EXPECT_FALSE(wet.isCustomModPreviewActive());
-  EXPECT_EQ(wet.getParameterLabel().getDisplayMode(), 0);
+TEST_F (KnobContainerModulationTest, PlacesTheOverlayOnTheDrawnKnob)
+{
+    // Outside an editor the container publishes an empty rectangle and the knob's own bounds, narrowed
+    // for the gear type.
+    wet._placeFloatingPopup();
+    const auto& matrix = services.modulation().getMatrixState();
+    EXPECT_EQ (matrix.getSelectedParameter(), dryWet);
+    EXPECT_EQ (matrix.getSelectionBounds(), juce::Rectangle<float>());
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getX(), 24.0f);
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getWidth(), 110.0f - 48.0f);
 
-  highlight.setSelectedModulator(1);
-  modulatorControl.mouseDown(onKnob);
-  EXPECT_EQ(highlight.getSelectedModulator(), 0);
+    wet.setKnobType (0);
+    wet._placeFloatingPopup();
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getX(), 20.0f + 10.0f);
+    EXPECT_FLOAT_EQ (matrix.getParameterBounds().getWidth(), 104.0f - 20.0f);
+}
+// The control of modulator 0 itself: hovering and turning it previews its effect on the driven controls.
+TEST_F (KnobContainerModulationTest, CustomModulatorControlPreviewsOnTheControlsItDrives)
+{
+    services.connect (dryWet, 0);
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.2f);
+    highlight.setSelectedModulator (0);
+    ZARKnobContainer modulatorControl (&services);
+    modulatorControl.setCustomModulatorSlot (0);
+    modulatorControl.attachToParameter (damping);
+    auto& knob = modulatorControl.getKnob();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent onKnob (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, {}, now, 1, false);
+
+    modulatorControl.mouseEnter (onKnob);
+    EXPECT_TRUE (wet.isCustomModPreviewActive());
+    const auto scaled = services.parameter (dryWet).getText (0.5f + 0.2f * (float) knob.getValue(), 1);
+    EXPECT_EQ (wet.getParameterLabel().getText(), scaled);
+
+    modulatorControl.mouseExit (onKnob);
+    EXPECT_FALSE (wet.isCustomModPreviewActive());
+    EXPECT_EQ (wet.getParameterLabel().getDisplayMode(), 0);
+
+    highlight.setSelectedModulator (1);
+    modulatorControl.mouseDown (onKnob);
+    EXPECT_EQ (highlight.getSelectedModulator(), 0);
 }
 } // namespace

@@ -40,6 +40,8 @@ ZARBinaryAsset softClip();        // 10 x 10 stroked knee, the output limiter's 
 ZARBinaryAsset inputSendMode();   // 8 x 9, two stacked upward chevrons
 ZARBinaryAsset scaleMode();       // 24 x 24 ring with an upright bar; also the LFO bypass
 ZARBinaryAsset stereoRandomize(); // 24 x 24
+ZARBinaryAsset padlockClosed();   // 24 x 24, the scale lock while locked
+ZARBinaryAsset padlockOpen();     // 24 x 24, the scale lock while unlocked
 ZARBinaryAsset backplate();       // PNG, 1492 x 862
 
 // Banners, 330 x 70, white.

@@ -91,6 +91,22 @@ inline const juce::String flangerScaleMode {
     "Voices lock to musical pitches, creating arpeggiated harmonic movement and chord-like effects."
 };
 
+// The scale picker's own tooltips, until its owner gives it others.
+inline const juce::String scalePickerRootNote {
+    "Root Note\n\n"
+    "Set the scale's root note."
+};
+
+inline const juce::String scalePickerScaleType {
+    "Scale Type\n\n"
+    "Choose the musical scale."
+};
+
+inline const juce::String scalePickerScaleLock {
+    "Scale Lock\n\n"
+    "Lock scale settings between presets."
+};
+
 // Scale picker of the flanger view; these replace the picker's own default tooltips.
 inline const juce::String flangerRootNote {
     "Root Note\n\n"

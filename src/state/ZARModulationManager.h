@@ -69,8 +69,9 @@ public:
     // The caller writes the bypass property itself first.
     void sendConnectionBypassChangedMessage (int parameterIndex, int slot);
 
-    // Whether the editor has a modulation matrix to open; none in this product, so controls offer none.
-    bool modMatrixAvailable = false;
+    // Products with a modulation matrix view switch this on; this one has none, so it stays off.
+    void setModMatrixAvailable (bool available) { modMatrixAvailable = available; }
+    bool isModMatrixAvailable() const noexcept { return modMatrixAvailable; }
 
     ZARModulationMatrixState& getMatrixState() { return *matrixState; }
     ZARModulationHighlightState& getHighlightState() { return *highlightState; }
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<ZARModulationMatrixState> matrixState;
     std::unique_ptr<ZARModulationHighlightState> highlightState;
     std::unique_ptr<ZARModulatorQuickViewState> quickViewState;
+    bool modMatrixAvailable = false;
 
     JUCE_DECLARE_NON_COPYABLE (ZARModulationManager)
 };

@@ -1,5 +1,6 @@
 #include "ui/controls/ZARKnobContainer.h"
 
+#include "constants/ZARHelpText.h"
 #include "core/ZARMessage.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
@@ -8,6 +9,7 @@
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "state/ZARModulationManager.h"
 #include "ui/controls/ZARParameterPopupMenu.h"
+#include "ui/controls/modulation/ZARModulationWidgetHelpers.h"
 
 namespace
 {
@@ -39,6 +41,11 @@ ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
     addChildComponent (*propertyLabel);
     modulationSlider = std::make_unique<ZARModulationSlider> (processorInterface, this);
     addChildComponent (*modulationSlider);
+    assignmentDropdown = std::make_unique<ZARModulationAssignmentDropdown> (processorInterface);
+    assignmentDropdown->setTooltip (ZARHelpText::modulationViewConnections);
+    assignmentDropdown->onOpenModMatrix = [this]
+    { _placeFloatingPopup(); };
+    addChildComponent (*assignmentDropdown);
 
     setKnobType (3);
     setWantsKeyboardFocus (false);
@@ -52,6 +59,7 @@ ZARKnobContainer::~ZARKnobContainer()
 {
     removeMouseListener (this);
     modulationSlider.reset();
+    assignmentDropdown.reset();
     parameterLabel.reset();
     propertyLabel.reset();
 }
@@ -147,6 +155,7 @@ void ZARKnobContainer::resized()
     applyLabelStyle (*parameterLabel, *group);
     applyLabelStyle (*propertyLabel, *group);
     modulationSlider->setBounds (group->getFirstAccessoryBounds());
+    assignmentDropdown->setBounds (group->getSecondAccessoryBounds());
 
     if (group->usesFixedSize() && ! leaveSizeFree)
     {
@@ -223,7 +232,7 @@ void ZARKnobContainer::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (manager == nullptr || ! manager->modMatrixAvailable)
+    if (manager == nullptr || ! manager->isModMatrixAvailable())
         return;
 
     auto* bus = processorInterface->getMessageManager();
@@ -307,6 +316,7 @@ void ZARKnobContainer::handleParameterAttached()
 {
     knob.attachToParameter (parameterIndex);
     parameterLabel->attachToParameter (parameterIndex);
+    assignmentDropdown->parameterIndex = parameterIndex;
     handleModulatorConnectionChanged();
     parameterLabel->updateText (0);
 }
@@ -389,6 +399,7 @@ void ZARKnobContainer::handleModulatorConnectionChanged()
     {
         modulationSlider->setVisible (false);
     }
+    assignmentDropdown->setVisible (false);
     knob.repaintAllLayers();
 }
 
@@ -398,24 +409,16 @@ void ZARKnobContainer::sliderValueChanged (juce::Slider* slider)
         parameterLabel->updateText (2, modulationSlider->modulatorSlot);
 }
 
-int ZARKnobContainer::slotOfDrag (const SourceDetails& details)
-{
-    const auto* description = details.description.getArray();
-    if (description == nullptr || description->size() < 2 || (*description)[0].toString() != "modulation source")
-        return -1;
-    return (int) (*description)[1];
-}
-
 bool ZARKnobContainer::isInterestedInDragSource (const SourceDetails& details)
 {
-    const auto slot = slotOfDrag (details);
+    const auto slot = getDraggedModulatorIndex (details.description);
     auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
     return slot >= 0 && manager != nullptr && manager->canConnectModulator (parameterIndex, slot);
 }
 
 void ZARKnobContainer::itemDropped (const SourceDetails& details)
 {
-    const auto slot = slotOfDrag (details);
+    const auto slot = getDraggedModulatorIndex (details.description);
     auto* manager = ZARParameterControlBase::processor != nullptr ? ZARParameterControlBase::processor->getModulationManager() : nullptr;
     if (slot < 0 || manager == nullptr)
         return;

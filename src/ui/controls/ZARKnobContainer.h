@@ -3,6 +3,7 @@
 #include "ui/controls/ZARParameterKnob.h"
 #include "ui/controls/ZARParameterLabel.h"
 #include "ui/controls/ZARPropertyLabel.h"
+#include "ui/controls/modulation/ZARModulationAssignmentDropdown.h"
 #include "ui/controls/modulation/ZARModulationSlider.h"
 #include "state/ZARModulationHighlightState.h"
 #include "ui/kit/ZARComponent.h"
@@ -31,6 +32,7 @@ public:
     ZARPropertyLabel& getPropertyLabel() noexcept { return *propertyLabel; }
 
     ZARModulationSlider& getModulationSlider() noexcept { return *modulationSlider; }
+    ZARModulationAssignmentDropdown& getAssignmentDropdown() noexcept { return *assignmentDropdown; }
     // The modulator slot of the modulation slider, −1 while it is unbound; the knob's modulation layers draw it.
     int getModulatorSlot() const noexcept { return modulationSlider->modulatorSlot; }
     // Shows a slot on the modulation layers without binding the slider, for drawing tests.
@@ -83,8 +85,6 @@ protected:
     virtual bool isPointerOnKnob() const { return knob.isMouseOverOrDragging (false); }
 
 private:
-    // The slot a drag description names, −1 when it is no modulator.
-    static int slotOfDrag (const SourceDetails& details);
     bool startedOnControl (const juce::MouseEvent& e) const;
     void postCustomModMessage (const juce::String& id);
     juce::Rectangle<int> computeLabelBounds (ZARKnobLayerGroupBase& group) const;
@@ -97,6 +97,7 @@ private:
     std::unique_ptr<ZARPropertyLabel> propertyLabel;
     std::unique_ptr<ZARParameterLabel> parameterLabel;
     std::unique_ptr<ZARModulationSlider> modulationSlider;
+    std::unique_ptr<ZARModulationAssignmentDropdown> assignmentDropdown;
     int customModulatorSlot = -1;
     bool customModPreviewActive = false;
     std::function<bool()> showingCheck;

@@ -5,8 +5,8 @@
 
 // What the kit asks of the combo box of a dropdown that a label shows the text of: the dropdown's
 // flags for its text label, kept here as the one place that names them, and what the dropdown is bound
-// to. The dropdown itself lives on the controls floor with its binding bases; the label finds it as its
-// parent by dynamic type, so the kit never includes that floor.
+// to. ZARDropdownBase implements it on the controls floor with its binding bases; the label (as its parent)
+// and the dropdown look-and-feel (as the box) find it by dynamic type, so the kit never includes that floor.
 class ZARDropdownBaseInterface
 {
 public:

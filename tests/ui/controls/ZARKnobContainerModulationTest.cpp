@@ -1,6 +1,7 @@
 #include "ui/controls/ZARKnobContainer.h"
 
 #include "core/ZARMessageManagerInterface.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 #include "ui/controls/layers/KnobLayerTestServices.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +84,10 @@ TEST_F (KnobContainerModulationTest, DepthSliderShowsOnlyWhereTheShownModulatorI
     EXPECT_EQ (slider.parameterIndex, dryWet);
     EXPECT_EQ (slider.getBoundProperty(), services.parameter (dryWet).getInfo().getModulationPropertyName (Kind::amount, 0));
 
-    // Bound to the amount: a write in the node state reaches the slider, a move of the slider the node state.
+    EXPECT_EQ (slider.getTreeIds(), juce::Array<int> { services.parameter (dryWet).getInfo().nodeId });
+    // The slider's own value is a drag offset: the amount stays in the node state.
     services.setModulationProperty (dryWet, 0, Kind::amount, 0.3f);
-    EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.3f);
-    slider.setValue (-0.4);
-    EXPECT_FLOAT_EQ (services.modulation().getModulationAmount (dryWet, 0), -0.4f);
+    EXPECT_EQ (slider.getValue(), 0.0);
 
     highlight.setSelectedModulator (1);
     EXPECT_FALSE (slider.isVisible());
@@ -160,6 +160,38 @@ TEST_F (KnobContainerModulationTest, PresetLoadRebindsTheDepthSlider)
     post ("PRESET_LOAD_FINISHED", false);
     EXPECT_TRUE (wet.getModulationSlider().isVisible());
 }
+
+TEST_F (KnobContainerModulationTest, AssignmentDropdownStaysHiddenAndLeadsToTheMatrixForItsParameter)
+{
+    auto& dropdown = wet.getAssignmentDropdown();
+    EXPECT_EQ (dropdown.parameterIndex, dryWet);
+    EXPECT_EQ (dropdown.getTooltip(), "View Modulation Connections");
+    EXPECT_EQ (dropdown.getBounds(), wet.getKnob().getLayerGroup()->getSecondAccessoryBounds());
+
+    dropdown.setVisible (true);
+    services.connect (dryWet, 0);
+    highlight.setSelectedModulator (0); // a binding run hides it again
+    EXPECT_FALSE (dropdown.isVisible());
+
+    ASSERT_TRUE (dropdown.onOpenModMatrix != nullptr);
+    dropdown.onOpenModMatrix();
+    EXPECT_EQ (services.modulation().getMatrixState().getSelectedParameter(), dryWet);
+}
+
+// The product has no modulation source: attached to every parameter, no container shows either widget.
+TEST (KnobContainerInProduct, ModulationWidgetsStayHidden)
+{
+    ControlTestServices services;
+    services.getModulationManager()->getHighlightState().setSelectedModulator (0);
+    for (int index = 0; index < ZARVeloxenNumParameters; ++index)
+    {
+        ZARKnobContainer container (&services);
+        container.attachToParameter (index);
+        EXPECT_FALSE (container.getModulationSlider().isVisible()) << index;
+        EXPECT_FALSE (container.getAssignmentDropdown().isVisible()) << index;
+    }
+}
+
 TEST_F (KnobContainerModulationTest, PlacesTheOverlayOnTheDrawnKnob)
 {
     // Outside an editor the container publishes an empty rectangle and the knob's own bounds, narrowed
@@ -210,7 +242,7 @@ TEST_F (KnobContainerModulationTest, CtrlClickOpensAndClosesTheMatrixOnlyWhenThe
     wet.mouseDown (pressOn (wet.getKnob(), ctrl));
     EXPECT_TRUE (ears.heard.isEmpty()); // no matrix in this product
 
-    services.modulation().modMatrixAvailable = true;
+    services.modulation().setModMatrixAvailable (true);
     wet.mouseDown (pressOn (wet.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
     EXPECT_TRUE (ears.heard.isEmpty()); // Ctrl is needed
 
@@ -224,7 +256,7 @@ TEST_F (KnobContainerModulationTest, CtrlClickOpensAndClosesTheMatrixOnlyWhenThe
     ZARKnobContainer unattached { &services };
     unattached.mouseDown (pressOn (unattached.getKnob(), ctrl));
     EXPECT_EQ (ears.heard.size(), 2);
-    services.modulation().modMatrixAvailable = false;
+    services.modulation().setModMatrixAvailable (false);
 }
 
 TEST_F (KnobContainerModulationTest, HoveringTheDepthSliderPreviewsItsSlot)

@@ -3,13 +3,16 @@
 #include "constants/ZARConstants.h"
 #include "constants/ZARFonts.h"
 #include "constants/ZARHelpText.h"
+#include "constants/ZARNameTables.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
+#include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "ui/controls/ZARButton.h"
+#include "ui/controls/ZARDropdown.h"
 #include "ui/controls/ZARKnobContainer.h"
 #include "ui/controls/ZARThreeStateButton.h"
 #include "ui/controls/ZARValueReadoutSlider.h"
@@ -19,6 +22,7 @@
 #include "ui/editor/ZARVeloxenDisplay.h"
 #include "ui/editor/ZARVeloxenKeyboard.h"
 #include "ui/kit/ZARDrawingHelpers.h"
+#include "ui/kit/dropdown_styles/ZARDD_FlatText.h"
 
 namespace
 {
@@ -35,6 +39,40 @@ constexpr float scaleVeilCorner = 7.0f;
 constexpr int positiveModulo (int value, int divisor) noexcept
 {
     return ((value % divisor) + divisor) % divisor;
+}
+
+// Flat text without the caret, darkened while hovered.
+std::unique_ptr<ZARDropdown> makeSelector (ZARProcessorInterface* processorInterface, const juce::String& tooltip, const juce::Font* font)
+{
+    auto selector = std::make_unique<ZARDropdown> (processorInterface);
+    auto style = std::make_unique<ZARDD_FlatText>();
+    style->justification = juce::Justification::centred;
+    style->drawDownArrow = false;
+    if (font != nullptr)
+        style->font = *font;
+    selector->setStyle (std::move (style));
+    selector->getComboBox().dimsTextOnHover = true;
+    selector->applyStyle();
+    selector->getComboBox().setTooltip (tooltip);
+    return selector;
+}
+
+// The voicings: the value written is the item id.
+void addVoicingItems (juce::ComboBox& box)
+{
+    box.addItem ("Off", 1);
+    box.addSeparator();
+    const auto addSubMenu = [&box] (const juce::String& name, std::initializer_list<std::pair<const char*, int>> items)
+    {
+        juce::PopupMenu menu;
+        for (const auto& [text, id] : items)
+            menu.addItem (id, text);
+        box.getRootMenu()->addSubMenu (name, menu);
+    };
+    addSubMenu ("Intervals", { { "Roots", 3 }, { "Thirds", 4 }, { "Fourths", 5 }, { "Power", 6 } });
+    addSubMenu ("Triads", { { "Triad", 7 }, { "Sus2", 8 }, { "Sus4", 9 } });
+    addSubMenu ("Extended", { { "6th", 10 }, { "7th", 11 }, { "Add9", 12 } });
+    box.addItem ("Penta.", 2);
 }
 } // namespace
 
@@ -61,6 +99,14 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     voicesReadout->getSlider().setTooltip (ZARHelpText::flangerVoices);
     addAndMakeVisible (*voicesReadout);
 
+    voicingSelector = makeSelector (processorInterface, ZARHelpText::flangerVoicing, nullptr);
+    auto& voicingBox = voicingSelector->getComboBox();
+    voicingBox.usesItemIds = true;
+    addVoicingItems (voicingBox);
+    voicingBox.onChange = [this]
+    { _updateKeyboard(); };
+    addAndMakeVisible (*voicingSelector);
+
     frequencyKnob = makeKnob (processorInterface, frequencyKnobType, ZARHelpText::flangerFrequency);
     addAndMakeVisible (*frequencyKnob);
     // Shares the frequency knob's place; scale mode swaps them.
@@ -73,6 +119,18 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     addAndMakeVisible (*spanKnob);
     feedbackKnob = makeKnob (processorInterface, spanKnobType, ZARHelpText::flangerFeedback);
     addAndMakeVisible (*feedbackKnob);
+
+    const auto styleFont = ZARFonts::uiFont10();
+    styleSelector = makeSelector (processorInterface, ZARHelpText::flangerStyle, &styleFont);
+    auto& styleBox = styleSelector->getComboBox();
+    // A new style rebuilds the voices: the engine must not render half of it.
+    styleBox.wrapsChoiceInStateChange = true;
+    for (int i = 0; i < ZARFlangerStyleNames.size(); ++i)
+        if (ZARFlangerStyleNames[i].isNotEmpty())
+            styleBox.addItem (ZARFlangerStyleNames[i], i + 1);
+    styleBox.onChange = [this]
+    { _updateKeyboard(); };
+    addAndMakeVisible (*styleSelector);
 
     stereoKnob = makeKnob (processorInterface, smallKnobType, ZARHelpText::flangerStereo);
     addAndMakeVisible (*stereoKnob);
@@ -94,6 +152,13 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     { updateControlStates(); };
     addAndMakeVisible (*scaleModeButton);
 
+    scaleControls = std::make_unique<ScaleControls> (processorInterface);
+    scaleControls->owner = this;
+    scaleControls->rootNoteDropdown.getComboBox().setTooltip (ZARHelpText::flangerRootNote);
+    scaleControls->scaleTypeButton.setTooltip (ZARHelpText::flangerScaleType);
+    scaleControls->scaleLockButton.setTooltip (ZARHelpText::flangerScaleLock);
+    addAndMakeVisible (*scaleControls);
+
     if (auto* bus = processorInterface != nullptr ? processorInterface->getMessageManager() : nullptr)
         for (const auto* id : { "SCALE_CHANGED", "PRESET_LOAD_FINISHED", "SUB_PRESET_LOAD_FINISHED" })
         {
@@ -107,11 +172,14 @@ ZARVeloxenView::~ZARVeloxenView()
     scaleModeButton.reset();
     noteRateKnob.reset();
     dampingKnob.reset();
+    styleSelector.reset();
     feedbackKnob.reset();
     stereoKnob.reset();
     tuneButton.reset();
     pitchKnob.reset();
     frequencyKnob.reset();
+    scaleControls.reset();
+    voicingSelector.reset();
     spanKnob.reset();
     voicesReadout.reset();
     lfoPanel.reset();
@@ -168,12 +236,18 @@ void ZARVeloxenView::attachToNode()
     spanKnob->attachToParameter (Slot::voiceSpreadSlot);
 
     scaleModeButton->attachToProperty (id, props::scaleModeBypassed);
+    voicingSelector->getComboBox().attachToProperty (id, props::voicingMode);
     tuneButton->attachToProperty (id, props::frequencyCurrentMapping);
+    styleSelector->getComboBox().attachToProperty (id, props::flangerMode);
     inputSendModeButton->attachToProperty (id, props::inputSendMode);
     outputLimiterButton->attachToProperty (id, props::outputLimiterMode);
 
     // Callbacks fired by the bindings above found no node and did nothing; the calls below do the work.
     node = effectNode;
+
+    scaleControls->attachRootNoteToParameter (Slot::rootNoteSlot);
+    scaleControls->attachToProperty (id, props::scaleType);
+    scaleControls->_updateLockState();
 
     inputGain->attachToParameter (Slot::inputGainSlot);
     outputGain->attachToParameter (Slot::outputGainSlot);
@@ -198,21 +272,19 @@ int ZARVeloxenView::_numberOfVoices() const
     return (int) voicesReadout->getSlider().getValue();
 }
 
-bool ZARVeloxenView::_isVoicingSelectorShown() const
-{
-    return voicingSelectorShown;
-}
-
 void ZARVeloxenView::updateControlStates()
 {
     const auto bypassed = _isScaleModeBypassed();
     const auto active = ! bypassed;
 
+    scaleControls->setEnabled (active);
     noteRateKnob->setEnabled (active);
+    scaleControls->rootNoteDropdown.setEnabled (active);
+    scaleControls->scaleTypeButton.setEnabled (active);
 
     // The chromatic scale has no chords to voice.
     if (node != nullptr)
-        voicingSelectorShown = _readNodeInt (props::scaleType) >= 0;
+        voicingSelector->setVisible (_readNodeInt (props::scaleType) >= 0);
 
     frequencyKnob->setVisible (bypassed);
     tuneButton->setVisible (bypassed);
@@ -232,10 +304,8 @@ void ZARVeloxenView::_updateKeyboard()
         return;
 
     const auto bypassed = _isScaleModeBypassed();
-    auto* parameters = processor->getParameterManager();
-    auto* rootParameter = parameters != nullptr ? parameters->getParameter (Slot::rootNoteSlot) : nullptr;
-    const auto rootId = rootParameter != nullptr ? juce::roundToInt (rootParameter->getPlainValue()) + 1 : 1;
-    const auto scaleType = juce::jlimit (-1, 18, _readNodeInt (props::scaleType));
+    const auto rootId = scaleControls->rootNoteDropdown.getComboBox().getSelectedId();
+    const auto scaleType = scaleControls->scaleNotes.scaleType;
 
     keyboard->showScaleHighlights = ! bypassed;
     keyboard->colourMode = _readNodeInt (props::flangerMode);
@@ -263,6 +333,7 @@ void ZARVeloxenView::resized()
 
     lfoPanel->setBounds (getLfoPanelBounds());
     voicesReadout->setBounds (getVoicesReadoutBounds());
+    styleSelector->setBounds (getStyleSelectorBounds());
     voiceDisplay->setBounds (getVoiceDisplayBounds());
     keyboard->setBounds (getKeyboardBounds());
 
@@ -276,6 +347,8 @@ void ZARVeloxenView::resized()
     placeAt (*dampingKnob, frequency.getRight() - 6, 217);
     placeAt (*feedbackKnob, dampingKnob->getX() + dampingKnob->getWidth() / 2 - feedbackKnob->getWidth() / 2, 291);
     scaleModeButton->setBounds (getScaleModeButtonBounds());
+    scaleControls->setBounds (getScaleControlsBounds());
+    voicingSelector->setBounds (getVoicingSelectorBounds());
     placeAt (*noteRateKnob, 604, 314);
 }
 
@@ -283,9 +356,9 @@ void ZARVeloxenView::paintOverChildren (juce::Graphics& g)
 {
     g.setFont (ZARFonts::uiFont10());
 
-    const auto voicing = getVoicingSelectorBounds();
+    const auto voicing = voicingSelector->getBounds();
     auto labelColour = juce::Colour (voicingLabelColour);
-    if (! _isVoicingSelectorShown())
+    if (! voicingSelector->isVisible())
     {
         g.setColour (juce::Colour (voicingOffColour).withAlpha (dimmedTextAlpha));
         g.drawText ("Off", voicing, juce::Justification::centred, true);
@@ -302,4 +375,43 @@ void ZARVeloxenView::paintOverChildren (juce::Graphics& g)
         g.setColour (juce::Colour (scaleVeilColour));
         g.fillPath (shape);
     }
+}
+
+//==============================================================================
+void ZARVeloxenView::ScaleControls::resized()
+{
+    rootNoteDropdown.setBounds (27, 16, 58, 36);
+    scaleTypeButton.setBounds (0, 58, getWidth(), 16);
+    scaleLockButton.setBounds (86, 3, 24, 24);
+}
+
+void ZARVeloxenView::ScaleControls::scaleTypeChanged (int scaleType)
+{
+    if (owner->node != nullptr)
+    {
+        setPropertyValue (scaleType);
+        scaleNotes.scaleType = scaleType;
+        _updateScaleState();
+    }
+    owner->_updateKeyboard();
+    owner->updateControlStates();
+}
+
+void ZARVeloxenView::ScaleControls::rootNoteChanged()
+{
+    owner->_updateKeyboard();
+}
+
+void ZARVeloxenView::ScaleControls::scaleLockChanged (bool)
+{
+    auto* services = ZARComponent::getProcessorInterface();
+    auto* session = services != nullptr ? services->getSessionInfo() : nullptr;
+    if (owner->node == nullptr || session == nullptr)
+        return;
+
+    const auto locked = scaleLockButton.getToggleState();
+    for (const auto& [nodeId, property] : owner->node->getLockableProperties())
+        session->setPropertyLocked (nodeId, property, locked);
+    for (const auto& id : owner->node->getLockableParameters())
+        session->setParameterLocked (id, locked);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/controls/ZARScaleControlsComponentBase.h"
 #include "ui/editor/ZAREffectPanelBase.h"
 
 #include <memory>
 
 class ZARButton;
 class ZARCoreEffectLfoPanel;
+class ZARDropdown;
 class ZARKnobContainer;
 class ZARValueReadoutSlider;
 class ZARVeloxenDisplay;
@@ -19,6 +21,8 @@ class ZARVeloxenNode;
 class ZARVeloxenView : public ZAREffectPanelBase
 {
 public:
+    class ScaleControls;
+
     explicit ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREffectPanelType type = ZAREffectPanelType::effect);
     ~ZARVeloxenView() override;
 
@@ -37,6 +41,9 @@ public:
     ZARVeloxenKeyboard& getKeyboard() noexcept { return *keyboard; }
     ZARCoreEffectLfoPanel& getLfoPanel() noexcept { return *lfoPanel; }
     ZARValueReadoutSlider& getVoicesReadout() noexcept { return *voicesReadout; }
+    ZARDropdown& getVoicingSelector() noexcept { return *voicingSelector; }
+    ScaleControls& getScaleControls() noexcept { return *scaleControls; }
+    ZARDropdown& getStyleSelector() noexcept { return *styleSelector; }
     ZARKnobContainer& getSpanKnob() noexcept { return *spanKnob; }
     ZARKnobContainer& getFrequencyKnob() noexcept { return *frequencyKnob; }
     ZARKnobContainer& getPitchKnob() noexcept { return *pitchKnob; }
@@ -69,24 +76,40 @@ private:
     void _updateKeyboard();
     bool _isScaleModeBypassed() const;
     int _readNodeInt (const juce::Identifier& property) const;
-    bool _isVoicingSelectorShown() const;
     int _numberOfVoices() const;
 
     ZARVeloxenNode* node = nullptr;
-    bool voicingSelectorShown = true;
     std::unique_ptr<ZARVeloxenDisplay> voiceDisplay;
     std::unique_ptr<ZARVeloxenKeyboard> keyboard;
     std::unique_ptr<ZARCoreEffectLfoPanel> lfoPanel;
     std::unique_ptr<ZARValueReadoutSlider> voicesReadout;
     std::unique_ptr<ZARKnobContainer> spanKnob;
+    std::unique_ptr<ZARDropdown> voicingSelector;
+    std::unique_ptr<ScaleControls> scaleControls;
     std::unique_ptr<ZARKnobContainer> frequencyKnob;
     std::unique_ptr<ZARKnobContainer> pitchKnob;
     std::unique_ptr<ZARButton> tuneButton;
     std::unique_ptr<ZARKnobContainer> stereoKnob;
     std::unique_ptr<ZARKnobContainer> feedbackKnob;
+    std::unique_ptr<ZARDropdown> styleSelector;
     std::unique_ptr<ZARKnobContainer> dampingKnob;
     std::unique_ptr<ZARKnobContainer> noteRateKnob;
     std::unique_ptr<ZARButton> scaleModeButton;
 
     JUCE_DECLARE_NON_COPYABLE (ZARVeloxenView)
+};
+
+// The view's scale picker: lays out its three widgets and applies the picker's changes to the node.
+class ZARVeloxenView::ScaleControls : public ZARScaleControlsComponentBase
+{
+public:
+    using ZARScaleControlsComponentBase::ZARScaleControlsComponentBase;
+
+    void resized() override;
+    void scaleTypeChanged (int scaleType) override;
+    void rootNoteChanged() override;
+    // Locks or unlocks what the node names as scale settings, so that loads keep them.
+    void scaleLockChanged (bool locked) override;
+
+    ZARVeloxenView* owner = nullptr; // set right after construction
 };

@@ -1,11 +1,16 @@
 #include "constants/ZARBinaryAssets.h"
 #include "constants/ZARFonts.h"
+#include "constants/ZARNameTables.h"
 #include "constants/ZARHelpText.h"
 #include "core/ZARMessageManagerInterface.h"
+#include "core/ZARSessionInfo.h"
 #include "engine/ZARVeloxenNode.h"
+#include "parameters/ZARPresetManagerInterface.h"
+#include "state/ZARSubPresetActions.h"
 #include "support/MessageLoop.h"
 #include "ui/controls/ControlTestServices.h"
 #include "ui/controls/ZARButton.h"
+#include "ui/controls/ZARDropdown.h"
 #include "ui/controls/ZARKnobContainer.h"
 #include "ui/controls/ZARThreeStateButton.h"
 #include "ui/controls/ZARValueReadoutSlider.h"
@@ -176,6 +181,32 @@ TEST_F (ZARVeloxenViewTest, ChildrenHaveTheirKindsStylesAndTooltips)
     EXPECT_EQ (voices.getReadoutLookAndFeel().font.getHeight(), ZARFonts::uiFont40().getHeight());
     EXPECT_EQ (voices.getEditLabel().getFont().getHeight(), ZARFonts::uiFont40().getHeight());
 
+    auto& voicing = view.getVoicingSelector().getComboBox();
+    EXPECT_EQ (voicing.getTooltip(), ZARHelpText::flangerVoicing);
+    EXPECT_TRUE (voicing.usesItemIds);
+    EXPECT_TRUE (voicing.dimsTextOnHover);
+    EXPECT_FALSE (view.getVoicingSelector().getStyle().drawDownArrow);
+    EXPECT_EQ (voicing.getNumItems(), 12);
+    const std::pair<int, const char*> voicings[] = { { 1, "Off" }, { 3, "Roots" }, { 6, "Power" }, { 7, "Triad" }, { 9, "Sus4" }, { 10, "6th" }, { 12, "Add9" }, { 2, "Penta." } };
+    for (const auto& [id, text] : voicings)
+        EXPECT_EQ (voicing.getItemText (voicing.indexOfItemId (id)), text) << id;
+
+    auto& style = view.getStyleSelector().getComboBox();
+    EXPECT_EQ (style.getTooltip(), ZARHelpText::flangerStyle);
+    EXPECT_FALSE (style.usesItemIds);
+    EXPECT_TRUE (style.wrapsChoiceInStateChange);
+    EXPECT_TRUE (style.dimsTextOnHover);
+    EXPECT_EQ (view.getStyleSelector().getStyle().font.getHeight(), ZARFonts::uiFont10().getHeight());
+    EXPECT_EQ (style.getNumItems(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (style.getItemText (i), ZARFlangerStyleNames[i]);
+
+    auto& scale = view.getScaleControls();
+    EXPECT_EQ (scale.owner, &view);
+    EXPECT_EQ (scale.rootNoteDropdown.getComboBox().getTooltip(), ZARHelpText::flangerRootNote);
+    EXPECT_EQ (scale.scaleTypeButton.getTooltip(), ZARHelpText::flangerScaleType);
+    EXPECT_EQ (scale.scaleLockButton.getTooltip(), ZARHelpText::flangerScaleLock);
+
     auto& tune = view.getTuneButton();
     EXPECT_EQ (tune.getStyleId(), 0);
     EXPECT_EQ (tune.getButtonText(), "Tune");
@@ -223,6 +254,12 @@ TEST_F (ZARVeloxenViewTest, ChildrenSitWhereTheLayoutRulesPutThem)
         { "damping", damping, dampingBounds },
         { "feedback", feedback, at (dampingBounds.getX() + dampingBounds.getWidth() / 2 - feedback.getWidth() / 2, 291, feedback) },
         { "voices", view.getVoicesReadout(), { 654, 48, 81, 42 } },
+        { "style", view.getStyleSelector(), { 654, 153, 81, 23 } },
+        { "scale controls", view.getScaleControls(), { 560, 227, 112, 88 } },
+        { "voicing", view.getVoicingSelector(), { 673, 269, 62, 20 } },
+        { "root note", view.getScaleControls().rootNoteDropdown, { 27, 16, 58, 36 } },
+        { "scale type", view.getScaleControls().scaleTypeButton, { 0, 58, 112, 16 } },
+        { "scale lock", view.getScaleControls().scaleLockButton, { 86, 3, 24, 24 } },
         { "output limiter", view.getOutputLimiterButton(), { 708, 405, 20, 20 } },
         { "scale mode", view.getScaleModeButton(), { 560, 203, 24, 24 } },
         { "note rate", view.getNoteRateKnob(), at (604, 314, view.getNoteRateKnob()) },
@@ -319,6 +356,108 @@ TEST_F (ZARVeloxenViewTest, TheVoicesReadoutFollowsItsParameterWritesItAndRefres
     readout.getSlider().setValue (3.0, juce::sendNotificationSync);
     EXPECT_TRUE (view.getStereoKnob().isEnabled());
     EXPECT_TRUE (view.getSpanKnob().isEnabled());
+}
+
+TEST_F (ZARVeloxenViewTest, TheSelectorsFollowTheirBindingsAndWriteIdsOrIndexes)
+{
+    auto& voicing = view.getVoicingSelector().getComboBox();
+    EXPECT_EQ (voicing.getBoundProperty(), props::voicingMode);
+    state().setProperty (props::voicingMode, 7, nullptr);
+    EXPECT_EQ (voicing.getSelectedId(), 7) << "the property holds the item id";
+    voicing.setSelectedId (10, juce::sendNotificationSync);
+    EXPECT_EQ ((int) state().getProperty (props::voicingMode), 10);
+    voicing.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ ((int) state().getProperty (props::voicingMode), 2) << "Penta., last in the menu, is id 2";
+    EXPECT_TRUE (services.log.events.empty()) << "no state change for a voicing";
+
+    auto& style = view.getStyleSelector().getComboBox();
+    EXPECT_EQ (style.getBoundProperty(), props::flangerMode);
+    state().setProperty (props::flangerMode, 2, nullptr);
+    EXPECT_EQ (style.getSelectedItemIndex(), 2) << "the property holds the index";
+    for (const int index : { 0, 1 })
+    {
+        services.log.events.clear();
+        juce::ValueTree::Listener* spy = nullptr;
+        struct WriteSpy : juce::ValueTree::Listener
+        {
+            explicit WriteSpy (ControlEventLog& l)
+                : log (l) {}
+            void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& p) override
+            {
+                if (p == props::flangerMode)
+                    log.add ("write");
+            }
+            ControlEventLog& log;
+        } writeSpy (services.log);
+        spy = &writeSpy;
+        state().addListener (spy);
+        style.setSelectedItemIndex (index, juce::sendNotificationSync);
+        state().removeListener (spy);
+        EXPECT_EQ ((int) state().getProperty (props::flangerMode), index);
+        EXPECT_EQ (services.log.events, (std::vector<std::string> { "beginStateChange", "write", "endStateChange" })) << "one state change around the write";
+        EXPECT_EQ (view.getKeyboard().colourMode, index) << "the keyboard takes the style's colour";
+    }
+
+    auto& root = view.getScaleControls().rootNoteDropdown.getComboBox();
+    EXPECT_EQ (root.getParameterIndex(), (int) Slot::rootNoteSlot);
+    parameter (Slot::rootNoteSlot).setPlainValueNotifyingHost (4.0f);
+    EXPECT_EQ (root.getSelectedId(), 5) << "E";
+    services.log.events.clear();
+    root.setSelectedId (8, juce::sendNotificationSync);
+    EXPECT_EQ (parameter (Slot::rootNoteSlot).getPlainValue(), 7.0f);
+    EXPECT_EQ (services.log.count ("begin 16"), 1);
+    EXPECT_EQ (services.log.count ("end 16"), 1);
+
+    auto& scale = view.getScaleControls();
+    EXPECT_EQ (scale.getBoundProperty(), props::scaleType);
+    EXPECT_EQ (scale.getTreeIds(), juce::Array<int> (3));
+    state().setProperty (props::scaleType, 5, nullptr);
+    EXPECT_EQ (scale.scaleNotes.scaleType, 5);
+    EXPECT_EQ (scale.scaleTypeButton.getButtonText(), "Phrygian");
+    scale.scaleTypeChanged (9);
+    EXPECT_EQ ((int) state().getProperty (props::scaleType), 9) << "a chosen scale is written to the node";
+    EXPECT_EQ (scale.scaleTypeButton.getButtonText(), "Penta. Major");
+}
+
+TEST_F (ZARVeloxenViewTest, TheScaleLockLocksTheNodesScaleSettingsForLoads)
+{
+    auto& lock = view.getScaleControls().scaleLockButton;
+    auto& session = services.session();
+    const auto rootId = ZARVeloxenNode::getParameterInfo (Slot::rootNoteSlot).parameterID;
+    ASSERT_FALSE (lock.getToggleState());
+    click (lock);
+    EXPECT_FALSE (session.isPropertyLocked (3, props::scaleType)) << "the scale area is disabled while scale mode is off";
+
+    click (view.getScaleModeButton());
+    click (lock);
+    EXPECT_TRUE (session.isPropertyLocked (3, props::scaleType));
+    EXPECT_TRUE (session.isParameterLocked (rootId));
+
+    // A sub-preset saved with another scale and root leaves the locked ones in place.
+    auto& actions = *services.plugin->getPresetManager()->getSubPresetActions();
+    state().setProperty (props::scaleType, 4, nullptr);
+    parameter (Slot::rootNoteSlot).setPlainValueNotifyingHost (7.0f);
+    juce::ValueTree saved;
+    click (lock);
+    state().setProperty (props::scaleType, 2, nullptr);
+    parameter (Slot::rootNoteSlot).setPlainValueNotifyingHost (3.0f);
+    actions.createSubPresetState (saved, 3, "Other scale");
+    state().setProperty (props::scaleType, 4, nullptr);
+    parameter (Slot::rootNoteSlot).setPlainValueNotifyingHost (7.0f);
+    click (lock);
+    ASSERT_TRUE (session.isPropertyLocked (3, props::scaleType));
+    actions.getStandardSubPresetLoadFunction (3) (saved);
+    EXPECT_EQ ((int) state().getProperty (props::scaleType), 4);
+    EXPECT_EQ (parameter (Slot::rootNoteSlot).getPlainValue(), 7.0f);
+
+    // Shown again from the session when the view binds anew.
+    ZARVeloxenView second (&services);
+    second.setNodeId (3);
+    EXPECT_TRUE (second.getScaleControls().scaleLockButton.getToggleState());
+
+    click (lock);
+    EXPECT_FALSE (session.isPropertyLocked (3, props::scaleType));
+    EXPECT_FALSE (session.isParameterLocked (rootId));
 }
 
 TEST_F (ZARVeloxenViewTest, TheOutputLimiterFollowsItsPropertyAndCyclesIt)
@@ -421,7 +560,11 @@ TEST_F (ZARVeloxenViewTest, EnableAndVisibilityRulesFollowScaleModeScaleTypeAndV
                 EXPECT_EQ (view.getTuneButton().isVisible(), bypassed);
                 EXPECT_EQ (view.getPitchKnob().isVisible(), ! bypassed);
                 EXPECT_EQ (view.getNoteRateKnob().isEnabled(), ! bypassed);
-                EXPECT_EQ (voicingOffShown(), scaleType < 0) << "the chromatic scale hides the voicing choice";
+                EXPECT_EQ (view.getScaleControls().isEnabled(), ! bypassed);
+                EXPECT_EQ (view.getScaleControls().rootNoteDropdown.isEnabled(), ! bypassed);
+                EXPECT_EQ (view.getScaleControls().scaleTypeButton.isEnabled(), ! bypassed);
+                EXPECT_EQ (view.getVoicingSelector().isVisible(), scaleType >= 0) << "the chromatic scale hides the voicing choice";
+                EXPECT_EQ (voicingOffShown(), scaleType < 0) << "and names it off";
                 EXPECT_EQ (view.getStereoKnob().isEnabled(), voices >= 2);
                 EXPECT_EQ (view.getSpanKnob().isEnabled(), voices >= 2);
             }

@@ -252,7 +252,17 @@ TEST_F (ZAREditorBaseTest, AScreenshotIsAPngOfTwiceTheWindowSizeInTheDesktopFold
     const auto image = juce::ImageFileFormat::loadFrom (shots[0]);
     EXPECT_EQ (image.getWidth(), 1492);
     EXPECT_EQ (image.getHeight(), 862);
-    EXPECT_EQ (image.getPixelAt (700, 400).getARGB(), 0xff1c1f24u) << "the editor's background";
+    // The flanger panel covers the window: the shot shows its plate as the panel draws it at twice the size.
+    auto& mainView = editor->getMainView();
+    const auto panel = mainView.createComponentSnapshot (mainView.getLocalBounds(), true, 2.0f);
+    for (const auto& p : { juce::Point<int> (700, 400), juce::Point<int> (1200, 120) })
+    {
+        const auto shot = image.getPixelAt (p.x, p.y), drawn = panel.getPixelAt (p.x, p.y);
+        EXPECT_EQ (shot.getAlpha(), 0xff) << p.toString();
+        EXPECT_NEAR (shot.getRed(), drawn.getRed(), 3) << p.toString();
+        EXPECT_NEAR (shot.getGreen(), drawn.getGreen(), 3) << p.toString();
+        EXPECT_NEAR (shot.getBlue(), drawn.getBlue(), 3) << p.toString();
+    }
     ASSERT_EQ (revealed.size(), 1);
     EXPECT_EQ (revealed[0], shots[0]);
 }

@@ -397,6 +397,13 @@ void ZARVeloxenView::ScaleControls::scaleTypeChanged (int scaleType)
     owner->updateControlStates();
 }
 
+void ZARVeloxenView::ScaleControls::handlePropertyChanged (const juce::Identifier& changedProperty)
+{
+    ZARScaleControlsComponentBase::handlePropertyChanged (changedProperty);
+    if (owner != nullptr)
+        owner->updateControlStates();
+}
+
 void ZARVeloxenView::ScaleControls::rootNoteChanged()
 {
     owner->_updateKeyboard();

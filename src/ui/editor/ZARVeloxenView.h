@@ -110,6 +110,8 @@ public:
     void rootNoteChanged() override;
     // Locks or unlocks what the node names as scale settings, so that loads keep them.
     void scaleLockChanged (bool locked) override;
+    // A load can change the scale type under the picker; the voicing choice must follow it.
+    void handlePropertyChanged (const juce::Identifier& changedProperty) override;
 
     ZARVeloxenView* owner = nullptr; // set right after construction
 };

@@ -570,8 +570,13 @@ TEST_F (ZARVeloxenViewTest, EnableAndVisibilityRulesFollowScaleModeScaleTypeAndV
             }
 }
 
-TEST_F (ZARVeloxenViewTest, ALoadThatSwitchesScaleModeSwapsTheKnobsWithoutAClick)
+TEST_F (ZARVeloxenViewTest, ALoadThatSwitchesScaleModeOrTheScaleTypeIsFollowedWithoutAClick)
 {
+    state().setProperty (props::scaleType, 3, nullptr);
+    EXPECT_TRUE (view.getVoicingSelector().isVisible());
+    state().setProperty (props::scaleType, -1, nullptr);
+    EXPECT_FALSE (view.getVoicingSelector().isVisible());
+
     state().setProperty (props::scaleModeBypassed, false, nullptr);
     EXPECT_TRUE (view.getPitchKnob().isVisible());
     EXPECT_FALSE (view.getFrequencyKnob().isVisible());

@@ -96,6 +96,10 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     voicesReadout->getSlider().setRange (1.0, 8.0, 1.0);
     voicesReadout->getSlider().onValueChange = [this]
     { updateControlStates(); };
+    voicesFollower.onChange = [this]
+    { updateControlStates(); };
+    voicesValue.referTo (voicesReadout->getSlider().getValueObject());
+    voicesValue.addListener (&voicesFollower);
     voicesReadout->getSlider().setTooltip (ZARHelpText::flangerVoices);
     addAndMakeVisible (*voicesReadout);
 
@@ -169,6 +173,7 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
 
 ZARVeloxenView::~ZARVeloxenView()
 {
+    voicesValue.removeListener (&voicesFollower);
     scaleModeButton.reset();
     noteRateKnob.reset();
     dampingKnob.reset();

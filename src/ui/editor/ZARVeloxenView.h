@@ -3,6 +3,7 @@
 #include "ui/controls/ZARScaleControlsComponentBase.h"
 #include "ui/editor/ZAREffectPanelBase.h"
 
+#include <functional>
 #include <memory>
 
 class ZARButton;
@@ -95,6 +96,16 @@ private:
     std::unique_ptr<ZARKnobContainer> dampingKnob;
     std::unique_ptr<ZARKnobContainer> noteRateKnob;
     std::unique_ptr<ZARButton> scaleModeButton;
+
+    // Hears every change of the number of voices, also those the readout takes from its parameter
+    // without notifying (host automation, loads).
+    struct ValueFollower : juce::Value::Listener
+    {
+        void valueChanged (juce::Value&) override { onChange(); }
+        std::function<void()> onChange;
+    };
+    ValueFollower voicesFollower;
+    juce::Value voicesValue;
 
     JUCE_DECLARE_NON_COPYABLE (ZARVeloxenView)
 };

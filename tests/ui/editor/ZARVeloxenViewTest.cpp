@@ -356,6 +356,14 @@ TEST_F (ZARVeloxenViewTest, TheVoicesReadoutFollowsItsParameterWritesItAndRefres
     readout.getSlider().setValue (3.0, juce::sendNotificationSync);
     EXPECT_TRUE (view.getStereoKnob().isEnabled());
     EXPECT_TRUE (view.getSpanKnob().isEnabled());
+
+    // Host automation and loads reach the readout without a notification; the rules follow all the same.
+    voices.setPlainValueNotifyingHost (1.0f);
+    MessageLoop::runFor (30);
+    EXPECT_FALSE (view.getStereoKnob().isEnabled());
+    voices.setPlainValueNotifyingHost (4.0f);
+    MessageLoop::runFor (30);
+    EXPECT_TRUE (view.getSpanKnob().isEnabled());
 }
 
 TEST_F (ZARVeloxenViewTest, TheSelectorsFollowTheirBindingsAndWriteIdsOrIndexes)

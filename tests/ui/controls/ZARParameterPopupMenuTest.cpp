@@ -1,4 +1,4 @@
-#include "ui/editor/ZARParameterPopupMenu.h"
+#include "ui/controls/ZARParameterPopupMenu.h"
 
 #include "parameters/ZARVeloxenParameterTable.h"
 #include "support/MessageLoop.h"

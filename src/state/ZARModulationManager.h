@@ -69,6 +69,9 @@ public:
     // The caller writes the bypass property itself first.
     void sendConnectionBypassChangedMessage (int parameterIndex, int slot);
 
+    // Whether the editor has a modulation matrix to open; none in this product, so controls offer none.
+    bool modMatrixAvailable = false;
+
     ZARModulationMatrixState& getMatrixState() { return *matrixState; }
     ZARModulationHighlightState& getHighlightState() { return *highlightState; }
     ZARModulatorQuickViewState& getQuickViewState() { return *quickViewState; }

@@ -7,17 +7,10 @@
 #include "parameters/ZARParameterManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "state/ZARModulationManager.h"
+#include "ui/controls/ZARParameterPopupMenu.h"
 
 namespace
 {
-void configureLabel (ZARLabel& label)
-{
-    label.setEditable (true, false, false);
-    label.setJustificationType (juce::Justification (36));
-    label.setWantsKeyboardFocus (false);
-    label.setBufferedToImage (true);
-}
-
 // Any change of a shown value, however small, is a change to draw.
 bool same (float a, float b) { return ! (a < b) && ! (b < a); }
 } // namespace
@@ -41,10 +34,8 @@ ZARKnobContainer::ZARKnobContainer (ZARProcessorInterface* processorInterface)
     knob.toBack();
 
     parameterLabel = std::make_unique<ZARParameterLabel> (processorInterface);
-    configureLabel (*parameterLabel);
     addChildComponent (*parameterLabel);
     propertyLabel = std::make_unique<ZARPropertyLabel> (processorInterface);
-    configureLabel (*propertyLabel);
     addChildComponent (*propertyLabel);
     modulationSlider = std::make_unique<ZARModulationSlider> (processorInterface, this);
     addChildComponent (*modulationSlider);
@@ -78,7 +69,7 @@ void ZARKnobContainer::setKnobType (int type)
 
     if (type == 13 || type == 15)
     {
-        parameterLabel->customText = "Wet";
+        parameterLabel->displayedNameOverride = "Wet";
         parameterLabel->updateText (parameterLabel->getDisplayMode());
         if (parameterLabel->getFont() != group.getLabelFont())
         {
@@ -90,7 +81,7 @@ void ZARKnobContainer::setKnobType (int type)
     }
     else
     {
-        parameterLabel->customText = {};
+        parameterLabel->displayedNameOverride = {};
         parameterLabel->updateText (parameterLabel->getDisplayMode());
     }
 
@@ -179,7 +170,9 @@ void ZARKnobContainer::mouseEnter (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
-    if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
+    if (e.eventComponent == modulationSlider.get())
+        parameterLabel->updateText (2, modulationSlider->modulatorSlot);
+    else if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
         parameterLabel->updateText (1);
     if (customModulatorSlot >= 0 && startedOnControl (e))
         postCustomModMessage ("BEGIN_CUSTOM_MOD_CHANGES");
@@ -190,7 +183,9 @@ void ZARKnobContainer::mouseExit (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
     // A drag that leaves the container keeps showing the value.
-    if (! isPointerOverControl() && ! parameterLabel->isBeingEdited() && ! isPointerOnKnob())
+    if (e.eventComponent == modulationSlider.get())
+        parameterLabel->updateText (0);
+    else if (! isPointerOverControl() && ! parameterLabel->isBeingEdited() && ! isPointerOnKnob())
         parameterLabel->updateText (0);
 
     if (customModulatorSlot >= 0 && startedOnControl (e))
@@ -204,12 +199,66 @@ void ZARKnobContainer::mouseExit (const juce::MouseEvent& e)
 
 void ZARKnobContainer::mouseDown (const juce::MouseEvent& e)
 {
-    if (customModulatorSlot < 0 || ! startedOnControl (e))
+    auto* processorInterface = ZARParameterControlBase::processor;
+    auto* manager = processorInterface != nullptr ? processorInterface->getModulationManager() : nullptr;
+    const auto fromControl = customModulatorSlot >= 0 && startedOnControl (e);
+    if (fromControl)
+    {
+        if (manager != nullptr)
+            manager->getHighlightState().setSelectedModulator (customModulatorSlot);
+        if (auto* analytics = processorInterface->getAnalyticsManager())
+            analytics->incrementSessionCounter (1);
+    }
+
+    if (! isEnabled())
         return;
-    if (auto* manager = ZARParameterControlBase::processor->getModulationManager())
-        manager->getHighlightState().setSelectedModulator (customModulatorSlot);
-    if (auto* analytics = ZARParameterControlBase::processor->getAnalyticsManager())
-        analytics->incrementSessionCounter (1);
+
+    if (e.mods.isRightButtonDown() && ! e.mods.isAltDown())
+    {
+        // The modulation slider has its own menu.
+        if (e.eventComponent != nullptr && e.eventComponent->getComponentID() == "ModSlider")
+            return;
+        ZARParameterPopupMenu (*this).showAndHandle (*this, e);
+        repaint();
+        return;
+    }
+
+    if (manager == nullptr || ! manager->modMatrixAvailable)
+        return;
+
+    auto* bus = processorInterface->getMessageManager();
+    if (fromControl)
+    {
+        if (e.mods.isCtrlDown())
+        {
+            if (manager->getMatrixState().getSelectedModulator() == customModulatorSlot)
+            {
+                if (bus != nullptr)
+                    bus->postMessage ("CLOSE_MOD_MATRIX");
+                return;
+            }
+            updateEditorOverlayPosition();
+            if (bus != nullptr)
+                bus->postMessage ("OPEN_MOD_MATRIX");
+        }
+        else if (manager->getMatrixState().getSelectedModulator() >= 0)
+        {
+            updateEditorOverlayPosition();
+        }
+        return;
+    }
+
+    if (! e.mods.isCtrlDown() || ! isAttached() || parameter == nullptr || ! parameter->getInfo().modulatable)
+        return;
+    if (manager->getMatrixState().getSelectedParameter() == parameterIndex)
+    {
+        if (bus != nullptr)
+            bus->postMessage ("CLOSE_MOD_MATRIX");
+        return;
+    }
+    _placeFloatingPopup();
+    if (bus != nullptr)
+        bus->postMessage ("OPEN_MOD_MATRIX");
 }
 
 bool ZARKnobContainer::startedOnControl (const juce::MouseEvent& e) const
@@ -374,6 +423,7 @@ void ZARKnobContainer::itemDropped (const SourceDetails& details)
     // Read before connecting: the connection may take time the user spends releasing keys.
     const auto mods = juce::ModifierKeys::currentModifiers;
     manager->connectModulator (parameterIndex, slot);
+    manager->getQuickViewState().requestQuickView (parameterIndex, slot);
     if (mods.isShiftDown() && mods.isAltDown() && ! mods.isRightButtonDown())
         manager->setBiPolar (parameterIndex, slot, true);
 }

@@ -3,24 +3,46 @@
 #include "ui/controls/ZARParameterControlBase.h"
 #include "ui/kit/ZARLabel.h"
 
-// The name / value line of a parameter control. Display modes: 0 the name (or customText), 1 the value
-// text with its unit, 2 the value moved by a modulator slot's amount, 3 by that amount times a
-// multiplier. The random mode and the lock brackets belong to the full label.
+// The name / value line of a parameter control, editable by typing a value. Display modes: 0 the name
+// (or the displayed-name override), 1 the value text with its unit, 2 the value moved by a modulator
+// slot's amount (or depth range), 3 by that times a scale, 4 a randomisation percentage. Modes 0 and 1
+// are bracketed while the parameter is locked in the session.
 class ZARParameterLabel : public ZARLabel,
                           public ZARParameterControlBase
 {
 public:
-    explicit ZARParameterLabel (ZARProcessorInterface* processorInterface);
+    // What mode 4 shows; nothing in this product provides one.
+    struct RandomisationSource
+    {
+        virtual ~RandomisationSource() = default;
+        virtual float getNormalisedValue() const = 0;
+    };
 
-    void updateText (int mode, int modulatorSlot = -1, float multiplier = 1.0f);
+    explicit ZARParameterLabel (ZARProcessorInterface* processorInterface);
+    ~ZARParameterLabel() override;
+
+    void updateText (int mode, int slot = -1, float scale = 1.0f);
     int getDisplayMode() const noexcept { return displayMode; }
 
     void handleParameterValueChanged (float normalisedValue, float plainValue) override;
+    void handleMappingSkipModelChanged() override { updateText (displayMode); }
+    void handleLockStateChanged() override { updateText (displayMode); }
 
-    juce::String customText;
+    // Typed text becomes the parameter's value as one host gesture; then the label shows the name
+    // again, or the value while the pointer rests on it.
+    void textWasChanged() override;
+    void editorShown (juce::TextEditor* editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+
+    RandomisationSource* randomisationSource = nullptr;
+    juce::String displayedNameOverride;
+    int forcedMode = 1;
+    bool forceMode = false;
 
 private:
+    juce::String nameText() const;
+    juce::String withLockBrackets (const juce::String& text) const;
+    bool hasDepthModulation (int slot) const;
+
     int displayMode = 0;
-    int displaySlot = -1;
-    float displayMultiplier = 1.0f;
 };

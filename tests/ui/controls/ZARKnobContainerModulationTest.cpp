@@ -10,6 +10,28 @@ namespace
 constexpr int dryWet = 2, damping = 14;
 using Kind = ZARModulationPropertyKind;
 
+// Hears the matrix messages on the real bus.
+struct BusEars : ZARMessageListener
+{
+    explicit BusEars (ZARProcessorInterface* processorInterface)
+        : ZARMessageListener (processorInterface)
+    {
+        for (const auto* id : { "OPEN_MOD_MATRIX", "CLOSE_MOD_MATRIX" })
+        {
+            processorInterface->getMessageManager()->addListener (id, this);
+            addListenedMessage (id);
+        }
+    }
+    void messageReceived (const ZARMessage* message) override { heard.add (message->id); }
+    juce::StringArray heard;
+};
+
+juce::MouseEvent pressOn (juce::Component& c, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, {}, now, 1, false };
+}
+
 class KnobContainerModulationTest : public ::testing::Test
 {
 protected:
@@ -179,5 +201,43 @@ TEST_F (KnobContainerModulationTest, CustomModulatorControlPreviewsOnTheControls
     highlight.setSelectedModulator (1);
     modulatorControl.mouseDown (onKnob);
     EXPECT_EQ (highlight.getSelectedModulator(), 0);
+}
+
+TEST_F (KnobContainerModulationTest, CtrlClickOpensAndClosesTheMatrixOnlyWhenThereIsOne)
+{
+    BusEars ears (&services);
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    wet.mouseDown (pressOn (wet.getKnob(), ctrl));
+    EXPECT_TRUE (ears.heard.isEmpty()); // no matrix in this product
+
+    services.modulation().modMatrixAvailable = true;
+    wet.mouseDown (pressOn (wet.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_TRUE (ears.heard.isEmpty()); // Ctrl is needed
+
+    wet.mouseDown (pressOn (wet.getKnob(), ctrl));
+    EXPECT_EQ (ears.heard, juce::StringArray ("OPEN_MOD_MATRIX"));
+    EXPECT_EQ (services.modulation().getMatrixState().getSelectedParameter(), dryWet);
+
+    wet.mouseDown (pressOn (wet.getParameterLabel(), ctrl));
+    EXPECT_EQ (ears.heard, juce::StringArray ({ "OPEN_MOD_MATRIX", "CLOSE_MOD_MATRIX" }));
+
+    ZARKnobContainer unattached { &services };
+    unattached.mouseDown (pressOn (unattached.getKnob(), ctrl));
+    EXPECT_EQ (ears.heard.size(), 2);
+    services.modulation().modMatrixAvailable = false;
+}
+
+TEST_F (KnobContainerModulationTest, HoveringTheDepthSliderPreviewsItsSlot)
+{
+    services.connect (dryWet, 0);
+    services.setModulationProperty (dryWet, 0, Kind::amount, 0.25f);
+    highlight.setSelectedModulator (0);
+    auto& slider = wet.getModulationSlider();
+    ASSERT_TRUE (slider.isVisible());
+
+    wet.mouseEnter (pressOn (slider, {}));
+    EXPECT_EQ (wet.getParameterLabel().getText(), services.parameter (dryWet).getText (0.75f, 1));
+    wet.mouseExit (pressOn (slider, {}));
+    EXPECT_EQ (wet.getParameterLabel().getText(), services.parameter (dryWet).getInfo().name);
 }
 } // namespace

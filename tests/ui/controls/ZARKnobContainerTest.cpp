@@ -1,5 +1,7 @@
 #include "ui/controls/ZARKnobContainer.h"
 
+#include "parameters/ZARVeloxenParameterTable.h"
+#include "support/ZARScriptedMenus.h"
 #include "ui/controls/layers/KnobLayerTestServices.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ TEST_F (KnobContainerTest, StartsAsAGearKnobSizedByItsGroup)
 
 TEST_F (KnobContainerTest, LabelRectanglesFollowTheGroupsAnswers)
 {
-    for (const int type : { 0, 3, 4, 5 })
+    for (const int type : { 0, 3, 4, 5, 12, 13 })
     {
         container.setKnobType (type);
         auto& group = *container.getKnob().getLayerGroup();
@@ -61,15 +63,23 @@ TEST_F (KnobContainerTest, LabelRectanglesFollowTheGroupsAnswers)
         juce::Rectangle<int> expected (w / 2 - width / 2, h - 20, width, 16);
         if (type == 4 || type == 5)
             expected = expected.withY (expected.getY() + 4).withHeight (13);
+        if (type == 12) // label top 10, centred under the control bounds
+            expected = { group.getControlBounds().getCentreX() - width / 2, 10, width, 14 };
+        if (type == 13)
+            expected = { w - 59, 2, 35, h - 6 };
 
         EXPECT_EQ (container.getBounds().getWidth(), w) << type;
         EXPECT_EQ (container.getKnob().getBounds(), group.getControlBounds()) << type;
         EXPECT_EQ (label.getBounds(), expected) << type;
         EXPECT_EQ (container.getPropertyLabel().getBounds(), expected) << type;
     }
-    // The worked case: 88 x 66 at ratio 0.85 in a type 4 container.
+    // The worked cases: 88 x 66 at ratio 0.85 in a type 4 container; the tiny and dry/wet sliders.
     container.setKnobType (4);
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (7, 50, 74, 13));
+    container.setKnobType (12);
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (38, 10, 91, 14));
+    container.setKnobType (13);
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (258, 2, 35, 14));
 }
 
 TEST_F (KnobContainerTest, FixedSizeKeepsTheCentre)
@@ -182,6 +192,36 @@ TEST_F (KnobContainerTest, DoubleClickResetsOnlyWithoutModifiers)
 
     container.mouseDoubleClick (eventOn (container.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2));
     EXPECT_FLOAT_EQ (parameter.getValue(), 0.5f); // the mapping's default
+}
+
+TEST_F (KnobContainerTest, RightClickOpensTheParameterMenuThroughTheSeam)
+{
+    ZARScriptedMenus menus;
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    container.attachToParameter (dryWet);
+
+    // Not on the modulation slider, which has its own menu; not with Alt.
+    container.mouseDown (eventOn (container.getModulationSlider(), right));
+    container.mouseDown (eventOn (container.getKnob(), right.withFlags (juce::ModifierKeys::altModifier)));
+    EXPECT_FALSE (menus.hasPending());
+
+    container.mouseDown (eventOn (container.getKnob(), right));
+    ASSERT_EQ (menus.numPending(), 1u);
+    const std::vector<std::pair<int, juce::String>> items { { 2, "Reset" }, { 3, "Lock" } };
+    EXPECT_EQ (menus.pendingItems(), items);
+    menus.choose (3);
+    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[dryWet]));
+    EXPECT_EQ (label.getText(), "[" + services.parameter (dryWet).getInfo().name + "]");
+
+    container.mouseDown (eventOn (label, right));
+    ASSERT_EQ (menus.numPending(), 1u);
+    EXPECT_EQ (menus.pendingItems()[1].second, "Unlock");
+    menus.choose (3);
+    EXPECT_FALSE (services.session().isParameterLocked (ZARVeloxenParameterIDs[dryWet]));
+
+    container.setEnabled (false);
+    container.mouseDown (eventOn (container.getKnob(), right));
+    EXPECT_FALSE (menus.hasPending());
 }
 
 TEST_F (KnobContainerTest, WheelTurnsTheKnobOverTheKnobAndReachesTheParentOverTheLabel)

@@ -15,6 +15,8 @@ public:
     // A point at an angle clockwise from twelve o'clock (y grows downward).
     static juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle);
 
+    ZARParameterKnob& getKnob() const noexcept { return *parameterKnob; }
+
 protected:
     // Slider value as a proportion 0..1 of the knob's range.
     float getValueProportion() const;

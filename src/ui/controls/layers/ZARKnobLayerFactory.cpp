@@ -6,6 +6,7 @@
 #include "ui/controls/layers/ZARRotaryLightSteelMiniKnob.h"
 #include "ui/controls/layers/ZARRotaryMacroLargeKnob.h"
 #include "ui/controls/layers/ZARRotaryMacroSmallKnob.h"
+#include "ui/controls/layers/ZARSliderLayerFactory.h"
 
 #include <functional>
 #include <map>
@@ -51,6 +52,9 @@ const std::map<int, Factory>& factories()
 
 std::unique_ptr<ZARKnobLayerGroupBase> makeKnobLayerGroup (ZARParameterKnob& knob, int knobType)
 {
+    if (auto slider = makeSliderLayerGroup (knob, knobType))
+        return slider;
+
     const auto& table = factories();
     const auto found = table.find (knobType);
     return (found != table.end() ? found->second : table.at (0)) (knob);

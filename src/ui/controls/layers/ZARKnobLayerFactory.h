@@ -6,6 +6,6 @@
 
 class ZARParameterKnob;
 
-// The layer group of a knob type with its layers and their construction values. Rotary types 0..5 are
-// built here; every other value gives the small macro knob for now.
+// The layer group of a knob type with its layers and their construction values: rotary types 0..5,
+// slider types 6..13; every other value gives the small macro knob.
 std::unique_ptr<ZARKnobLayerGroupBase> makeKnobLayerGroup (ZARParameterKnob& knob, int knobType);

@@ -15,6 +15,12 @@ void ZARButtonStyleBase::showShadow (int shadowType)
     shadow->setShadowType (shadowType);
 }
 
+void ZARButtonStyleBase::attachShadowSwitchedOff()
+{
+    shadow->setTargetComponent (button);
+    shadow->setShadowEnabled (false, true);
+}
+
 void ZARButtonStyleBase::setStateColours (juce::uint32 off, juce::uint32 offOver, juce::uint32 on, juce::uint32 onOver)
 {
     offColour = off;

@@ -48,6 +48,8 @@ protected:
 
     // Switches the shadow on around the button, hidden while the button is disabled.
     void showShadow (int shadowType);
+    // Attaches the shadow to the button with its drawing off; the type stays the shadow's default.
+    void attachShadowSwitchedOff();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ZARButtonStyleBase)

@@ -39,6 +39,24 @@ juce::uint32 ZARButtonStyleDrawing::flatStateColour (const ZARButtonStyleBase& s
     return highlighted ? style.offOverColour : style.offColour;
 }
 
+juce::uint32 ZARButtonStyleDrawing::stateColour (const ZARButtonStyleBase& style, bool on, bool highlighted)
+{
+    return flatStateColour (style, on, highlighted, false, false);
+}
+
+juce::Colour ZARButtonStyleDrawing::darkened (juce::Colour colour)
+{
+    constexpr auto factor = 0.71428573f;
+    const auto scale = [] (juce::uint8 channel)
+    { return (juce::uint8) ((float) channel * factor); };
+    return juce::Colour (scale (colour.getRed()), scale (colour.getGreen()), scale (colour.getBlue()), colour.getAlpha());
+}
+
+juce::Rectangle<float> ZARButtonStyleDrawing::insetBox (int w, int h)
+{
+    return { 0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0) };
+}
+
 juce::ColourGradient ZARButtonStyleDrawing::opaqueGradient (juce::uint32 from, juce::Point<float> start, juce::uint32 to, juce::Point<float> end)
 {
     return { juce::Colour (from).withAlpha (1.0f), start, juce::Colour (to).withAlpha (1.0f), end, false };
@@ -52,12 +70,12 @@ void ZARButtonStyleDrawing::fillPath (juce::Graphics& g, const juce::Path& path,
     g.fillPath (path);
 }
 
-void ZARButtonStyleDrawing::strokePath (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill)
+void ZARButtonStyleDrawing::strokePath (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, float thickness)
 {
     if (g.isClipEmpty() || path.isEmpty())
         return;
     g.setFillType (fill);
-    g.strokePath (path, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 void ZARButtonStyleDrawing::drawCentredText (juce::Graphics& g, const juce::Button& button, const juce::Font& font, juce::uint32 colour)

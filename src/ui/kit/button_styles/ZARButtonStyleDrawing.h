@@ -26,9 +26,18 @@ juce::uint32 flatStateColour (const ZARButtonStyleBase& style, bool on, bool hig
 // A linear gradient between two opaque colours.
 juce::ColourGradient opaqueGradient (juce::uint32 from, juce::Point<float> start, juce::uint32 to, juce::Point<float> end);
 
-// Fills or strokes (1 pixel, mitred, flat ends) a path; nothing for an empty clip or path.
+// The state colour by toggle state and highlight alone: off, off highlighted, on, on highlighted.
+juce::uint32 stateColour (const ZARButtonStyleBase& style, bool on, bool highlighted);
+
+// Hover darkening: red, green and blue multiplied by 5/7 and truncated, alpha kept.
+juce::Colour darkened (juce::Colour colour);
+
+// (0.5, 0.5, w - 1, h - 1), never negative: a 1-pixel outline in it lands on whole pixels.
+juce::Rectangle<float> insetBox (int w, int h);
+
+// Fills or strokes (mitred, flat ends) a path; nothing for an empty clip or path.
 void fillPath (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill);
-void strokePath (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill);
+void strokePath (juce::Graphics& g, const juce::Path& path, const juce::FillType& fill, float thickness = 1.0f);
 
 // The button text in (0, 0, w, h), centred, cut with an ellipsis.
 void drawCentredText (juce::Graphics& g, const juce::Button& button, const juce::Font& font, juce::uint32 colour);

@@ -1,8 +1,26 @@
 #include "ui/kit/button_styles/ZARButtonStyleRegistry.h"
 
+#include "constants/ZARBinaryAssets.h"
 #include "constants/ZARFonts.h"
 #include "ui/kit/button_styles/StyleTestBench.h"
+#include "ui/kit/button_styles/ZARBSBrindle_ContentPopupRow.h"
+#include "ui/kit/button_styles/ZARBSBrindle_CurveCursorModeButton.h"
+#include "ui/kit/button_styles/ZARBSBrindle_DistortionTabLeft.h"
+#include "ui/kit/button_styles/ZARBSBrindle_DistortionTabRight.h"
+#include "ui/kit/button_styles/ZARBSBrindle_InstrumentPowerButton.h"
+#include "ui/kit/button_styles/ZARBSBrindle_InstrumentTabButton.h"
+#include "ui/kit/button_styles/ZARBSBrindle_LeftBarNavButton.h"
+#include "ui/kit/button_styles/ZARBSBrindle_MBWidgetTab.h"
+#include "ui/kit/button_styles/ZARBSBrindle_OnlineOfflineButton.h"
+#include "ui/kit/button_styles/ZARBSBrindle_TagChoicePresetPopup.h"
+#include "ui/kit/button_styles/ZARBSBrindle_TextAndSVGCentered.h"
+#include "ui/kit/button_styles/ZARBSSkarn_MBWidgetTab.h"
 #include "ui/kit/button_styles/ZARBS_ActionableIssuePanelButton.h"
+#include "ui/kit/button_styles/ZARBS_CheckBox.h"
+#include "ui/kit/button_styles/ZARBS_DERadivePrimary.h"
+#include "ui/kit/button_styles/ZARBS_DERadiveTab.h"
+#include "ui/kit/button_styles/ZARBS_DERadiveText.h"
+#include "ui/kit/button_styles/ZARBS_EngineTabs.h"
 #include "ui/kit/button_styles/ZARBS_FlatDualSVG.h"
 #include "ui/kit/button_styles/ZARBS_FlatSVG.h"
 #include "ui/kit/button_styles/ZARBS_FlatSVGAlt.h"
@@ -11,6 +29,7 @@
 #include "ui/kit/button_styles/ZARBS_FlatSVGPrimaryColor.h"
 #include "ui/kit/button_styles/ZARBS_FlatSVGText.h"
 #include "ui/kit/button_styles/ZARBS_FlatStroke.h"
+#include "ui/kit/button_styles/ZARBS_MiniRadioWithText.h"
 #include "ui/kit/button_styles/ZARBS_NeumorphicSVG.h"
 #include "ui/kit/button_styles/ZARBS_NeumorphicSVGAlt1.h"
 #include "ui/kit/button_styles/ZARBS_NeumorphicText.h"
@@ -22,7 +41,9 @@
 #include "ui/kit/button_styles/ZARBS_PresetBrowserRow.h"
 #include "ui/kit/button_styles/ZARBS_PresetBrowserTag.h"
 #include "ui/kit/button_styles/ZARBS_TextOne.h"
+#include "ui/kit/button_styles/ZARBS_TextOneLabelled.h"
 #include "ui/kit/button_styles/ZARBS_TextTwo.h"
+#include "ui/kit/button_styles/ZARBS_VerticalPill.h"
 
 #include <functional>
 
@@ -42,7 +63,8 @@ enum class FontKind
 {
     base,
     inter10,
-    inter12
+    inter12,
+    mono12
 };
 
 juce::Font fontOf (FontKind kind)
@@ -53,11 +75,15 @@ juce::Font fontOf (FontKind kind)
             return ZARFonts::uiFont10();
         case FontKind::inter12:
             return ZARFonts::uiFont12();
+        case FontKind::mono12:
+            return ZARFonts::monoFont12();
         case FontKind::base:
             break;
     }
     return juce::Font().withPointHeight (14.0f);
 }
+
+constexpr int attachedOff = -2;
 
 constexpr juce::uint32 B0 = 0xffe4e4eb, B1 = 0xffa6aec0, B2 = 0xff8d7aff, B3 = 0xffa68bfa; // the base colours
 
@@ -67,7 +93,7 @@ struct ConstructorRow
     IsClass isClass;
     std::array<juce::uint32, 4> colours;
     FontKind font;
-    int shadowType; // -1: the shadow stays detached and off
+    int shadowType; // -1: the shadow stays detached and off; attachedOff: attached to the button, off
     float cornerSize = 0.0f;
     juce::Rectangle<int> fixedBounds = {};
 };
@@ -89,15 +115,36 @@ const std::vector<ConstructorRow> constructorTable {
     { 13, is<ZARBS_NeumorphicSVG>(), { 0xfff2f2f5, 0xfff2f2f5, 0xfff2f2f5, 0xfff2f2f5 }, FontKind::base, 10, 0.0f, { 0, 0, 24, 24 } },
     { 14, is<ZARBS_NeumorphicSVGAlt1>(), { B0, B1, B2, B3 }, FontKind::base, 15 },
     { 15, is<ZARBS_TextOne>(), { B0, B1, B2, B3 }, FontKind::inter10, -1 },
+    { 16, is<ZARBS_TextOneLabelled>(), { B0, B1, B2, B3 }, FontKind::inter10, -1 },
     { 17, is<ZARBS_TextTwo>(), { 0xffa6aec0, 0xff4e5765, 0xffe4e4eb, 0xffa6aec0 }, FontKind::inter10, -1 },
+    { 18, is<ZARBS_MiniRadioWithText>(), { 0xfff2f2f5, 0xffc9c9d2, 0xff8d7aff, 0xffa68bfa }, FontKind::inter10, -1 },
     { 19, is<ZARBS_ActionableIssuePanelButton>(), { 0xff1c1f24, 0xff8d7aff, B2, B3 }, FontKind::base, -1 },
+    { 20, is<ZARBS_CheckBox>(), { B0, B1, B2, B3 }, FontKind::inter10, -1 },
     { 21, is<ZARBS_PresetBrowserTag>(), { 0xffc9c9d2, 0xff6f788a, 0xff665cea, 0xff8d7aff }, FontKind::inter10, -1 },
     { 22, is<ZARBS_PresetBrowserRow>(), { B0, B1, B2, B3 }, FontKind::inter12, -1 },
     { 23, is<ZARBS_PackBrowserRow>(), { 0xff6f788a, 0xffc9c9d2, 0xff665cea, 0xff8d7aff }, FontKind::inter12, 19 },
+    { 24, is<ZARBS_EngineTabs>(), { B0, B1, B2, B3 }, FontKind::inter12, -1 },
+    { 25, is<ZARBS_VerticalPill>(), { 0xff4e5765, 0xff353d47, 0xff8d7aff, 0xffa68bfa }, FontKind::base, -1 },
+    { 26, is<ZARBSSkarn_MBWidgetTab>(), { B0, B1, B2, B3 }, FontKind::base, -1 },
+    { 27, is<ZARBSBrindle_InstrumentTabButton>(), { 0xffa6aec0, 0xffe4e4eb, 0xffe4e4eb, 0xffe4e4eb }, FontKind::inter10, -1 },
+    { 28, is<ZARBSBrindle_LeftBarNavButton>(), { 0xffe4e4eb, 0xffa6aec0, 0xffe4e4eb, 0xffa6aec0 }, FontKind::inter10, -1 },
+    { 29, is<ZARBSBrindle_InstrumentPowerButton>(), { 0xff6f788a, 0xff6f788a, 0xff8d7aff, 0xffa68bfa }, FontKind::base, -1 },
+    { 30, is<ZARBSBrindle_CurveCursorModeButton>(), { 0xff353d47, 0xff8d7aff, B2, B3 }, FontKind::base, 19 },
+    { 31, is<ZARBSBrindle_MBWidgetTab>(), { B0, B1, B2, B3 }, FontKind::base, -1 },
+    { 32, is<ZARBSBrindle_DistortionTabLeft>(), { B0, B1, B2, B3 }, FontKind::base, -1 },
+    { 33, is<ZARBSBrindle_DistortionTabRight>(), { B0, B1, B2, B3 }, FontKind::base, -1 },
+    { 34, is<ZARBSBrindle_TextAndSVGCentered>(), { B0, B1, B2, B3 }, FontKind::inter10, attachedOff },
+    { 35, is<ZARBSBrindle_OnlineOfflineButton>(), { B0, B1, B2, B3 }, FontKind::inter10, attachedOff },
+    { 36, is<ZARBSBrindle_ContentPopupRow>(), { 0x00353d47, 0xff282c33, 0xff353d47, 0xff353d47 }, FontKind::inter10, attachedOff },
+    { 37, is<ZARBSBrindle_TagChoicePresetPopup>(), { 0xffa6aec0, 0xffe4e4eb, 0xffe4e4eb, 0xffa6aec0 }, FontKind::inter10, attachedOff, 0.0f, { 0, 0, 124, 30 } },
+    { 38, is<ZARBS_DERadiveTab>(), { B0, B1, B2, B3 }, FontKind::mono12, -1, 5.0f },
+    { 39, is<ZARBS_DERadiveText>(), { B0, B1, B2, B3 }, FontKind::mono12, -1 },
+    { 40, is<ZARBS_DERadivePrimary>(), { B0, B1, B2, B3 }, FontKind::mono12, -1, 5.0f },
 };
 
 TEST (ButtonStyleRegistry, EveryBuiltIdConstructsItsClassWithItsTableValues)
 {
+    ASSERT_EQ (constructorTable.size(), (size_t) ZARButtonStyleRegistry::numStyleIds);
     for (const auto& row : constructorTable)
     {
         SCOPED_TRACE ("style id " + std::to_string (row.id));
@@ -116,10 +163,12 @@ TEST (ButtonStyleRegistry, EveryBuiltIdConstructsItsClassWithItsTableValues)
         EXPECT_EQ (bench.button.getBounds(), juce::Rectangle<int> (0, 0, 40, 20)); // never a fixed size
 
         const auto& shadow = *style.shadow;
-        EXPECT_EQ (shadow.getTargetComponent(), row.shadowType >= 0 ? &bench.button : nullptr);
+        EXPECT_EQ (shadow.getTargetComponent(), row.shadowType >= 0 || row.shadowType == attachedOff ? &bench.button : nullptr);
         EXPECT_EQ (shadow.isShadowEnabled(), row.shadowType >= 0);
         if (row.shadowType >= 0)
             EXPECT_EQ (shadow.getShadowType(), row.shadowType);
+        else
+            EXPECT_EQ (shadow.getShadowType(), 10); // the shadow's own default
     }
 }
 
@@ -158,6 +207,54 @@ TEST (ButtonStyleRegistry, StyleSpecificConstructorValues)
     StyleTestBench issue (19, 20, 20);
     EXPECT_FALSE (issue.style<ZARBS_ActionableIssuePanelButton>().isFirst);
     EXPECT_FALSE (issue.style<ZARBS_ActionableIssuePanelButton>().isLast);
+
+    StyleTestBench labelled (16, 20, 20);
+    EXPECT_TRUE (labelled.style<ZARBS_TextOneLabelled>().secondaryText.isEmpty());
+    EXPECT_EQ (labelled.style<ZARBS_TextOneLabelled>().secondaryColour, 0xffe4e4ebu);
+    EXPECT_FALSE (labelled.style<ZARBS_TextOneLabelled>().drawBackground);
+
+    StyleTestBench check (20, 20, 20);
+    EXPECT_EQ (check.button.getStyle().firstIcon.svgData, static_cast<const void*> (ZARBinaryAssets::checkMark().data));
+    EXPECT_EQ (check.button.getStyle().firstIcon.svgDataSize, ZARBinaryAssets::checkMark().size);
+
+    StyleTestBench tab (24, 20, 20);
+    EXPECT_FALSE (tab.style<ZARBS_EngineTabs>().outlinePath.isEmpty()); // setStyle resized it
+
+    StyleTestBench skarn (26, 20, 20);
+    EXPECT_FALSE (skarn.style<ZARBSSkarn_MBWidgetTab>().compactLayout);
+    EXPECT_FLOAT_EQ (skarn.style<ZARBSSkarn_MBWidgetTab>().tabCornerSize, 16.0f);
+    EXPECT_EQ (skarn.style<ZARBSSkarn_MBWidgetTab>().tabPosition, 1); // the start value until the owner sets one
+    StyleTestBench segment (31, 20, 20);
+    EXPECT_EQ (segment.style<ZARBSBrindle_MBWidgetTab>().tabPosition, 1);
+
+    StyleTestBench sideBar (28, 20, 20);
+    EXPECT_TRUE (sideBar.style<ZARBSBrindle_LeftBarNavButton>().plainMode);
+    EXPECT_EQ (sideBar.button.getCachedComponentImage(), nullptr);
+
+    StyleTestBench power (29, 20, 20);
+    EXPECT_TRUE (power.style<ZARBSBrindle_InstrumentPowerButton>().roundTopLeft);
+
+    StyleTestBench centred (34, 20, 20);
+    EXPECT_FLOAT_EQ (centred.style<ZARBSBrindle_TextAndSVGCentered>().iconTextGap, 7.0f);
+    EXPECT_FLOAT_EQ (centred.style<ZARBSBrindle_TextAndSVGCentered>().groupOffsetX, 0.0f);
+    EXPECT_FALSE (centred.style<ZARBSBrindle_TextAndSVGCentered>().iconAboveText);
+
+    StyleTestBench online (35, 20, 20);
+    auto& onlineStyle = online.style<ZARBSBrindle_OnlineOfflineButton>();
+    const std::pair<const ZARSVGIcon*, ZARBinaryAsset> onlineIcons[] {
+        { &onlineStyle.locationIcon, ZARBinaryAssets::locationPin() },
+        { &onlineStyle.cloudIcon, ZARBinaryAssets::cloud() },
+        { &onlineStyle.leftSegmentIcon, ZARBinaryAssets::pillLeft() },
+        { &onlineStyle.rightSegmentIcon, ZARBinaryAssets::pillRight() },
+    };
+    for (const auto& [icon, asset] : onlineIcons)
+    {
+        EXPECT_EQ (icon->svgData, static_cast<const void*> (asset.data));
+        EXPECT_EQ (icon->svgDataSize, asset.size);
+    }
+
+    StyleTestBench tag (37, 20, 20);
+    EXPECT_EQ (tag.style<ZARBSBrindle_TagChoicePresetPopup>().chevronIcon.svgData, static_cast<const void*> (ZARBinaryAssets::chevronDown().data));
 }
 
 // What one setStyle call did: the id stored, whether a new object came, and, for a kept id-0 style,

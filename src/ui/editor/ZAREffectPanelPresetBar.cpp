@@ -17,6 +17,7 @@
 #include "ui/editor/ZARTopBarSaveButton.h"
 #include "ui/editor/ZARTopBarSettingsButton.h"
 #include "ui/editor/ZARTopBarTooltipButton.h"
+#include "ui/kit/ZARCPUMeter.h"
 #include "ui/kit/ZARMenuPresenter.h"
 #include "ui/kit/button_styles/ZARButtonStyleBase.h"
 
@@ -99,6 +100,10 @@ ZAREffectPanelPresetBar::ZAREffectPanelPresetBar (ZARProcessorInterface* process
 
     notificationButton = std::make_unique<ZARTopBarNotificationButton> (processorInterface);
     addAndMakeVisible (*notificationButton);
+
+    // It follows the profiling developer flag by itself.
+    cpuMeter = std::make_unique<ZARCPUMeter> (processorInterface);
+    addAndMakeVisible (*cpuMeter);
 
     tooltipButton = std::make_unique<ZARTopBarTooltipButton> (processorInterface);
     addAndMakeVisible (*tooltipButton);
@@ -271,6 +276,7 @@ void ZAREffectPanelPresetBar::resized()
     saveButton->setBounds (w - 254, y, buttonSize, buttonSize);
     randomButton->setBounds (w - 226, y, buttonSize, buttonSize);
     settingsButton->setBounds (w - 198, y, buttonSize, buttonSize);
+    cpuMeter->setBounds (settingsButton->getRight() + 16, 6, 64, 16);
 }
 
 void ZAREffectPanelPresetBar::paint (juce::Graphics& g)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class ZARButton;
+class ZARCPUMeter;
 class ZARGlobalSettingsPopupMenu;
 class ZARPresetBarOwnerInterface;
 class ZARTopBarNotificationButton;
@@ -15,7 +16,7 @@ class ZARTopBarSettingsButton;
 class ZARTopBarTooltipButton;
 
 // The strip across the top of an effect panel: the loaded sub-preset's name (click for the menu of the
-// node's sub-presets), previous and next, save, random, notifications, tooltips and settings. Sub-preset
+// node's sub-presets), previous and next, save, random, notifications, tooltips and settings, and the developer CPU meter. Sub-preset
 // folders are read afresh at every click. Message thread only.
 class ZAREffectPanelPresetBar : public ZARComponent
 {
@@ -43,6 +44,7 @@ public:
     ZARTopBarTooltipButton& getTooltipButton() const noexcept { return *tooltipButton; }
     ZARGlobalSettingsPopupMenu& getSettingsMenu() const noexcept { return *settingsMenu; }
     ZARTopBarNotificationButton& getNotificationButton() const noexcept { return *notificationButton; }
+    ZARCPUMeter& getCpuMeter() const noexcept { return *cpuMeter; }
 
 private:
     void _refreshName();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<ZARTopBarTooltipButton> tooltipButton;
     std::unique_ptr<ZARGlobalSettingsPopupMenu> settingsMenu;
     std::unique_ptr<ZARTopBarNotificationButton> notificationButton;
+    std::unique_ptr<ZARCPUMeter> cpuMeter;
 
     JUCE_DECLARE_NON_COPYABLE (ZAREffectPanelPresetBar)
 };

@@ -2,6 +2,10 @@
 
 #include "ui/controls/ZARButton.h"
 
+#include <memory>
+
+class ZARLoadingAnimation;
+
 // A top-bar button that gives way to a loading animation while its subclass says so; polled ten times a
 // second for the whole life of the button.
 class ZARTopBarAnimatedButton : public ZARButton,
@@ -16,6 +20,9 @@ public:
     virtual void onAnimationTimer() {}
 
     bool isAnimating() const noexcept { return animating; }
+    ZARLoadingAnimation& getLoadingAnimation() const noexcept { return *loadingAnimation; }
+
+    void resized() override;
 
     // Public so tests can drive the poll without waiting for it.
     void timerCallback() override;
@@ -25,4 +32,5 @@ protected:
 
 private:
     bool animating = false;
+    std::unique_ptr<ZARLoadingAnimation> loadingAnimation;
 };

@@ -12,6 +12,7 @@
 #include "ui/editor/ZARTopBarSaveButton.h"
 #include "ui/editor/ZARTopBarSettingsButton.h"
 #include "ui/editor/ZARTopBarTooltipButton.h"
+#include "ui/kit/ZARCPUMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,7 @@ TEST_F (ZAREffectPanelPresetBarTest, LayoutFollowsTheBarWidth)
         EXPECT_EQ (bar.getSaveButton().getBounds(), at (w - 254));
         EXPECT_EQ (bar.getRandomButton().getBounds(), at (w - 226));
         EXPECT_EQ (bar.getSettingsButton().getBounds(), at (w - 198));
+        EXPECT_EQ (bar.getCpuMeter().getBounds(), juce::Rectangle<int> (w - 158, 6, 64, 16));
     }
     bar.setSize (746, 26);
     EXPECT_EQ (bar.getNameButton().getWidth(), 182);

@@ -5,6 +5,7 @@
 #include "support/ZARTestIssue.h"
 #include "ui/editor/PaintProbes.h"
 #include "ui/editor/PresetBarTestServices.h"
+#include "ui/kit/ZARLoadingAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,26 @@ TEST_F (ZARTopBarNotificationButtonTest, GivesWayToTheSpinnerWhileAnUpdateDownlo
     pools.addJob (download, {}, {});
     ASSERT_TRUE (download->started.wait (5000));
 
+    auto& spinner = button.getLoadingAnimation();
+    EXPECT_FALSE (spinner.isVisible());
     button.timerCallback();
     EXPECT_TRUE (button.isAnimating());
-    EXPECT_TRUE (isBlank (snapshot())) << "neither bell nor dot";
+    EXPECT_TRUE (spinner.isVisible());
+    EXPECT_TRUE (spinner.isVBlankCallbackEnabled());
+    EXPECT_EQ (spinner.getBounds(), juce::Rectangle<int> (5, 5, 14, 14));
+    EXPECT_TRUE (isBlank (paintToImage (button))) << "no bell";
+    EXPECT_FALSE (hasDot (snapshot()));
+    bool clicksOnSpinner = true, clicksOnItsChildren = true;
+    spinner.getInterceptsMouseClicks (clicksOnSpinner, clicksOnItsChildren);
+    EXPECT_FALSE (clicksOnSpinner || clicksOnItsChildren);
 
     download->release.signal();
     for (int i = 0; i < 5000 && pools.isUpdateDownloadInProgress(); ++i)
         juce::Thread::sleep (1);
     button.timerCallback();
     EXPECT_FALSE (button.isAnimating());
+    EXPECT_FALSE (spinner.isVisible());
+    EXPECT_FALSE (spinner.isVBlankCallbackEnabled());
     EXPECT_TRUE (hasDot (snapshot()));
 }
 

@@ -2,10 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-// Which optional submenus an effect panel's settings menu offers; the panel hands it to its preset bar,
-// which reads it only while filling the menu.
+// What an effect panel lets its preset bar's settings menu offer; one byte each, as the panel hands it down.
 struct ZARFXGlobalOptionsConfig
 {
-    juce::uint8 showsPlaybackBehavior = 0; // byte 0: the "Playback behavior" submenu
-    juce::uint8 showsInternalBpm = 0;      // byte 1: the "Internal BPM" submenu
+    juce::uint8 showsPlaybackBehaviour = 0; // the "Playback behavior" submenu
+    juce::uint8 showsInternalBpm = 0;       // the "Internal BPM" submenu
 };

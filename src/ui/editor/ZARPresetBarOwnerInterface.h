@@ -10,5 +10,5 @@ public:
     virtual ~ZARPresetBarOwnerInterface() = default;
 
     virtual int getNodeId() const = 0;
-    virtual juce::String getSubPresetFolderName() const = 0;
+    virtual juce::String getSubPresetFolderName() = 0;
 };

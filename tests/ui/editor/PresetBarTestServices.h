@@ -79,12 +79,12 @@ struct TestPresetBarOwner : ZARPresetBarOwnerInterface
     ~TestPresetBarOwner() override { folder().deleteRecursively(); }
 
     int getNodeId() const override { return 3; }
-    juce::String getSubPresetFolderName() const override { return "PresetBarTest"; }
+    juce::String getSubPresetFolderName() override { return "PresetBarTest"; }
 
-    juce::File folder() const { return ZARFolders::getSubPresetFolder (getSubPresetFolderName()); }
+    juce::File folder() { return ZARFolders::getSubPresetFolder (getSubPresetFolderName()); }
 
     // A sub-preset file at the relative path that, when loaded, names the node after the file.
-    juce::File addSubPreset (const juce::String& relativePath) const
+    juce::File addSubPreset (const juce::String& relativePath)
     {
         const auto file = folder().getChildFile (relativePath);
         file.getParentDirectory().createDirectory();

@@ -23,7 +23,7 @@ protected:
         services.effectNodeState().setProperty ("SubPresetName", "Before", nullptr);
     }
 
-    juce::File userFolder() const { return ZARFolders::getUserSubPresetFolder (panel.getSubPresetFolderName()); }
+    juce::File userFolder() { return ZARFolders::getUserSubPresetFolder (panel.getSubPresetFolderName()); }
 
     // Clicks the button and picks the file in the save dialog.
     void saveAs (const juce::File& file)

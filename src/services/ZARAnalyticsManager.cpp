@@ -45,7 +45,7 @@ ZARAnalyticsManager::ZARAnalyticsManager (ZARProcessorInterface* processorInterf
 ZARAnalyticsManager::~ZARAnalyticsManager()
 {
     ZARLifecycleJournal::record ("-ZARAnalyticsManager");
-    stopTimer();
+    stopTimerAndWait();
     if (auto* audioProcessor = processor->getAudioProcessor())
         for (auto* parameter : audioProcessor->getParameters())
             parameter->removeListener (this);

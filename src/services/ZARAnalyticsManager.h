@@ -2,6 +2,7 @@
 
 #include "core/ZARMessageListener.h"
 #include "core/ZARProcessorAccess.h"
+#include "core/ZARThreadSafeTimer.h"
 #include "services/ZARAnalyticsInbox.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "services/ZARNewSessionFunnel.h"
@@ -19,7 +20,7 @@ class ZARAnalyticsManager : public ZARAnalyticsManagerInterface,
                             public ZARProcessorAccess,
                             public ZARMessageListener,
                             private juce::AudioProcessorParameter::Listener,
-                            private juce::Timer
+                            private ZARThreadSafeTimer
 {
 public:
     explicit ZARAnalyticsManager (ZARProcessorInterface* processorInterface);

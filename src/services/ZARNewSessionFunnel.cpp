@@ -17,7 +17,7 @@ ZARNewSessionFunnel::ZARNewSessionFunnel (ZARProcessorInterface* processorInterf
 
 ZARNewSessionFunnel::~ZARNewSessionFunnel()
 {
-    stopTimer();
+    stopTimerAndWait();
 }
 
 void ZARNewSessionFunnel::start()
@@ -42,7 +42,8 @@ void ZARNewSessionFunnel::end()
 
 void ZARNewSessionFunnel::stopTicking()
 {
-    stopTimer();
+    // A tick in flight on the message thread may still be calling beforeTick.
+    stopTimerAndWait();
     beforeTick = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZARThreadSafeTimer.h"
 #include "services/ZARFunnelBase.h"
 
 #include <juce_events/juce_events.h>
@@ -12,7 +13,7 @@
 // on the message thread only; the analytics manager hands it what other threads reported.
 class ZARNewSessionFunnel : public ZARFunnelBase,
                             public std::enable_shared_from_this<ZARNewSessionFunnel>,
-                            private juce::Timer
+                            private ZARThreadSafeTimer
 {
 public:
     using Clock = std::function<int64_t()>;

@@ -45,7 +45,7 @@ ZARRequestManager::ZARRequestManager (ZARProcessorInterface* processorInterface,
 ZARRequestManager::~ZARRequestManager()
 {
     ZARLifecycleJournal::record ("-ZARRequestManager");
-    stopTimer();
+    stopTimerAndWait();
 
     const juce::ScopedLock scope (requestLock);
     activeRequests.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZARProcessorAccess.h"
+#include "core/ZARThreadSafeTimer.h"
 #include "services/ZARRequestManagerInterface.h"
 
 #include <juce_events/juce_events.h>
@@ -10,7 +11,7 @@
 // Starts requests on their pools, announces network activity on the bus, and keeps the instance's view
 // of connectivity from what requests report, raising and clearing the two connectivity issues.
 class ZARRequestManager : public ZARRequestManagerInterface,
-                          public juce::Timer,
+                          public ZARThreadSafeTimer,
                           public ZARProcessorAccess
 {
 public:

@@ -56,13 +56,14 @@ ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInte
 ZARThreadPoolManager::~ZARThreadPoolManager()
 {
     ZARLifecycleJournal::record ("-ZARThreadPoolManager");
+    // No tick may walk the pools while they go.
+    stopTimerAndWait();
     removeAllJobs();
 
     // Each pool stops what is left of its jobs and its threads as it goes.
     for (auto slot = pools.rbegin(); slot != pools.rend(); ++slot)
         slot->reset();
 
-    stopTimer();
     masterReference.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZARProcessorAccess.h"
+#include "core/ZARThreadSafeTimer.h"
 #include "services/ZARThreadPoolManagerInterface.h"
 
 #include <juce_events/juce_events.h>
@@ -12,7 +13,7 @@
 // first timer tick that finds it idle; the timer also drops finished jobs and posts their finish messages.
 class ZARThreadPoolManager : public ZARThreadPoolManagerInterface,
                              public ZARProcessorAccess,
-                             public juce::Timer
+                             public ZARThreadSafeTimer
 {
 public:
     // Tells how many logical processors the machine has; tests pose other machines through it.

@@ -2,6 +2,7 @@
 
 #include "ui/editor/ZARFXGlobalOptionsConfig.h"
 #include "ui/editor/ZAREffectPanelType.h"
+#include "ui/editor/ZARPresetBarOwnerInterface.h"
 #include "ui/kit/ZARComponent.h"
 
 #include <memory>
@@ -17,7 +18,8 @@ class ZAREffectPanelPresetBar;
 // is given its node) and the bottom row of input gain, dry/wet, output gain, two mini meters and the
 // input and output switches. A subclass adds its own controls and binds everything in attachToNode.
 // Message thread only.
-class ZAREffectPanelBase : public ZARComponent
+class ZAREffectPanelBase : public ZARComponent,
+                           public ZARPresetBarOwnerInterface
 {
 public:
     ZAREffectPanelBase (ZARProcessorInterface* processorInterface, ZAREffectPanelType type);
@@ -26,7 +28,7 @@ public:
     // Called once by the owner, before the panel is first laid out: makes the preset bar, points the
     // meters at the node, then binds the controls.
     void setNodeId (int newNodeId);
-    int getNodeId() const noexcept { return nodeId; }
+    int getNodeId() const override { return nodeId; }
     // The preset bar builds its full buttons and settings menu only for kind 0.
     int getPanelKind() const noexcept { return panelKind; }
     ZARFXGlobalOptionsConfig getOptionsConfig() const noexcept { return optionsConfig; }
@@ -34,7 +36,7 @@ public:
     // Binds every control, the bottom row included, to the node named by the node id.
     virtual void attachToNode() = 0;
     // The folder of the node's sub-presets, for the preset bar.
-    virtual juce::String getSubPresetFolderName() = 0;
+    juce::String getSubPresetFolderName() override = 0;
     // Which controls are enabled or shown; by default every child is enabled.
     virtual void updateControlStates();
 

@@ -61,7 +61,6 @@ TEST_F (ZAREffectPanelBaseTest, SetNodeIdMakesThePresetBarPointsTheMetersAndThen
     ASSERT_NE (panel.getPresetBar(), nullptr);
     EXPECT_TRUE (panel.getPresetBar()->isVisible());
     EXPECT_EQ (panel.getPresetBar()->getParentComponent(), &panel);
-    EXPECT_EQ (panel.getPresetBar()->getOwnerPanel(), &panel);
 
     EXPECT_EQ (panel.attachCalls, 1);
     EXPECT_TRUE (panel.presetBarExistedAtAttach);

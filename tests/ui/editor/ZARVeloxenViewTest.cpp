@@ -23,6 +23,7 @@
 #include "ui/editor/ZAREffectPanelBackplate.h"
 #include "ui/editor/ZAREffectPanelMiniMeter.h"
 #include "ui/editor/ZAREffectPanelPresetBar.h"
+#include "ui/kit/ZARLabel.h"
 #include "ui/editor/ZARMainView.h"
 #include "ui/editor/ZARVeloxenDisplay.h"
 #include "ui/editor/ZARVeloxenKeyboard.h"
@@ -797,4 +798,32 @@ TEST_F (ZARVeloxenViewEditorTest, TheRenderingDimsTheScaleAreaAndTheBypassedLfoC
     EXPECT_TRUE (coloursClose (veiled.getPixelAt (scaleArea.x, scaleArea.y), blend (clear.getPixelAt (scaleArea.x, scaleArea.y), ZARVeloxenView::scaleVeilColour), 3));
     EXPECT_TRUE (coloursClose (veiled.getPixelAt (lfoColumn.x, lfoColumn.y), blend (clear.getPixelAt (lfoColumn.x, lfoColumn.y), ZARCoreEffectLfoPanel::veilColour), 3));
     EXPECT_TRUE (view().getLfoPanel().getLfoDisplay().isVBlankCallbackEnabled()) << "the scope keeps scrolling under the veil";
+}
+
+TEST_F (ZARVeloxenViewEditorTest, TheBoundValuesShowAsTexts)
+{
+    auto& v = view();
+    auto& state = v.getNode()->getState();
+    state.setProperty ("SubPresetName", "warm chorus", nullptr);
+    EditorTestSupport::post (*processor, "SUB_PRESET_LOAD_FINISHED");
+    EXPECT_EQ (v.getPresetBar()->getNameButton().getButtonText(), v.getPresetBar()->_getCurrentSubPresetName());
+    EXPECT_EQ (v.getPresetBar()->getNameButton().getButtonText(), "Warm Chorus");
+
+    // A fresh instance: two voices, the Classic style, root C, the chromatic scale, voicing off.
+    auto& readout = v.getVoicesReadout().getReadoutLookAndFeel();
+    ASSERT_TRUE (readout.valueToText != nullptr);
+    EXPECT_EQ (readout.valueToText ((float) v.getVoicesReadout().getSlider().getValue(), true), "2");
+    EXPECT_EQ (v.getStyleSelector().getComboBox().getText(), "Classic");
+    EXPECT_EQ (v.getScaleControls().rootNoteDropdown.getComboBox().getText(), "C");
+    EXPECT_EQ (v.getScaleControls().scaleTypeButton.getButtonText(), "Chromatic");
+    EXPECT_EQ (v.getVoicingSelector().getComboBox().getText(), "Off");
+
+    state.setProperty ("FlangerMode", 2, nullptr);
+    state.setProperty ("VoicingMode", 11, nullptr);
+    state.setProperty ("ScaleType", 13, nullptr);
+    processor->getParameterManager()->getParameter (16)->setPlainValueNotifyingHost (9.0f);
+    EXPECT_EQ (v.getStyleSelector().getComboBox().getText(), "Vapor");
+    EXPECT_EQ (v.getVoicingSelector().getComboBox().getText(), "7th");
+    EXPECT_EQ (v.getScaleControls().scaleTypeButton.getButtonText(), "Hung. Minor");
+    EXPECT_EQ (v.getScaleControls().rootNoteDropdown.getComboBox().getText(), ZARNoteNames::sharps[9]);
 }

@@ -85,11 +85,21 @@ void ZARProcessorManagers::queueStartUpRequests()
 
 void ZARProcessorManagers::stopBackgroundWork()
 {
+    // The service ticks run on the message thread while a host may take the instance apart on another:
+    // stopped first, none starts new work or reaches a manager that has already gone.
+    if (analyticsManager != nullptr)
+        analyticsManager->stopTicking();
+
     // Ends the running session, if any, while the pools can still take its end event.
     if (analyticsManager != nullptr)
         analyticsManager->endNewSessionFunnel (ZARFunnelExitPoint::ProductExit);
     if (threadPoolManager != nullptr)
+    {
+        threadPoolManager->stopTimerAndWait();
         threadPoolManager->removeAllJobs();
+    }
+    if (requestManager != nullptr)
+        requestManager->stopTimerAndWait();
 }
 
 ZARProcessorManagers::~ZARProcessorManagers()

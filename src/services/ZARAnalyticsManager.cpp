@@ -56,6 +56,13 @@ ZARAnalyticsManager::~ZARAnalyticsManager()
     newSessionFunnel.reset();
 }
 
+void ZARAnalyticsManager::stopTicking()
+{
+    stopTimerAndWait();
+    if (newSessionFunnel != nullptr)
+        newSessionFunnel->stopTicking();
+}
+
 void ZARAnalyticsManager::sendEvent (std::string_view eventName, nlohmann::json properties)
 {
     if (! properties.is_object())

@@ -26,6 +26,9 @@ public:
     explicit ZARAnalyticsManager (ZARProcessorInterface* processorInterface);
     ~ZARAnalyticsManager() override;
 
+    // Stops the fold and the running funnel's ticks, waiting for one in flight; for tear-down.
+    void stopTicking();
+
     void sendEvent (std::string_view eventName, nlohmann::json properties) override;
     nlohmann::json& getSessionProperties() override { return sessionProperties; }
     void endNewSessionFunnel (ZARFunnelExitPoint exitPoint) override;

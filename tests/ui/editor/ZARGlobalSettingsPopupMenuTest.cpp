@@ -254,6 +254,32 @@ TEST_F (ZARGlobalSettingsPopupMenuTest, DeveloperItemsOnlyInDeveloperModeWithUpp
     EXPECT_EQ (messages, juce::StringArray ({ "PROCESSOR_PROFILING_CHANGED 1", "TAKE_UI_SCREENSHOT " }));
 }
 
+TEST_F (ZARGlobalSettingsPopupMenuTest, TestSampleChooserStoresTheChosenWaveFile)
+{
+    build (true);
+    menu().addDevStandaloneTestSampleItem(); // the bar adds it only under the Standalone wrapper
+    ZARScriptedFileDialogs dialogs;
+
+    choose ("Dev | Choose standalone test sample");
+    ASSERT_TRUE (dialogs.hasPending());
+    EXPECT_EQ (dialogs.pending().request.title, "Test Sample choice");
+    EXPECT_EQ (dialogs.pending().request.filePatterns, "*.wav");
+    EXPECT_EQ (dialogs.pending().request.initialFileOrDirectory, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
+        << "no developer checkout above the test binary";
+    dialogs.cancel();
+    EXPECT_TRUE (setting ("STANDALONE_TEST_SAMPLE_PATH_ID").isVoid());
+
+    const auto sample = ZARFolders::getProductFolder().getChildFile ("test sample.wav");
+    sample.create();
+    choose ("Dev | Choose standalone test sample");
+    dialogs.choose ({ sample });
+    EXPECT_EQ (setting ("STANDALONE_TEST_SAMPLE_PATH_ID").toString(), sample.getFullPathName());
+    EXPECT_TRUE (ticked().count ("Dev | Choose standalone test sample"));
+
+    sample.deleteFile();
+    EXPECT_FALSE (ticked().count ("Dev | Choose standalone test sample")) << "a vanished file is not ticked";
+}
+
 TEST_F (ZARGlobalSettingsPopupMenuTest, OutsideDeveloperModeNoDeveloperItem)
 {
     build();
@@ -499,6 +525,10 @@ TEST_F (ZARSupportPackageTest, PacksLogSettingsAndSubPresetIntoAFlatArchive)
     ASSERT_EQ (buttons.size(), 2u);
     EXPECT_EQ (buttons[0].label, "Contact support");
     EXPECT_EQ (buttons[1].label, "Done");
+
+    ScopedEnvironment site ("VELOXEN_COMPANY_WEBSITE", "https://maker.example");
+    buttons[0].action();
+    EXPECT_EQ (browser.opened, juce::StringArray ({ "https://maker.example/support" }));
 }
 
 TEST_F (ZARSupportPackageTest, WithoutALogFileNothingIsWarnedAndNoSecondExtension)

@@ -1,5 +1,6 @@
 #include "core/ZARCrashReporter.h"
 #include "core/ZARLogger.h"
+#include "support/CrashInChild.h"
 #include "support/LogTail.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,6 @@ void earlierHandler (int, siginfo_t*, void*)
 {
     const char mark = 'H';
     [[maybe_unused]] const auto written = write (markerFd, &mark, 1);
-}
-
-// Forks a child that does nothing but dereference a null pointer; returns its wait status.
-int crashInChild()
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
-        _exit (0);
-    }
-
-    int status = 0;
-    waitpid (child, &status, 0);
-    return status;
 }
 
 bool handlerIsOurs (int signalNumber)

@@ -3,6 +3,7 @@
 #include "constants/ZARFonts.h"
 #include "core/ZARCapitalizeWords.h"
 #include "core/ZARFolders.h"
+#include "core/ZARGlobalInfoInterface.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 #include "services/ZARFileReveal.h"
@@ -56,7 +57,7 @@ void releaseButton (juce::Button* button)
 } // namespace
 
 ZAREffectPanelPresetBar::ZAREffectPanelPresetBar (ZARProcessorInterface* processorInterface, ZARPresetBarOwnerInterface* ownerPanel,
-                                                  [[maybe_unused]] ZARFXGlobalOptionsConfig optionsConfig)
+                                                  ZARFXGlobalOptionsConfig optionsConfig)
     : ZARComponent (processorInterface)
     , owner (ownerPanel)
 {
@@ -114,6 +115,7 @@ ZAREffectPanelPresetBar::ZAREffectPanelPresetBar (ZARProcessorInterface* process
     addAndMakeVisible (*settingsButton);
 
     settingsMenu = std::make_unique<ZARGlobalSettingsPopupMenu> (processorInterface);
+    _buildSettingsMenu (folderName, nodeId, optionsConfig);
 
     if (auto* bus = processorInterface != nullptr ? processorInterface->getMessageManager() : nullptr)
         for (const auto& id : nameRefreshingMessages)
@@ -243,6 +245,60 @@ void ZAREffectPanelPresetBar::_showSubPresetMenu()
                                 }
 
                                 releaseButton (safeThis->nameButton.get()); });
+}
+
+void ZAREffectPanelPresetBar::_buildSettingsMenu (const juce::String& folderName, int nodeId, ZARFXGlobalOptionsConfig options)
+{
+    auto& menu = *settingsMenu;
+    auto& root = menu.getRootMenu();
+
+    menu.addInitializeSubPresetItem (folderName, nodeId);
+    root.addItem (menu._createShowUserPresetsItem (folderName));
+    root.addSeparator();
+    root.addItem (menu._createViewManualItem());
+
+    juce::PopupMenu support;
+    support.addItem (menu._createContactSupportItem());
+    support.addItem (menu._createPackageSupportFilesItem (folderName, nodeId));
+    support.addSeparator();
+    support.addItem (menu._createViewLogsItem());
+    support.addSubMenu ("Log settings", menu._createLogSettingsSubMenu(), true);
+    root.addSubMenu ("Support", support, true);
+    root.addSeparator();
+
+    if (options.showsInternalBpm != 0)
+        menu.addGlobalBPMScalarMenu();
+    if (options.showsPlaybackBehaviour != 0)
+        menu.addPlaybackResettingMenu();
+    if (options.showsInternalBpm != 0 || options.showsPlaybackBehaviour != 0)
+        root.addSeparator();
+
+    juce::PopupMenu windowSize;
+    for (int step = 0; step < ZARGlobalSettingsPopupMenu::numScaleSteps; ++step)
+        windowSize.addItem (menu._createResizeUiItem (step));
+    root.addSubMenu ("Window size", windowSize, true);
+
+    juce::PopupMenu frameRate;
+    for (int rate = 0; rate < 3; ++rate)
+        frameRate.addItem (menu._createFrameRateItem (rate));
+    root.addSubMenu ("Frame rate", frameRate, true);
+
+    menu.addEnableOpenGLItem();
+    root.addSeparator();
+
+    auto* globalInfo = processor != nullptr ? processor->getGlobalInfo() : nullptr;
+    if (globalInfo == nullptr || ! globalInfo->isDevFeaturesMode())
+        return;
+
+    auto* audioProcessor = processor->getAudioProcessor();
+    if (audioProcessor != nullptr && audioProcessor->wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        menu.addDevFeatureItem ("PLAY_STANDALONE_TEST_SAMPLE", {});
+        menu.addDevStandaloneTestSampleItem();
+    }
+    menu.addDevFeatureItem ("PROCESSOR_PROFILING", "PROCESSOR_PROFILING_CHANGED");
+    menu.addDevTakeScreenshotItem();
+    menu.addDevResaveAllSubPresetsItem (folderName, nodeId);
 }
 
 void ZAREffectPanelPresetBar::_showSettingsMenu()

@@ -49,6 +49,7 @@ public:
 private:
     void _refreshName();
     void _showSettingsMenu();
+    void _buildSettingsMenu (const juce::String& folderName, int nodeId, ZARFXGlobalOptionsConfig options);
 
     ZARPresetBarOwnerInterface* owner;
     std::unique_ptr<ZARButton> previousButton;

@@ -1,39 +1,37 @@
 #pragma once
 
-#include "core/ZARProcessorAccess.h"
+#include "ui/editor/ZARGlobalSettingsPopupMenuBase.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
-#include <vector>
-
-// The menu behind the preset bar's settings button. Items carry their own actions; those that show a
-// state carry a tick predicate, evaluated afresh before every showing so the ticks follow live settings.
-// The item builders come later; until then the menu stays empty. Message thread only.
-class ZARGlobalSettingsPopupMenu : public ZARProcessorAccess
+// The menu behind the preset bar's settings button: what has no control of its own on the panel.
+// Builders named add... place their items in the root menu; those named _create... return an item or
+// a submenu for the caller to place. Message thread only.
+class ZARGlobalSettingsPopupMenu : public ZARGlobalSettingsPopupMenuBase
 {
 public:
-    using TickPredicate = std::function<bool()>;
+    using ZARGlobalSettingsPopupMenuBase::ZARGlobalSettingsPopupMenuBase;
 
-    explicit ZARGlobalSettingsPopupMenu (ZARProcessorInterface* processorInterface)
-        : ZARProcessorAccess (processorInterface) {}
+    static constexpr double scaleSteps[] { 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0 };
+    static constexpr int numScaleSteps = (int) std::size (scaleSteps);
 
-    // An item with the next id (ids count from 1 across the whole menu, submenus included). The caller
-    // places it in the root menu or a submenu.
-    juce::PopupMenu::Item addItem (const juce::String& text, std::function<void()> action, TickPredicate isTicked);
+    void addInitializeSubPresetItem (const juce::String& folderName, int nodeId);
+    juce::PopupMenu::Item _createShowUserPresetsItem (const juce::String& folderName);
+    juce::PopupMenu::Item _createViewManualItem();
+    juce::PopupMenu::Item _createContactSupportItem();
+    juce::PopupMenu::Item _createPackageSupportFilesItem (const juce::String& folderName, int nodeId);
+    juce::PopupMenu::Item _createViewLogsItem();
+    juce::PopupMenu::Item _createLogCrashReportsItem();
+    juce::PopupMenu _createLogSettingsSubMenu();
+    void addGlobalBPMScalarMenu();
+    void addPlaybackResettingMenu();
+    juce::PopupMenu::Item _createResizeUiItem (int stepIndex);
+    juce::PopupMenu::Item _createFrameRateItem (int rateIndex);
+    void addEnableOpenGLItem();
+    void addDevStandaloneTestSampleItem();
+    void addDevTakeScreenshotItem();
+    void addDevResaveAllSubPresetsItem (const juce::String& folderName, int nodeId);
 
-    // Ticks exactly the items whose predicate holds now, at any depth.
-    void refreshTicks();
-
-    juce::PopupMenu& getRootMenu() noexcept { return rootMenu; }
-
-private:
-    struct TickEntry
-    {
-        int itemId;
-        TickPredicate isTicked;
-    };
-
-    juce::PopupMenu rootMenu;
-    std::vector<TickEntry> tickEntries;
+    // The actions with more than one step; public so the preset bar's layout and tests reach them alike.
+    void initializeFromDefault (const juce::String& folderName, int nodeId);
+    void packageSupportFiles (int nodeId);
+    void resaveAllSubPresets (const juce::String& folderName, int nodeId);
 };

@@ -358,44 +358,26 @@ TEST_F (ZAREffectPanelPresetBarTest, DividersAreSixOnePixelLines)
 
 TEST_F (ZAREffectPanelPresetBarTest, SettingsClickTicksFromTheStateAtEachClick)
 {
-    auto& settings = bar.getSettingsMenu();
-    auto logging = false;
-    auto& root = settings.getRootMenu();
-    root.addItem (settings.addItem ("Plain", [] {}, {}));
-    juce::PopupMenu sub;
-    sub.addItem (settings.addItem (
-        "Nested", [] {}, [&]
-        { return logging; }));
-    root.addSubMenu ("Sub", sub);
-    root.addItem (settings.addItem (
-        "Opposite", [] {}, [&]
-        { return ! logging; }));
-
     const auto tickedIds = [this]
     {
         std::set<int> ids;
         for (juce::PopupMenu::MenuItemIterator it (menus.pending().menu, true); it.next();)
-            if (it.getItem().isTicked)
+            if (it.getItem().isTicked && it.getItem().text == "Enable OpenGL")
                 ids.insert (it.getItem().itemID);
         return ids;
     };
 
+    services.globalInfo->setProperty ("ENABLE_OPEN_GL", false);
     bar.getSettingsButton().mouseDown (pressOn (bar.getSettingsButton()));
     ASSERT_EQ (menus.numPending(), 1u);
     EXPECT_EQ (menus.pending().options.getTargetComponent(), &bar.getSettingsButton());
-    EXPECT_EQ (tickedIds(), (std::set<int> { 3 }));
+    EXPECT_TRUE (tickedIds().empty());
     menus.dismiss();
     EXPECT_EQ (bar.getSettingsButton().getState(), juce::Button::buttonNormal);
 
-    logging = true;
+    services.globalInfo->setProperty ("ENABLE_OPEN_GL", true);
     bar.getSettingsButton().mouseDown (pressOn (bar.getSettingsButton()));
-    EXPECT_EQ (tickedIds(), (std::set<int> { 2 }));
+    EXPECT_EQ (tickedIds(), (std::set<int> { 32 }));
     menus.dismiss();
-}
-
-TEST_F (ZAREffectPanelPresetBarTest, EmptySettingsMenuIsNotShown)
-{
-    bar.getSettingsButton().mouseDown (pressOn (bar.getSettingsButton()));
-    EXPECT_FALSE (menus.hasPending());
-    EXPECT_EQ (bar.getSettingsButton().getState(), juce::Button::buttonNormal);
+    services.globalInfo->setProperty ("ENABLE_OPEN_GL", false);
 }

@@ -26,6 +26,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr int waitMs = 20000;
+// Of the sampled points, those that must agree with the editor's own rendering; the rest may be parts that
+// move with the audio, which the reference does not get.
+constexpr double matchingShare = 0.9;
 
 // A host's audio callback: blocks of a tone through the instance, back to back, until stopped.
 class ToneThread
@@ -288,14 +291,14 @@ void PluginEditorHost::showsTheDefaultScreenAt (double step)
         if (const auto host = window.embeddingWindow())
             pixels = XWindowPixels::readEmbeddedWindow (host);
         share = shareMatching (pixels, reference);
-    } while (share < 0.95 && juce::Time::getMillisecondCounter() < deadline);
+    } while (share < matchingShare && juce::Time::getMillisecondCounter() < deadline);
 
     EXPECT_EQ (editor->getWidth(), expectedWidth);
     EXPECT_EQ (editor->getHeight(), expectedHeight);
     ASSERT_FALSE (pixels.isEmpty());
     EXPECT_EQ (pixels.width, expectedWidth);
     EXPECT_EQ (pixels.height, expectedHeight);
-    EXPECT_GE (share, 0.95) << "the server's pixels differ from the editor's own rendering";
+    EXPECT_GE (share, matchingShare) << "the server's pixels differ from the editor's own rendering";
 
     // Painted, not a bare window: the editor's background at the corners, scaled with the window.
     for (const auto& corner : { juce::Point<int> (1, 1), juce::Point<int> (pixels.width - 2, 1),
@@ -357,8 +360,8 @@ TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)
                 MessageLoop::runFor (20);
                 if (const auto host = window.embeddingWindow())
                     share = shareMatching (XWindowPixels::readEmbeddedWindow (host), reference);
-            } while (share < 0.95 && juce::Time::getMillisecondCounter() < deadline);
-            ASSERT_GE (share, 0.95);
+            } while (share < matchingShare && juce::Time::getMillisecondCounter() < deadline);
+            ASSERT_GE (share, matchingShare);
             ASSERT_TRUE (audio.keepsProcessing()) << "while open";
         }
         ASSERT_TRUE (audio.keepsProcessing()) << "after closing";

@@ -8,6 +8,7 @@
 #include "parameters/ZARPresetManagerInterface.h"
 #include "services/ZAREventRequest.h"
 #include "services/ZARRequestManagerInterface.h"
+#include "services/ZARUpdateSettings.h"
 #include "services/ZARUserRegion.h"
 #include "services/ZARVersionCompare.h"
 
@@ -15,7 +16,6 @@ namespace
 {
 const juce::String stateValidationsMessage { "PERFORM_PRESET_LOAD_STATE_VALIDATIONS" };
 const juce::Identifier isNewSessionKey { "IS_NEW_SESSION" };
-constexpr const char* runningVersion = "1.0.4";
 
 // Often enough that a funnel starts soon after the first audible block; the fold itself is a few atomics.
 constexpr int foldIntervalMs = 250;
@@ -72,7 +72,7 @@ void ZARAnalyticsManager::sendEvent (std::string_view eventName, nlohmann::json 
     const auto wrapperType = audioProcessor != nullptr ? ZARProductIdentity::wrapperTypeName (audioProcessor->wrapperType) : juce::String();
 
     properties["product_identifier"] = "veloxen";
-    properties["product_version"] = runningVersion;
+    properties["product_version"] = ZARUpdateSettings::productVersion;
     properties["host_app"] = ZARProductIdentity::describeHostApplication().toStdString();
     properties["operating_system"] = juce::SystemStats::getOperatingSystemName().toStdString();
     properties["cpu_model"] = juce::SystemStats::getCpuModel().toStdString();
@@ -184,7 +184,7 @@ void ZARAnalyticsManager::messageReceived (const ZARMessage* message)
         return;
 
     // A project saved by an older version was already counted when it was new.
-    if (auto* info = presets->getLoadedPresetInfo(); info != nullptr && isVersionLower (info->version, runningVersion, false))
+    if (auto* info = presets->getLoadedPresetInfo(); info != nullptr && isVersionLower (info->version, ZARUpdateSettings::productVersion, false))
         ZARSessionInfo::clearNewSession (sessionInfo->getTree());
 }
 
@@ -213,12 +213,8 @@ bool ZARAnalyticsManager::isSessionNew() const
 void ZARAnalyticsManager::refreshAudioTarget()
 {
     auto* audioProcessor = processor->getAudioProcessor();
-    auto editorOpen = false;
-    if (audioProcessor != nullptr)
-    {
-        const juce::ScopedLock lock (audioProcessor->getCallbackLock());
-        editorOpen = audioProcessor->getActiveEditor() != nullptr;
-    }
+    // The framework guards its editor pointer with a lock of its own; the callback lock would stall audio.
+    const auto editorOpen = audioProcessor != nullptr && audioProcessor->getActiveEditor() != nullptr;
 
     const auto previewing = sessionProperties.is_object() && sessionProperties.contains ("audio_previewing")
                             && sessionProperties["audio_previewing"] == true;

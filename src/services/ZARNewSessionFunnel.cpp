@@ -85,8 +85,8 @@ bool ZARNewSessionFunnel::isEditorOpen() const
     if (audioProcessor == nullptr)
         return false;
 
-    const juce::ScopedLock lock (audioProcessor->getCallbackLock());
-    return dynamic_cast<juce::AudioProcessorEditor*> (audioProcessor->getActiveEditor()) != nullptr;
+    // The framework guards its editor pointer with a lock of its own; the callback lock would stall audio.
+    return audioProcessor->getActiveEditor() != nullptr;
 }
 
 nlohmann::json ZARNewSessionFunnel::createSessionProperties()

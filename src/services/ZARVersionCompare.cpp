@@ -9,18 +9,7 @@ namespace
 // Splits at every dot, keeping empty parts: "1..9" has three parts, "" has none.
 juce::StringArray splitAtDots (const juce::String& text)
 {
-    juce::StringArray parts;
-    if (text.isEmpty())
-        return parts;
-
-    int start = 0;
-    for (int dot = text.indexOfChar ('.'); dot >= 0; dot = text.indexOfChar (start, '.'))
-    {
-        parts.add (text.substring (start, dot));
-        start = dot + 1;
-    }
-    parts.add (text.substring (start));
-    return parts;
+    return juce::StringArray::fromTokens (text, ".", "");
 }
 
 // An empty part reads as 0; a value past the 32-bit range is capped rather than wrapped.

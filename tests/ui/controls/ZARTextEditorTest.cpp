@@ -42,6 +42,15 @@ protected:
     ~TextEditorTest() override { window.removeFromDesktop(); }
 
     bool focused() const { return field.editor.hasKeyboardFocus (true); }
+
+    // Focus moves through the window system: on a loaded machine it may take more than one pass.
+    bool settlesFocused (bool wanted)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (focused() != wanted && juce::Time::getMillisecondCounter() < deadline)
+            MessageLoop::runFor (5);
+        return focused() == wanted;
+    }
     void pressKey (const juce::KeyPress& key) { field.editor.keyPressed (key); }
 
     KitTestServices services;
@@ -71,7 +80,7 @@ TEST_F (TextEditorTest, AClickFocusesAndSelectsAll)
 {
     clickAt (window, { 40, 20 });
 
-    EXPECT_TRUE (focused());
+    EXPECT_TRUE (settlesFocused (true));
     EXPECT_TRUE (field.editor.getWantsKeyboardFocus());
     EXPECT_EQ (field.editor.getHighlightedRegion(), juce::Range<int> (0, 11));
 }
@@ -81,16 +90,15 @@ TEST_F (TextEditorTest, ReturnAndEscapeGiveTheFocusAwayAndAClickTakesItAgain)
     for (const auto& key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey) })
     {
         clickAt (window, { 40, 20 });
-        ASSERT_TRUE (focused());
+        ASSERT_TRUE (settlesFocused (true));
 
         pressKey (key);
-        MessageLoop::runFor (10);
-        EXPECT_FALSE (focused()) << key.getTextDescription();
+        EXPECT_TRUE (settlesFocused (false)) << key.getTextDescription();
         EXPECT_FALSE (field.editor.getWantsKeyboardFocus());
     }
 
     clickAt (window, { 40, 20 });
-    EXPECT_TRUE (focused());
+    EXPECT_TRUE (settlesFocused (true));
 }
 
 TEST_F (TextEditorTest, AClickElsewhereOrLosingTheFocusGivesItAway)

@@ -288,8 +288,7 @@ void ZARKnobContainer::mouseDoubleClick (const juce::MouseEvent& e)
     if (e.mods.isShiftDown() || e.mods.isCtrlDown() || e.mods.isAltDown() || e.mods.isRightButtonDown())
         return;
 
-    const auto& mapping = parameter->getCurrentMapping();
-    const auto normalised = (float) juce::jlimit (0.0, 1.0, mapping.range.convertTo0to1 ((double) mapping.defaultValue));
+    const auto normalised = parameter->getDefaultValue();
     parameter->setValue (normalised);
     parameter->sendValueChangedMessageToListeners (normalised);
 }
@@ -356,13 +355,9 @@ void ZARKnobContainer::onVBlankFrame()
         animating = true;
     }
 
-    const auto value = parameter->getValue();
-    if (! same (value, knob.drawnValue) || ! same (modulated, knob.drawnModulatedValue))
-    {
-        knob.drawnValue = value;
-        knob.drawnModulatedValue = modulated;
-        knob.getLayerGroup()->repaintValueLayers();
-    }
+    knob.drawnValue = parameter->getValue();
+    knob.drawnModulatedValue = modulated;
+    knob.getLayerGroup()->repaintValueLayers();
     if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
         parameterLabel->updateText (1);
 }
@@ -374,14 +369,8 @@ void ZARKnobContainer::handleModulatorConnectionChanged()
         return;
 
     auto* manager = processorInterface->getModulationManager();
-    auto* graph = processorInterface->getAudioGraphManager();
     const auto shown = manager != nullptr ? manager->getHighlightState().getDisplayedModulator() : -1;
-    const auto& info = parameter->getInfo();
-
-    auto slot = -1;
-    if (shown != -1 && info.modulatable && graph != nullptr
-        && graph->isConnected (ZARModulationManager::modulationSourceNode, 0, (juce::uint32) info.nodeId, info.modulationChannelBase + shown))
-        slot = shown;
+    const auto slot = isModulatorConnected (processorInterface, parameter, shown) ? shown : -1;
 
     if (slot == modulationSlider->modulatorSlot)
         return;
@@ -392,7 +381,7 @@ void ZARKnobContainer::handleModulatorConnectionChanged()
     {
         modulationSlider->addListener (this);
         modulationSlider->parameterIndex = parameterIndex;
-        modulationSlider->attachToProperty (info.nodeId, info.getModulationPropertyName (ZARModulationPropertyKind::amount, slot));
+        modulationSlider->attachToProperty (parameter->getInfo().nodeId, parameter->getInfo().getModulationPropertyName (ZARModulationPropertyKind::amount, slot));
         modulationSlider->setVisible (true);
     }
     else

@@ -3,9 +3,9 @@
 #include "constants/ZARAccidentalGlyphs.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
-#include "engine/ZARAudioGraphManagerInterface.h"
 #include "parameters/ZARVeloxenParameterTable.h"
 #include "state/ZARModulationManager.h"
+#include "ui/controls/modulation/ZARModulationWidgetHelpers.h"
 
 #include <cmath>
 
@@ -38,13 +38,6 @@ juce::String ZARParameterLabel::withLockBrackets (const juce::String& text) cons
     return text;
 }
 
-bool ZARParameterLabel::hasDepthModulation (int slot) const
-{
-    auto* graph = ZARParameterControlBase::processor->getAudioGraphManager();
-    const auto& info = parameter->getInfo();
-    return info.modulatable && graph != nullptr && graph->getNodeChannelFlag ((juce::uint32) info.nodeId, info.modulationChannelBase + slot);
-}
-
 void ZARParameterLabel::updateText (int mode, int slot, float scale)
 {
     if (forceMode)
@@ -60,7 +53,7 @@ void ZARParameterLabel::updateText (int mode, int slot, float scale)
     }
     else if ((mode == 2 || mode == 3) && slot >= 0 && bound && manager != nullptr)
     {
-        const auto m = hasDepthModulation (slot) ? manager->getDepthModRange (parameterIndex, slot) : manager->getModulationAmount (parameterIndex, slot);
+        const auto m = ::hasDepthModulation (ZARParameterControlBase::processor, parameter, slot) ? manager->getDepthModRange (parameterIndex, slot) : manager->getModulationAmount (parameterIndex, slot);
         const auto v = juce::jlimit (0.0f, 1.0f, parameter->getValue() + m * (mode == 3 ? scale : 1.0f));
         text = parameter->getText (v, 1);
     }
@@ -111,11 +104,7 @@ void ZARParameterLabel::textWasChanged()
     const auto typed = editor->getText();
     if (isAttached() && parameter != nullptr)
     {
-        const auto v = parameter->getValueForText (typed);
-        parameter->beginChangeGesture();
-        parameter->setValue (v);
-        parameter->sendValueChangedMessageToListeners (v);
-        parameter->endChangeGesture();
+        writeParameterValue (parameter->getValueForText (typed));
     }
     // The new text closes the editor.
     updateText (isHovered() ? 1 : 0);

@@ -42,7 +42,6 @@ public:
 private:
     juce::String nameText() const;
     juce::String withLockBrackets (const juce::String& text) const;
-    bool hasDepthModulation (int slot) const;
 
     int displayMode = 0;
 };

@@ -8,19 +8,12 @@
 #include "parameters/ZARVeloxenParameterTable.h"
 #include "ui/controls/ZARParameterPopupMenu.h"
 #include "ui/controls/modulation/ZARModulationContainer.h"
+#include "ui/kit/ZARDrawingHelpers.h"
 #include "ui/kit/ZARMenuPresenter.h"
 
 namespace
 {
 constexpr int lockItemId = 2;
-
-// Hover darkening: each channel divided by 1.4, truncated.
-juce::Colour darkened (juce::Colour colour)
-{
-    const auto darken = [] (juce::uint8 c)
-    { return (juce::uint8) ((float) c * (1.0f / 1.4f)); };
-    return juce::Colour (darken (colour.getRed()), darken (colour.getGreen()), darken (colour.getBlue()), colour.getAlpha());
-}
 } // namespace
 
 ZARValueReadoutSlider::ZARLookAndFeel::ZARLookAndFeel()
@@ -104,7 +97,7 @@ void ZARValueReadoutSlider::mouseEnter (const juce::MouseEvent&)
 {
     if (isEnabled())
     {
-        lookAndFeel.textColour = darkened (lookAndFeel.baseTextColour);
+        lookAndFeel.textColour = darkenedForHover (lookAndFeel.baseTextColour);
         slider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     }
     else

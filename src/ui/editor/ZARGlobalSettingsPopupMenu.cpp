@@ -16,7 +16,9 @@
 #include "services/issues/Notification.h"
 #include "services/issues/YesNo.h"
 #include "parameters/ZARPresetManagerInterface.h"
+#include "state/ZARPresetActions.h"
 #include "state/ZARSubPresetActions.h"
+#include "ui/editor/ZARPresetBarServices.h"
 #include "ui/kit/ZARFileDialogPresenter.h"
 
 namespace
@@ -40,19 +42,6 @@ void queueIssue (ZARProcessorInterface* processor, std::shared_ptr<ZARIssues::Is
 void warn (ZARProcessorInterface* processor, const juce::String& text)
 {
     processor->log().setLevel (3).appendText (text);
-}
-
-ZARSubPresetActions* getSubPresetActions (ZARProcessorInterface* processor)
-{
-    auto* presets = processor->getPresetManager();
-    return presets != nullptr ? presets->getSubPresetActions() : nullptr;
-}
-
-juce::String nodeSubPresetName (ZARProcessorInterface* processor, int nodeId)
-{
-    auto* graph = processor->getAudioGraphManager();
-    auto* node = graph != nullptr ? graph->getProcessorNode ((juce::uint32) nodeId) : nullptr;
-    return node != nullptr ? node->getState()["SubPresetName"].toString() : juce::String();
 }
 
 // Copies a source file into the package folder under its own name; missing sources are skipped silently.
@@ -103,7 +92,7 @@ void ZARGlobalSettingsPopupMenu::initializeFromDefault (const juce::String& fold
     if (auto xml = juce::XmlDocument::parse (file))
     {
         auto tree = juce::ValueTree::fromXml (*xml);
-        auto* actions = getSubPresetActions (processor);
+        auto* actions = ZARPresetBarServices::getSubPresetActions (processor);
         if (tree.isValid() && actions != nullptr)
         {
             actions->getStandardSubPresetLoadFunction (nodeId) (tree);
@@ -364,7 +353,7 @@ void ZARGlobalSettingsPopupMenu::addDevResaveAllSubPresetsItem (const juce::Stri
 
 void ZARGlobalSettingsPopupMenu::resaveAllSubPresets (const juce::String& folderName, int nodeId)
 {
-    auto* actions = getSubPresetActions (processor);
+    auto* actions = ZARPresetBarServices::getSubPresetActions (processor);
     if (actions == nullptr)
         return;
 
@@ -391,7 +380,7 @@ void ZARGlobalSettingsPopupMenu::resaveAllSubPresets (const juce::String& folder
 
             auto meta = state.getOrCreateChildWithName ("Meta", nullptr);
             meta.setProperty ("PRODUCT_ID", productSlug, nullptr);
-            meta.setProperty ("VERSION", "1.0.4", nullptr);
+            meta.setProperty ("VERSION", ZARPresetActions::getRunningVersion(), nullptr);
 
             juce::FileOutputStream stream (target, 16384);
             if (! stream.openedOk())
@@ -427,9 +416,9 @@ void ZARGlobalSettingsPopupMenu::packageSupportFiles (int nodeId)
         if (! copyIntoPackage (source, packageFolder))
             warn (processor, "Failed to copy support file: " + source.getFileName());
 
-    if (auto* actions = getSubPresetActions (processor))
+    if (auto* actions = ZARPresetBarServices::getSubPresetActions (processor))
     {
-        const auto name = nodeSubPresetName (processor, nodeId);
+        const auto name = ZARPresetBarServices::getStoredSubPresetName (processor, nodeId);
         juce::ValueTree state;
         actions->createSubPresetState (state, nodeId, name);
         if (state.isValid())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editor/ZAREditorBase.h"
 #include "ui/editor/ZARGlobalSettingsPopupMenuBase.h"
 
 // The menu behind the preset bar's settings button: what has no control of its own on the panel.
@@ -10,8 +11,9 @@ class ZARGlobalSettingsPopupMenu : public ZARGlobalSettingsPopupMenuBase
 public:
     using ZARGlobalSettingsPopupMenuBase::ZARGlobalSettingsPopupMenuBase;
 
-    static constexpr double scaleSteps[] { 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0 };
-    static constexpr int numScaleSteps = (int) std::size (scaleSteps);
+    // The editor's own steps: the ticks compare against them.
+    static constexpr const auto& scaleSteps = ZAREditorBase::scaleSteps;
+    static constexpr int numScaleSteps = (int) ZAREditorBase::scaleSteps.size();
 
     void addInitializeSubPresetItem (const juce::String& folderName, int nodeId);
     juce::PopupMenu::Item _createShowUserPresetsItem (const juce::String& folderName);

@@ -106,3 +106,10 @@ juce::Path createArcPath (float x, float y, float a, float b, float rotation)
     path.applyTransform (juce::AffineTransform::rotation (rotation).translated (x, y));
     return path;
 }
+
+juce::Colour darkenedForHover (juce::Colour colour)
+{
+    const auto darken = [] (juce::uint8 c)
+    { return (juce::uint8) ((float) c * (1.0f / 1.4f)); };
+    return juce::Colour (darken (colour.getRed()), darken (colour.getGreen()), darken (colour.getBlue()), colour.getAlpha());
+}

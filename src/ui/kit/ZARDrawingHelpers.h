@@ -7,6 +7,9 @@
 // "Modulation Depth" tooltip: title line, blank line, body naming what the control modulates.
 juce::String buildModulationDepthTooltip (const juce::String& description);
 
+// Hover darkening: each channel divided by 1.4, truncated; alpha kept.
+juce::Colour darkenedForHover (juce::Colour colour);
+
 // Raised floating panel: vertical fill gradient and a 1-pixel gradient outline.
 void fillPanelGradient (juce::Graphics& g, juce::Rectangle<int> area, float cornerSize);
 

@@ -4,19 +4,9 @@
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
 #include "parameters/ZARVeloxenParameterTable.h"
+#include "ui/kit/ZARDrawingHelpers.h"
 #include "ui/kit/ZARDropdownBaseInterface.h"
 #include "ui/kit/ZARGlyphText.h"
-
-namespace
-{
-// Hover darkening: each channel divided by 1.4, truncated.
-juce::Colour darkened (juce::Colour colour)
-{
-    const auto darken = [] (juce::uint8 c)
-    { return (juce::uint8) ((float) c * (1.0f / 1.4f)); };
-    return juce::Colour (darken (colour.getRed()), darken (colour.getGreen()), darken (colour.getBlue()), colour.getAlpha());
-}
-} // namespace
 
 ZARLabel::ZARLabelLookAndFeel::ZARLabelLookAndFeel (ZARProcessorInterface* processorInterface)
     : ZARProcessorAccess (processorInterface)
@@ -83,7 +73,7 @@ juce::String ZARLabel::prepareText (juce::Colour& colour)
 
     colour = textColour;
     if (darkenOnHover && isEnabled() && isHovered())
-        colour = darkened (colour);
+        colour = darkenedForHover (colour);
 
     if (showUpperCase)
     {

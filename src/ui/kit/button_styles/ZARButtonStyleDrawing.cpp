@@ -1,5 +1,6 @@
 #include "ui/kit/button_styles/ZARButtonStyleDrawing.h"
 
+#include "ui/kit/ZARDrawingHelpers.h"
 #include "ui/kit/button_styles/ZARButtonStyleBase.h"
 
 bool ZARButtonStyleDrawing::holdsSvgData (const ZARSVGIcon& icon)
@@ -46,10 +47,7 @@ juce::uint32 ZARButtonStyleDrawing::stateColour (const ZARButtonStyleBase& style
 
 juce::Colour ZARButtonStyleDrawing::darkened (juce::Colour colour)
 {
-    constexpr auto factor = 0.71428573f;
-    const auto scale = [] (juce::uint8 channel)
-    { return (juce::uint8) ((float) channel * factor); };
-    return juce::Colour (scale (colour.getRed()), scale (colour.getGreen()), scale (colour.getBlue()), colour.getAlpha());
+    return darkenedForHover (colour);
 }
 
 juce::Rectangle<float> ZARButtonStyleDrawing::insetBox (int w, int h)

@@ -11,5 +11,6 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" --target veloxen_tests veloxen_routines_tests veloxen_noise_tests VeloxenDspLinkCheck -j "$jobs"
 
 cd "$root/build"
-# Editor tests need a display; a virtual one is enough.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600
+# Editor tests need a display; a virtual one is enough. Test processes share it and there is no window
+# manager, so two at once take keyboard focus and windows from each other: one at a time.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 1 --timeout 600

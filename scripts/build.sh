@@ -9,8 +9,4 @@ source "$root/scripts/ccache-env.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" --target Veloxen_VST3 Veloxen_VST
 
-mkdir -p "$HOME/.vst3" "$HOME/.vst"
-rm -rf "$HOME/.vst3/Veloxen.vst3"
-cp -r "$root/build/Veloxen_artefacts/Release/VST3/Veloxen.vst3" "$HOME/.vst3/"
-cp "$root/build/Veloxen_artefacts/Release/VST/Veloxen.so" "$HOME/.vst/"
-echo "Installed Veloxen.vst3 into $HOME/.vst3 and Veloxen.so into $HOME/.vst"
+"$root/scripts/install-plugins.sh" "$root/build/Veloxen_artefacts/Release"

@@ -1,7 +1,13 @@
 #include "support/HostedPlugin.h"
 #include "support/MessageLoop.h"
 #include "support/XWindowPixels.h"
+#include "ui/controls/ZARKnobContainer.h"
 #include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/ZARActionableIssueView.h"
+#include "ui/editor/ZARCoreEffectLfoPanel.h"
+#include "ui/editor/ZAREffectPanelBackplate.h"
+#include "ui/editor/ZAREffectPanelPresetBar.h"
+#include "ui/editor/ZARVeloxenKeyboard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -14,8 +20,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -166,6 +174,15 @@ int distinctColours (const XWindowPixels::Image& image)
     return (int) colours.size();
 }
 
+int distinctColours (const XWindowPixels::Image& image, juce::Rectangle<int> area)
+{
+    std::set<std::uint32_t> colours;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+            colours.insert (image.at (x, y));
+    return (int) colours.size();
+}
+
 int distinctColours (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -200,6 +217,103 @@ double shareMatching (const XWindowPixels::Image& image, const juce::Image& refe
             ++total;
         }
     return matching / (double) total;
+}
+
+template <typename ComponentType>
+std::vector<ComponentType*> findAll (juce::Component& parent)
+{
+    std::vector<ComponentType*> found;
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* match = dynamic_cast<ComponentType*> (child))
+            found.push_back (match);
+        for (auto* nested : findAll<ComponentType> (*child))
+            found.push_back (nested);
+    }
+    return found;
+}
+
+// Mean colour of an area, every other pixel.
+juce::Colour meanColour (const std::function<std::uint32_t (int, int)>& pixelAt, juce::Rectangle<int> area)
+{
+    double sums[3] = {};
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+        {
+            const auto rgb = pixelAt (x, y);
+            sums[0] += (rgb >> 16) & 0xff;
+            sums[1] += (rgb >> 8) & 0xff;
+            sums[2] += rgb & 0xff;
+            ++count;
+        }
+    if (count == 0)
+        return {};
+    return juce::Colour ((juce::uint8) (sums[0] / count), (juce::uint8) (sums[1] / count), (juce::uint8) (sums[2] / count));
+}
+
+// Each static area of the default screen, where the layout puts it in the in-process editor (its transform
+// scales base positions by the factor): the server's pixels there have that area's colours and are not
+// the bare background.
+void expectStaticAreasDrawn (const XWindowPixels::Image& pixels, VeloxenAudioProcessorEditor& reference, const juce::Image& referenceImage)
+{
+    std::vector<std::pair<juce::String, juce::Component*>> areas;
+    for (auto* area : findAll<ZAREffectPanelBackplate> (reference))
+        areas.emplace_back ("backplate", area);
+    for (auto* area : findAll<ZAREffectPanelPresetBar> (reference))
+        areas.emplace_back ("preset bar", area);
+    for (auto* area : findAll<ZARVeloxenKeyboard> (reference))
+        areas.emplace_back ("keyboard", area);
+    for (auto* area : findAll<ZARCoreEffectLfoPanel> (reference))
+        areas.emplace_back ("LFO panel", area);
+    const auto visibleIn = [&] (juce::Component* component)
+    {
+        for (; component != nullptr && component != &reference; component = component->getParentComponent())
+            if (! component->isVisible())
+                return false;
+        return true;
+    };
+    for (auto* knob : findAll<ZARKnobContainer> (reference))
+        if (visibleIn (knob))
+            areas.emplace_back ("knob " + juce::String (areas.size()), knob);
+    ASSERT_GE (areas.size(), 8u) << "backplate, preset bar, keyboard, LFO panel and the knobs";
+
+    const auto hostPixel = [&] (int x, int y)
+    { return pixels.at (x, y); };
+    const auto referencePixel = [&] (int x, int y)
+    { return (std::uint32_t) referenceImage.getPixelAt (x, y).getARGB() & 0xffffffu; };
+    for (const auto& [name, component] : areas)
+    {
+        SCOPED_TRACE (name.toStdString());
+        const auto bounds = reference.getLocalArea (component, component->getLocalBounds()).getIntersection ({ pixels.width, pixels.height });
+        ASSERT_FALSE (bounds.isEmpty());
+        const auto host = meanColour (hostPixel, bounds);
+        const auto expected = meanColour (referencePixel, bounds);
+        EXPECT_TRUE (close ((std::uint32_t) host.getARGB() & 0xffffffu, expected, 12)) << host.toDisplayString (false) << " where the layout gives " << expected.toDisplayString (false);
+        EXPECT_GT (distinctColours (pixels, bounds), 1) << "a painted area, not a flat fill";
+    }
+
+    // Offline, with writable folders, nothing needs the user: no issue pop-up over the screen.
+    for (auto* issueView : findAll<ZARActionableIssueView> (reference))
+        EXPECT_FALSE (issueView->isVisible());
+}
+
+// scripts/screenshot.sh asks for the default screen as the host shows it, for the README.
+void writeScreenshotIfAsked (const XWindowPixels::Image& pixels)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("VELOXEN_SCREENSHOT", {});
+    if (path.isEmpty() || pixels.isEmpty())
+        return;
+
+    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixelAt (x, y, juce::Colour (0xff000000u | pixels.at (x, y)));
+
+    const juce::File file (path);
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk()) << path;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << path;
 }
 
 // Every run gets its own data root and home: the global settings and the desktop folder are the test's.
@@ -300,11 +414,15 @@ void PluginEditorHost::showsTheDefaultScreenAt (double step)
     EXPECT_EQ (pixels.height, expectedHeight);
     EXPECT_GE (share, matchingShare) << "the server's pixels differ from the editor's own rendering";
 
-    // Painted, not a bare window: the editor's background at the corners, scaled with the window.
-    for (const auto& corner : { juce::Point<int> (1, 1), juce::Point<int> (pixels.width - 2, 1),
-                                juce::Point<int> (1, pixels.height - 2), juce::Point<int> (pixels.width - 2, pixels.height - 2) })
+    // Painted, not a bare window: the editor's background in the outermost corner pixels, whatever the scale
+    // (a pixel further in already meets the panels at the smallest step).
+    for (const auto& corner : { juce::Point<int> (0, 0), juce::Point<int> (pixels.width - 1, 0),
+                                juce::Point<int> (0, pixels.height - 1), juce::Point<int> (pixels.width - 1, pixels.height - 1) })
         EXPECT_TRUE (close (pixels.at (corner.x, corner.y), juce::Colour (editorBackground), 2)) << corner.toString();
     EXPECT_GE (distinctColours (pixels), distinctColours (reference) / 2);
+    expectStaticAreasDrawn (pixels, *referenceEditor, reference);
+    if (step == 1.0)
+        writeScreenshotIfAsked (pixels);
 
     EXPECT_TRUE (audio.keepsProcessing());
     audio.stop();
@@ -314,19 +432,11 @@ void PluginEditorHost::showsTheDefaultScreenAt (double step)
     EXPECT_EQ (newXErrors(), 0);
 }
 
-// The default, one step between and the largest whose window fits a 1280 x 1024 screen.
+// The smallest step, the default, one step between and the largest whose window fits a 1280 x 1024 screen.
 TEST_F (PluginEditorHost, TheBuiltEditorShowsItsDefaultScreenAtEachScaleWhileAudioRuns)
 {
-    for (const auto step : { 1.0, 1.25, 1.5 })
+    for (const auto step : { 0.5, 1.0, 1.25, 1.5 })
         showsTheDefaultScreenAt (step);
-}
-
-// The smallest step opens one pixel too wide in a host (374 x 216): the framework's VST3 wrapper fits
-// 373 x 216 to the fixed aspect ratio when the host checks the size. Enable once the editor's
-// constrainer keeps the rounded step sizes.
-TEST_F (PluginEditorHost, DISABLED_TheBuiltEditorOpensAtTheSmallestStep)
-{
-    showsTheDefaultScreenAt (0.5);
 }
 
 TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)

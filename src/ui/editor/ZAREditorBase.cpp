@@ -187,8 +187,10 @@ void ZAREditorBase::initialiseSize (int width, int height)
     // to the smallest size, and that size would be stored as the user's factor.
     if (auto* constrainer = getConstrainer())
     {
+        // The smallest size is rounded down: a VST3 host checks sizes against the limits and the exact ratio in
+        // floating point, and a limit above the exact 215.5 would widen the smallest step by a pixel.
         constrainer->setFixedAspectRatio ((double) width / (double) height);
-        constrainer->setSizeLimits (toNearestPixel (width * minimumScale), toNearestPixel (height * minimumScale),
+        constrainer->setSizeLimits ((int) std::floor (width * minimumScale), (int) std::floor (height * minimumScale),
                                     toNearestPixel (width * maximumScale), toNearestPixel (height * maximumScale));
     }
 

@@ -109,7 +109,7 @@ TEST_F (ZAREditorBaseTest, TheResizeRulesKeepTheAspectRatioBetweenHalfAndFourTim
     auto* constrainer = editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 373);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 216);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 215) << "below the exact 215.5, so the smallest step keeps its 373 x 216";
     EXPECT_EQ (constrainer->getMaximumWidth(), 2984);
     EXPECT_EQ (constrainer->getMaximumHeight(), 1724);
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 746.0 / 431.0);

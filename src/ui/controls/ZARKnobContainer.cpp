@@ -329,7 +329,7 @@ void ZARKnobContainer::restoreImageCache()
 
 void ZARKnobContainer::onVBlankFrame()
 {
-    const auto showing = showingCheck != nullptr ? showingCheck() : isShowing();
+    const auto showing = showingCheck != nullptr ? showingCheck() : isShowingOnScreen (*this);
     if (! showing || ! isEnabled())
         return;
 

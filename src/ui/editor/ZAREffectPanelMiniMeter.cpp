@@ -31,7 +31,7 @@ ZAREffectPanelMiniMeter::ZAREffectPanelMiniMeter (ZARProcessorInterface* process
     : ZARComponent (processorInterface)
     , levelSource (processorInterface, this)
     , showingCheck ([this]
-                    { return isShowing(); })
+                    { return isShowingOnScreen (*this); })
 {
     setCallVBlankCallback (true);
 }
@@ -55,7 +55,7 @@ void ZAREffectPanelMiniMeter::setSource (int newNodeId, int newSide)
 void ZAREffectPanelMiniMeter::setShowingCheck (std::function<bool()> check)
 {
     showingCheck = check ? std::move (check) : std::function<bool()> ([this]
-                                                                      { return isShowing(); });
+                                                                      { return isShowingOnScreen (*this); });
 }
 
 void ZAREffectPanelMiniMeter::resized()

@@ -35,7 +35,7 @@ ZARVeloxenDisplay::ZARVeloxenDisplay (ZARProcessorInterface* processorInterface)
     : ZARComponent (processorInterface)
     , tailFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, 0.0f, juce::Colours::transparentBlack, 1.0f, 0.0f, false))
     , showingCheck ([this]
-                    { return isShowing(); })
+                    { return isShowingOnScreen (*this); })
 {
     tailFill.gradient->addColour (0.5, juce::Colours::transparentBlack);
     // Room for one rounded rectangle, so that paint never grows the path.
@@ -56,7 +56,7 @@ void ZARVeloxenDisplay::setSource (ZARVeloxenNode* effectNode, ZARParameter* fee
 void ZARVeloxenDisplay::setShowingCheck (std::function<bool()> check)
 {
     showingCheck = check ? std::move (check) : std::function<bool()> ([this]
-                                                                      { return isShowing(); });
+                                                                      { return isShowingOnScreen (*this); });
 }
 
 void ZARVeloxenDisplay::resized()

@@ -61,6 +61,37 @@ void ZARComponent::handleVBlank()
     }
 }
 
+bool ZARComponent::isShowingOnScreen (const juce::Component& component)
+{
+    const juce::Component* top = &component;
+    for (;; top = top->getParentComponent())
+    {
+        if (! top->isVisible())
+            return false;
+        if (top->getParentComponent() == nullptr)
+            break;
+    }
+
+    auto* peer = top->getPeer();
+    if (peer == nullptr)
+        return false;
+
+    // Message thread only, as every caller is. The window is only compared, never reached through: a new
+    // window at a freed one's address gets an answer at most one frame old.
+    static const juce::ComponentPeer* askedPeer = nullptr;
+    static double askedAtMs = 0.0;
+    static bool minimised = false;
+    constexpr double answerLifetimeMs = 8.0;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (peer != askedPeer || now - askedAtMs > answerLifetimeMs)
+    {
+        minimised = peer->isMinimised();
+        askedPeer = peer;
+        askedAtMs = now;
+    }
+    return ! minimised;
+}
+
 void ZARComponent::enablementChanged()
 {
     bool disabled = false;

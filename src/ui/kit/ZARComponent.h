@@ -33,6 +33,11 @@ public:
     // Milliseconds on a monotonic clock; the high-resolution counter unless replaced.
     void setFrameClock (FrameClock clock);
 
+    // juce::Component::isShowing for per-frame callers. isShowing asks the window system whether the window
+    // is minimised, a server round trip per call, and every control asks each frame: here the answer is
+    // asked once per window and frame.
+    static bool isShowingOnScreen (const juce::Component& component);
+
     // Position and size in the enclosing editor's unscaled coordinates; empty outside an editor.
     juce::Rectangle<float> getBoundsInEditor() const;
 

@@ -1,6 +1,7 @@
 #include "ui/kit/ZARDrawingHelpers.h"
 
 #include <cmath>
+#include <vector>
 
 juce::String buildModulationDepthTooltip (const juce::String& description)
 {
@@ -54,6 +55,39 @@ int getConicGradientTableSize (const juce::ColourGradient& gradient)
     return juce::jmin (3 * (int) length, juce::jmax (1, (gradient.getNumColours() - 1) * 256));
 }
 
+namespace
+{
+// The angle of every pixel of an area around its centre, as a fraction of a turn: it depends only on the
+// area's size, and a knob face repaints at the same size every frame, so the atan2 of each pixel is kept.
+const std::vector<double>& conicAngles (int width, int height)
+{
+    struct Entry
+    {
+        int width, height;
+        std::vector<double> angles;
+    };
+    thread_local std::vector<Entry> cache;
+
+    for (const auto& entry : cache)
+        if (entry.width == width && entry.height == height)
+            return entry.angles;
+
+    // A handful of knob sizes exist; a screen of new sizes (a resize) starts the cache again.
+    if (cache.size() >= 16)
+        cache.clear();
+
+    Entry entry { width, height, std::vector<double> ((size_t) width * (size_t) height) };
+    const int cx = width / 2;
+    const int cy = height / 2;
+    for (int i = 0; i < height; ++i)
+        for (int j = 0; j < width; ++j)
+            entry.angles[(size_t) (i * width + j)] = (std::atan2 ((double) (i - cy), (double) (j - cx)) + juce::MathConstants<double>::pi)
+                                                     / juce::MathConstants<double>::twoPi;
+    cache.push_back (std::move (entry));
+    return cache.back().angles;
+}
+} // namespace
+
 void fillConicGradient (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area, float rotation)
 {
     if (area.isEmpty())
@@ -63,18 +97,18 @@ void fillConicGradient (juce::Graphics& g, const juce::ColourGradient& gradient,
     juce::HeapBlock<juce::PixelARGB> table ((size_t) n);
     gradient.createLookupTable (table.get(), n);
 
+    const auto& angles = conicAngles (area.getWidth(), area.getHeight());
+    const double turn = 0.8 * (double) rotation;
+
     juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-    const int cx = area.getX() + area.getWidth() / 2;
-    const int cy = area.getY() + area.getHeight() / 2;
     {
         juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
         for (int i = 0; i < area.getHeight(); ++i)
         {
+            const double* row = angles.data() + (size_t) i * (size_t) area.getWidth();
             for (int j = 0; j < area.getWidth(); ++j)
             {
-                const double dx = area.getX() + j - cx;
-                const double dy = area.getY() + i - cy;
-                const double t = (std::atan2 (dy, dx) + juce::MathConstants<double>::pi) / juce::MathConstants<double>::twoPi + 0.8 * (double) rotation;
+                const double t = row[j] + turn;
                 const double f = juce::jlimit (0.0, 0.9999999, t - std::floor (t));
                 const auto index = (int) std::round (f * (n - 1));
                 *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (j, i)) = table[index];

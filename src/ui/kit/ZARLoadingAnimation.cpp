@@ -68,7 +68,7 @@ void ZARLoadingAnimation::paint (juce::Graphics& g)
 
 void ZARLoadingAnimation::onVBlankFrame()
 {
-    if (! isShowing())
+    if (! isShowingOnScreen (*this))
         return;
 
     repaint();

@@ -181,3 +181,40 @@ TEST (ZAREditorBaseScale, UnusableStoredFactorsReadAsOne)
     services.settings.setProperty ("EDITOR_SCALE_FACTOR", 1.25);
     EXPECT_EQ (editor.getScaleFactor(), 1.25);
 }
+
+// The per-frame showing check answers as the framework's isShowing does, for hidden parts, a tree off
+// screen and a window on screen.
+TEST_F (ZARComponentTest, ShowingOnScreenAgreesWithTheFrameworksShowing)
+{
+    juce::Component window, middle;
+    window.setSize (100, 100);
+    middle.setBounds (0, 0, 50, 50);
+    component.setBounds (0, 0, 20, 20);
+    window.addAndMakeVisible (middle);
+    middle.addAndMakeVisible (component);
+
+    const auto agree = [&] (const char* what)
+    {
+        EXPECT_EQ (ZARComponent::isShowingOnScreen (component), component.isShowing()) << what;
+        return ZARComponent::isShowingOnScreen (component);
+    };
+
+    window.setVisible (true);
+    EXPECT_FALSE (agree ("no window"));
+
+    window.addToDesktop (0);
+    MessageLoop::runFor (20);
+    EXPECT_TRUE (agree ("on a window"));
+
+    middle.setVisible (false);
+    EXPECT_FALSE (agree ("parent hidden"));
+    middle.setVisible (true);
+    component.setVisible (false);
+    EXPECT_FALSE (agree ("itself hidden"));
+    component.setVisible (true);
+    window.setVisible (false);
+    EXPECT_FALSE (agree ("window hidden"));
+
+    window.removeFromDesktop();
+    middle.removeChildComponent (&component);
+}

@@ -48,7 +48,7 @@ void ZARSliderMeter::takeScaleFromParameter()
 
 void ZARSliderMeter::onVBlankFrame()
 {
-    const auto showing = showingCheck != nullptr ? showingCheck() : isShowing();
+    const auto showing = showingCheck != nullptr ? showingCheck() : ZARComponent::isShowingOnScreen (*this);
     if (! showing)
     {
         levelSource.reset();

@@ -76,12 +76,13 @@ bool ZARComponent::isShowingOnScreen (const juce::Component& component)
     if (peer == nullptr)
         return false;
 
-    // Message thread only, as every caller is. The window is only compared, never reached through: a new
-    // window at a freed one's address gets an answer at most one frame old.
+    // Message thread only, as every caller is. A window minimised or restored is noticed within a tenth of
+    // a second, which no one sees. The window is only compared, never reached through: a new window at a
+    // freed one's address gets an answer at most that old.
     static const juce::ComponentPeer* askedPeer = nullptr;
     static double askedAtMs = 0.0;
     static bool minimised = false;
-    constexpr double answerLifetimeMs = 8.0;
+    constexpr double answerLifetimeMs = 100.0;
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (peer != askedPeer || now - askedAtMs > answerLifetimeMs)
     {

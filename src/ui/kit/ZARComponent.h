@@ -34,8 +34,8 @@ public:
     void setFrameClock (FrameClock clock);
 
     // juce::Component::isShowing for per-frame callers. isShowing asks the window system whether the window
-    // is minimised, a server round trip per call, and every control asks each frame: here the answer is
-    // asked once per window and frame.
+    // is minimised, a server round trip per call, and every control asks each frame: here the window
+    // system is asked at most ten times a second.
     static bool isShowingOnScreen (const juce::Component& component);
 
     // Position and size in the enclosing editor's unscaled coordinates; empty outside an editor.

@@ -1,5 +1,7 @@
 #include "engine/dsp/ZARMultiFilter.h"
 
+#include "engine/dsp/ZARFastMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -341,29 +343,42 @@ float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
         return 0.0f;
 
     const auto w = juce::MathConstants<double>::twoPi * f / (double) sampleRate;
-    const auto z1 = std::polar (1.0, -w);
-    const auto z2 = z1 * z1;
     const auto& c = coefficients;
 
-    std::complex<double> numerator = c.b0 + c.b1 * z1;
-    std::complex<double> denominator = 1.0 + c.a1 * z1;
+    // z^-1 = cos w - j sin w; the response's angle is that of the numerator
+    // times the denominator's conjugate, which needs no division.
+    const auto [sinW, cosW] = ZARFastMath::sinCos (w);
+    double numRe = c.b0 + c.b1 * cosW, numIm = -c.b1 * sinW;
+    double denRe = 1.0 + c.a1 * cosW, denIm = -c.a1 * sinW;
 
     if (c.order >= 2)
     {
-        numerator += c.b2 * z2;
-        denominator += c.a2 * z2;
+        const auto cos2W = cosW * cosW - sinW * sinW;
+        const auto sin2W = 2.0 * sinW * cosW;
+        numRe += c.b2 * cos2W;
+        numIm -= c.b2 * sin2W;
+        denRe += c.a2 * cos2W;
+        denIm -= c.a2 * sin2W;
     }
 
     constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
 
-    if (denominator == 0.0)
+    if (denRe == 0.0 && denIm == 0.0)
         return (float) nan;
 
-    // std::complex division scales its operands, so it does not overflow.
-    const auto h = numerator / denominator;
+    const auto re = numRe * denRe + numIm * denIm;
+    const auto im = numIm * denRe - numRe * denIm;
 
-    if (! std::isfinite (h.real()) || ! std::isfinite (h.imag()))
-        return (float) nan;
+    if (! std::isfinite (re) || ! std::isfinite (im))
+    {
+        // Products too large for a double: the library's division scales its operands.
+        const auto h = std::complex<double> (numRe, numIm) / std::complex<double> (denRe, denIm);
 
-    return (float) (std::atan2 (h.imag(), h.real()) / juce::MathConstants<double>::twoPi / f);
+        if (! std::isfinite (h.real()) || ! std::isfinite (h.imag()))
+            return (float) nan;
+
+        return (float) (std::atan2 (h.imag(), h.real()) / juce::MathConstants<double>::twoPi / f);
+    }
+
+    return (float) (ZARFastMath::atan2 (im, re) / juce::MathConstants<double>::twoPi / f);
 }

@@ -48,16 +48,27 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
 
     const float values[4] = { cutoff, defaultQ, 1.0f, 0.0f };
 
+    // Q, gain and the spare resting on their values already (the usual case:
+    // only the cutoff moves) would come out of every step below unchanged.
+    bool onlyCutoff = true;
+
+    for (size_t i = 1; i < parameters.size(); ++i)
+        onlyCutoff = onlyCutoff && ! parameters[i].isSmoothing() && parameters[i].getTargetValue() == values[i];
+
+    const size_t numParameters = onlyCutoff ? 1 : parameters.size();
+
     // A new ramp starts from where the parameters stand at this sample, not
     // from the end of the running glide; the glide is designed afresh.
     if (glideRemaining > 0)
     {
-        catchUpParameters (designInterval - glideRemaining);
+        for (size_t i = 0; i < numParameters; ++i)
+            parameters[i].skip (designInterval - glideRemaining);
+
         glideRemaining = 0;
         needsDesign = true;
     }
 
-    for (size_t i = 0; i < parameters.size(); ++i)
+    for (size_t i = 0; i < numParameters; ++i)
     {
         auto& parameter = parameters[i];
 
@@ -86,7 +97,7 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
         glideRemaining = 0;
     }
 
-    if (anyParameterSmoothing())
+    if (onlyCutoff ? parameters[cutoffIndex].isSmoothing() : anyParameterSmoothing())
         needsDesign = true;
 }
 
@@ -319,12 +330,6 @@ void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, do
     stepA1 = (next.a1 - a1) * scale;
     g.targetB0 = next.b0;
     g.targetA1 = next.a1;
-}
-
-void ZARMultiFilter::catchUpParameters (int steps) noexcept
-{
-    for (auto& parameter : parameters)
-        parameter.skip (steps);
 }
 
 void ZARMultiFilter::reset() noexcept

@@ -138,7 +138,6 @@ private:
     static void planOnePoleGlide (OnePoleGlide& glide, double b0, double a1, double& stepB0, double& stepA1) noexcept;
     void finishGlide() noexcept;
     void landGlideParameters() noexcept;
-    void catchUpParameters (int steps) noexcept;
 
     void glideCoefficients() noexcept
     {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -290,9 +291,11 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         std::fill (chunk.wetNormalisation, chunk.wetNormalisation + numSamples, wetNormalisationValue);
         std::fill (chunk.sequencerBypass, chunk.sequencerBypass + numSamples, sequencerBypassValue);
 
-        for (int i = 0; i < numSamples; ++i)
-            for (int v = 0; v < maxVoices; ++v)
-                chunk.level[i][v] = voices[v].level;
+        for (int v = 0; v < maxVoices; ++v)
+            chunk.level[0][v] = voices[v].level;
+
+        for (int i = 1; i < numSamples; ++i)
+            std::memcpy (chunk.level[i], chunk.level[0], sizeof (chunk.level[0]));
 
         n = numSamples;
     }

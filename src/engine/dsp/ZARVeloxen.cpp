@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -291,11 +290,9 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         std::fill (chunk.wetNormalisation, chunk.wetNormalisation + numSamples, wetNormalisationValue);
         std::fill (chunk.sequencerBypass, chunk.sequencerBypass + numSamples, sequencerBypassValue);
 
+        // One row: the voice bank copies it if the chunk needs one per sample.
         for (int v = 0; v < maxVoices; ++v)
             chunk.level[0][v] = voices[v].level;
-
-        for (int i = 1; i < numSamples; ++i)
-            std::memcpy (chunk.level[i], chunk.level[0], sizeof (chunk.level[0]));
 
         n = numSamples;
     }

@@ -126,12 +126,17 @@ void ZARVoiceBank::mixChunk (ZARVoiceLanes::Chunk& chunk, int length, bool stead
         // Every sample's levels, gains and shares are the first one's.
         sumSettledLevels (chunk, length, runs);
         computeShares (chunk, 1);
-        copyFirstRow (chunk.share, length);
+        chunk.voiceRowStep = 0;
     }
     else
     {
+        // A steady chunk came with its first row of levels only.
+        if (steady)
+            copyFirstRow (chunk.level, length);
+
         sumLevels (chunk, length, steady, runs);
         computeShares (chunk, length);
+        chunk.voiceRowStep = 1;
     }
 
     uint64_t sounding = 0;
@@ -182,7 +187,7 @@ void ZARVoiceBank::copyFirstRow (float (*rows)[maxVoices], int length) noexcept
 }
 
 // sumLevels for a steady chunk in which every voice is on at a steady gain or
-// silent: the same sums, once.
+// silent: the same sums, once, into the first row.
 void ZARVoiceBank::sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, int* runs) noexcept
 {
     auto total = chunk.normalisation[0];
@@ -199,8 +204,7 @@ void ZARVoiceBank::sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, in
         runs[v] = length;
     }
 
-    std::fill (chunk.normalisation, chunk.normalisation + length, 1.0f / std::max (0.25f, total));
-    copyFirstRow (chunk.activeGain, length);
+    chunk.normalisation[0] = 1.0f / std::max (0.25f, total);
 }
 
 // A voice fading out stops for good once its gain is gone, so it sounds for

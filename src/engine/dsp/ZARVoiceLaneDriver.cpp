@@ -198,7 +198,9 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
 
     if (! inOrder)
     {
-        for (int n = start; n < end; ++n)
+        const auto rows = chunk.voiceRowStep == 0 ? 1 : end;
+
+        for (int n = chunk.voiceRowStep == 0 ? 0 : start; n < rows; ++n)
         {
             for (int k = 0; k < numListed; ++k)
             {
@@ -334,6 +336,7 @@ void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLan
 {
     auto& L = lanes;
     const auto last = end - 1;
+    const auto lastRow = last * chunk.voiceRowStep;
 
     for (int k = 0; k < numListed; ++k)
     {
@@ -350,8 +353,8 @@ void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLan
         voice.fadeInR = L.fadeIn[r];
         voice.outputL = L.out[l];
         voice.outputR = L.out[r];
-        voice.inputL = chunk.inL[last] * chunk.activeGain[last][v];
-        voice.inputR = chunk.inR[last] * chunk.activeGain[last][v];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[lastRow][v];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[lastRow][v];
         voice.lineL.markWritten (end - start);
         voice.lineR.markWritten (end - start);
 

@@ -268,7 +268,7 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     if (remaining <= 0)
     {
         glideRemaining = 0;
-        needsDesign = false;
+        needsDesign = glide.start.isSmoothing();
         return;
     }
 
@@ -302,18 +302,21 @@ int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1
         return g.interval - 1;
     }
 
-    b0 = g.targetB0;
-    a1 = g.targetA1;
-    g.start = g.ahead;
+    landOnePoleGlide (g, b0, a1, stepB0, stepA1);
 
     if (! g.start.isSmoothing())
-    {
-        stepB0 = stepA1 = 0.0;
         return 0;
-    }
 
     planOnePoleGlide (g, b0, a1, stepB0, stepA1);
     return g.interval;
+}
+
+void ZARMultiFilter::landOnePoleGlide (OnePoleGlide& g, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+{
+    b0 = g.targetB0;
+    a1 = g.targetA1;
+    g.start = g.ahead;
+    stepB0 = stepA1 = 0.0;
 }
 
 void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept

@@ -72,8 +72,11 @@ void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
 
 // Sample n is a design or the end of a glide for these lanes. A glide of
 // a one-pole filter whose cutoff alone ramps starts, lands and plans the
-// next one here; anything else the filter itself moves on.
-int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
+// next one here; anything else the filter itself moves on. A glide landing
+// on the run's last sample is not planned on: the next block most often
+// retargets the filter, which drops such a plan, and otherwise the filter
+// plans the same glide itself.
+int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample, bool& filterMoved) noexcept
 {
     int next = noEvent;
     filterMoved = false;
@@ -85,10 +88,16 @@ int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMov
             if (g.own[j])
             {
                 const auto sign = g.glide[j].b1Sign();
-                const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                int toNext = 0;
+
+                if (n == lastSample && ! g.glide[j].starting)
+                    ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                else
+                    toNext = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+
                 f.b1[j] = sign * f.b0[j];
                 f.db1[j] = sign * f.db0[j];
-                f.eventAt[j] = next > 0 ? n + next : noEvent;
+                f.eventAt[j] = toNext > 0 ? n + toNext : noEvent;
             }
             else
             {
@@ -315,7 +324,7 @@ void ZARVoiceLaneDriver::runPasses (ZARVoiceLanes::Pass& pass, int width, int nu
                 if (n == nextEvent[f])
                 {
                     bool filterMoved = false;
-                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, filterMoved);
+                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, end - 1, filterMoved);
 
                     // Glides run here stay first order; only a filter's own move can change that.
                     if (filterMoved)

@@ -68,7 +68,7 @@ ZARVeloxenSettings sweptSettings (int voices, int blockSize, bool scaleMode)
 // One engine fed a host's blocks, past the voices' fade-in and the first sweep ramps.
 struct EngineRig
 {
-    EngineRig (int blockSizeToUse, int voices, bool scaleMode, int kernelWidth)
+    EngineRig (int blockSizeToUse, int voices, bool scaleMode, int kernelWidth, int warmUpSamples = (int) sampleRate)
         : blockSize (blockSizeToUse)
         , settings (sweptSettings (voices, blockSizeToUse, scaleMode))
         , input (blockSizeToUse)
@@ -80,7 +80,7 @@ struct EngineRig
 
         engine->prepare (sampleRate, (float) blockSize);
 
-        for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+        for (int i = 0; i < warmUpSamples / blockSize; ++i)
             render();
     }
 
@@ -194,15 +194,28 @@ void renderEngine (benchmark::State& state, bool scaleMode)
 void BM_VeloxenSwept (benchmark::State& state) { renderEngine (state, false); }
 void BM_VeloxenScaleSequencer (benchmark::State& state) { renderEngine (state, true); }
 
+double median (std::vector<double> values)
+{
+    std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The lines hold 2^19 samples at 48 kHz and their pages become resident as they are first written: until
+// then a block also pays for the pages it touches first, which is not what this row is about.
+constexpr int residentLinesSamples = (1 << 19) + 48000;
+
 // Each block runs after the caches were flushed; the block after it, run at once, is the warm figure of the
-// same run. The chorus is flushed before its blocks too.
+// same run. The chorus is flushed before its blocks too. The engine starts with its lines resident, as in a
+// session that has played for a while; the ratio is that of the medians, so a block the system interrupted
+// does not decide it.
 void BM_VeloxenSweptCacheCold (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
-    EngineRig engine (blockSize, (int) state.range (1), false, 0);
+    EngineRig engine (blockSize, (int) state.range (1), false, 0, residentLinesSamples);
     ChorusRig chorus (blockSize);
     CacheEvictor evictor;
     double engineSeconds = 0.0, chorusSeconds = 0.0, warmSeconds = 0.0;
+    std::vector<double> cold, warm;
 
     for (auto _ : state)
     {
@@ -211,8 +224,10 @@ void BM_VeloxenSweptCacheCold (benchmark::State& state)
                                          { engine.render(); });
         state.SetIterationTime (seconds);
         engineSeconds += seconds;
-        warmSeconds += secondsFor ([&]
-                                   { engine.render(); });
+        cold.push_back (seconds);
+        warm.push_back (secondsFor ([&]
+                                    { engine.render(); }));
+        warmSeconds += warm.back();
 
         evictor.evict();
         chorusSeconds += secondsFor ([&]
@@ -221,7 +236,9 @@ void BM_VeloxenSweptCacheCold (benchmark::State& state)
 
     setPerFrameCounters (state, blockSize, engineSeconds, chorusSeconds);
     state.counters["warm_ns_per_frame"] = warmSeconds * 1.0e9 / ((double) state.iterations() * blockSize);
-    state.counters["cold_over_warm"] = engineSeconds / warmSeconds;
+    state.counters["cold_median_ns_per_frame"] = median (cold) * 1.0e9 / blockSize;
+    state.counters["warm_median_ns_per_frame"] = median (warm) * 1.0e9 / blockSize;
+    state.counters["cold_over_warm"] = median (cold) / median (warm);
 }
 
 double residentBytes()
@@ -259,8 +276,7 @@ void measureInstances (benchmark::State& state, MakeAndPrepare&& makeAndPrepare)
         times.push_back (seconds);
     }
 
-    std::nth_element (times.begin(), times.begin() + (long) times.size() / 2, times.end());
-    state.counters["median_ms"] = times[times.size() / 2] * 1.0e3;
+    state.counters["median_ms"] = median (times) * 1.0e3;
     state.counters["resident_MiB"] = residentAfterPrepare / (1024.0 * 1024.0);
 }
 
@@ -292,7 +308,7 @@ BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 128, 278, 512 }, { 1, 4, 8 }, 
 BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 8 }, { 4, 8 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 // A fixed count: each iteration sweeps the eviction buffer twice, which dwarfs the block itself.
-BENCHMARK (BM_VeloxenSweptCacheCold)->ArgsProduct ({ { 64, 278, 512 }, { 8 } })->ArgNames ({ "block", "voices" })->UseManualTime()->Iterations (150);
+BENCHMARK (BM_VeloxenSweptCacheCold)->ArgsProduct ({ { 64, 278, 512 }, { 8 } })->ArgNames ({ "block", "voices" })->UseManualTime()->Iterations (300);
 BENCHMARK (BM_EngineInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NodeInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
 

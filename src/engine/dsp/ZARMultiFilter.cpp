@@ -1,5 +1,7 @@
 #include "engine/dsp/ZARMultiFilter.h"
 
+#include "engine/dsp/ZARFastMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -46,16 +48,27 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
 
     const float values[4] = { cutoff, defaultQ, 1.0f, 0.0f };
 
+    // Q, gain and the spare resting on their values already (the usual case:
+    // only the cutoff moves) would come out of every step below unchanged.
+    bool onlyCutoff = true;
+
+    for (size_t i = 1; i < parameters.size(); ++i)
+        onlyCutoff = onlyCutoff && ! parameters[i].isSmoothing() && parameters[i].getTargetValue() == values[i];
+
+    const size_t numParameters = onlyCutoff ? 1 : parameters.size();
+
     // A new ramp starts from where the parameters stand at this sample, not
     // from the end of the running glide; the glide is designed afresh.
     if (glideRemaining > 0)
     {
-        catchUpParameters (designInterval - glideRemaining);
+        for (size_t i = 0; i < numParameters; ++i)
+            parameters[i].skip (designInterval - glideRemaining);
+
         glideRemaining = 0;
         needsDesign = true;
     }
 
-    for (size_t i = 0; i < parameters.size(); ++i)
+    for (size_t i = 0; i < numParameters; ++i)
     {
         auto& parameter = parameters[i];
 
@@ -84,7 +97,7 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
         glideRemaining = 0;
     }
 
-    if (anyParameterSmoothing())
+    if (onlyCutoff ? parameters[cutoffIndex].isSmoothing() : anyParameterSmoothing())
         needsDesign = true;
 }
 
@@ -255,7 +268,7 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     if (remaining <= 0)
     {
         glideRemaining = 0;
-        needsDesign = false;
+        needsDesign = glide.start.isSmoothing();
         return;
     }
 
@@ -289,18 +302,21 @@ int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1
         return g.interval - 1;
     }
 
-    b0 = g.targetB0;
-    a1 = g.targetA1;
-    g.start = g.ahead;
+    landOnePoleGlide (g, b0, a1, stepB0, stepA1);
 
     if (! g.start.isSmoothing())
-    {
-        stepB0 = stepA1 = 0.0;
         return 0;
-    }
 
     planOnePoleGlide (g, b0, a1, stepB0, stepA1);
     return g.interval;
+}
+
+void ZARMultiFilter::landOnePoleGlide (OnePoleGlide& g, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+{
+    b0 = g.targetB0;
+    a1 = g.targetA1;
+    g.start = g.ahead;
+    stepB0 = stepA1 = 0.0;
 }
 
 void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept
@@ -319,12 +335,6 @@ void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, do
     g.targetA1 = next.a1;
 }
 
-void ZARMultiFilter::catchUpParameters (int steps) noexcept
-{
-    for (auto& parameter : parameters)
-        parameter.skip (steps);
-}
-
 void ZARMultiFilter::reset() noexcept
 {
     s1 = 0.0;
@@ -341,29 +351,42 @@ float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
         return 0.0f;
 
     const auto w = juce::MathConstants<double>::twoPi * f / (double) sampleRate;
-    const auto z1 = std::polar (1.0, -w);
-    const auto z2 = z1 * z1;
     const auto& c = coefficients;
 
-    std::complex<double> numerator = c.b0 + c.b1 * z1;
-    std::complex<double> denominator = 1.0 + c.a1 * z1;
+    // z^-1 = cos w - j sin w; the response's angle is that of the numerator
+    // times the denominator's conjugate, which needs no division.
+    const auto [sinW, cosW] = ZARFastMath::sinCos (w);
+    double numRe = c.b0 + c.b1 * cosW, numIm = -c.b1 * sinW;
+    double denRe = 1.0 + c.a1 * cosW, denIm = -c.a1 * sinW;
 
     if (c.order >= 2)
     {
-        numerator += c.b2 * z2;
-        denominator += c.a2 * z2;
+        const auto cos2W = cosW * cosW - sinW * sinW;
+        const auto sin2W = 2.0 * sinW * cosW;
+        numRe += c.b2 * cos2W;
+        numIm -= c.b2 * sin2W;
+        denRe += c.a2 * cos2W;
+        denIm -= c.a2 * sin2W;
     }
 
     constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
 
-    if (denominator == 0.0)
+    if (denRe == 0.0 && denIm == 0.0)
         return (float) nan;
 
-    // std::complex division scales its operands, so it does not overflow.
-    const auto h = numerator / denominator;
+    const auto re = numRe * denRe + numIm * denIm;
+    const auto im = numIm * denRe - numRe * denIm;
 
-    if (! std::isfinite (h.real()) || ! std::isfinite (h.imag()))
-        return (float) nan;
+    if (! std::isfinite (re) || ! std::isfinite (im))
+    {
+        // Products too large for a double: the library's division scales its operands.
+        const auto h = std::complex<double> (numRe, numIm) / std::complex<double> (denRe, denIm);
 
-    return (float) (std::atan2 (h.imag(), h.real()) / juce::MathConstants<double>::twoPi / f);
+        if (! std::isfinite (h.real()) || ! std::isfinite (h.imag()))
+            return (float) nan;
+
+        return (float) (std::atan2 (h.imag(), h.real()) / juce::MathConstants<double>::twoPi / f);
+    }
+
+    return (float) (ZARFastMath::atan2 (im, re) / juce::MathConstants<double>::twoPi / f);
 }

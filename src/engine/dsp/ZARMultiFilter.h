@@ -92,7 +92,8 @@ public:
     bool getOnePoleGlide (OnePoleGlide& glide) noexcept;
 
     /** Takes back a glide run elsewhere: coefficients and step where they
-        stand, and the samples left before it lands (0: resting at its target). */
+        stand, and the samples left before it lands (0: landed on its target,
+        whence the filter plans the next glide itself if the cutoff still moves). */
     void setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept;
 
     /** What the filter itself does on the sample a glide starts or lands: a
@@ -101,6 +102,12 @@ public:
         to the next landing, or 0 once the cutoff has come to rest (the steps
         are then zero). */
     static int runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
+
+    /** The landing of a running glide without planning the next one: for an
+        owner whose run ends on that sample. The next glide, planned on the
+        following sample from the same ramp, is the one runOnePoleGlide would
+        have planned, so the coefficients come out the same. */
+    static void landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
 
     void processSample (float& sample) noexcept
     {
@@ -138,7 +145,6 @@ private:
     static void planOnePoleGlide (OnePoleGlide& glide, double b0, double a1, double& stepB0, double& stepA1) noexcept;
     void finishGlide() noexcept;
     void landGlideParameters() noexcept;
-    void catchUpParameters (int steps) noexcept;
 
     void glideCoefficients() noexcept
     {

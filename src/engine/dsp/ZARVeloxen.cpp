@@ -290,9 +290,9 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         std::fill (chunk.wetNormalisation, chunk.wetNormalisation + numSamples, wetNormalisationValue);
         std::fill (chunk.sequencerBypass, chunk.sequencerBypass + numSamples, sequencerBypassValue);
 
-        for (int i = 0; i < numSamples; ++i)
-            for (int v = 0; v < maxVoices; ++v)
-                chunk.level[i][v] = voices[v].level;
+        // One row: the voice bank copies it if the chunk needs one per sample.
+        for (int v = 0; v < maxVoices; ++v)
+            chunk.level[0][v] = voices[v].level;
 
         n = numSamples;
     }

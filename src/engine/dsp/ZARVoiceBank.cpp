@@ -5,6 +5,7 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace
@@ -119,8 +120,24 @@ void ZARVoiceBank::applyStereoWidth (float width, int numVoices, bool full) noex
 void ZARVoiceBank::mixChunk (ZARVoiceLanes::Chunk& chunk, int length, bool steady, float wetPolarity) noexcept
 {
     int runs[maxVoices] = {};
-    sumLevels (chunk, length, steady, runs);
-    computeShares (chunk, length);
+
+    if (steady && allSettled())
+    {
+        // Every sample's levels, gains and shares are the first one's.
+        sumSettledLevels (chunk, length, runs);
+        computeShares (chunk, 1);
+        chunk.voiceRowStep = 0;
+    }
+    else
+    {
+        // A steady chunk came with its first row of levels only.
+        if (steady)
+            copyFirstRow (chunk.level, length);
+
+        sumLevels (chunk, length, steady, runs);
+        computeShares (chunk, length);
+        chunk.voiceRowStep = 1;
+    }
 
     uint64_t sounding = 0;
 
@@ -154,6 +171,40 @@ void ZARVoiceBank::mixChunk (ZARVoiceLanes::Chunk& chunk, int length, bool stead
 
     soundingVoices = sounding;
     writeIndex = (writeIndex + length) & lineMask;
+}
+
+bool ZARVoiceBank::allSettled() const noexcept
+{
+    return std::all_of (voices.begin(), voices.end(), [] (const auto& v)
+                        { return (v.isActive && ! v.activeGain.isSmoothing()) || ! v.isSounding(); });
+}
+
+void ZARVoiceBank::copyFirstRow (float (*rows)[maxVoices], int length) noexcept
+{
+    // A fixed size, so the copy is a pair of vector moves rather than a call.
+    for (int n = 1; n < length; ++n)
+        std::memcpy (rows[n], rows[0], sizeof (rows[0]));
+}
+
+// sumLevels for a steady chunk in which every voice is on at a steady gain or
+// silent: the same sums, once, into the first row.
+void ZARVoiceBank::sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, int* runs) noexcept
+{
+    auto total = chunk.normalisation[0];
+
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        const auto& voice = voices[(size_t) v];
+
+        if (! voice.isActive)
+            continue;
+
+        total += voice.activeGain.getCurrentValue() * voice.level;
+        chunk.activeGain[0][v] = voice.activeGain.getTargetValue();
+        runs[v] = length;
+    }
+
+    chunk.normalisation[0] = 1.0f / std::max (0.25f, total);
 }
 
 // A voice fading out stops for good once its gain is gone, so it sounds for

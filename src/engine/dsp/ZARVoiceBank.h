@@ -52,6 +52,9 @@ public:
     void setKernelWidth (int width) noexcept { driver.setKernelWidth (width); }
 
 private:
+    bool allSettled() const noexcept;
+    void sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, int* runs) noexcept;
+    static void copyFirstRow (float (*rows)[maxVoices], int length) noexcept;
     void sumLevels (ZARVoiceLanes::Chunk& chunk, int length, bool steady, int* runs) noexcept;
     static void computeShares (ZARVoiceLanes::Chunk& chunk, int length) noexcept;
 

@@ -312,6 +312,7 @@ struct ZARVoiceKernel
         const auto oneAndHalf = S::splat (1.5f);
         const auto lineSize = pass.lineSize;
         const auto mask = pass.lineMask;
+        const auto rowStep = chunk.voiceRowStep;
 
         const int j = width * group;
         const int firstVoice = voicesPerGroup * group;
@@ -373,7 +374,7 @@ struct ZARVoiceKernel
             const auto delay = delayRamp.value;
 
             // A retuned line fades its input in.
-            auto x = input * S::eachVoice (pass.voiceGain[n] + firstVoice);
+            auto x = input * S::eachVoice (pass.voiceGain[n * rowStep] + firstVoice);
 
             if (fading)
             {
@@ -525,7 +526,7 @@ struct ZARVoiceKernel
             if (gainRamps)
                 gainRamp.advance();
 
-            S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
+            S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n * rowStep] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
         }
 
         addTerms (chunk, terms, pass.from, pass.to, voicesHere);

@@ -72,8 +72,11 @@ void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
 
 // Sample n is a design or the end of a glide for these lanes. A glide of
 // a one-pole filter whose cutoff alone ramps starts, lands and plans the
-// next one here; anything else the filter itself moves on.
-int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMoved) noexcept
+// next one here; anything else the filter itself moves on. A glide landing
+// on the run's last sample is not planned on: the next block most often
+// retargets the filter, which drops such a plan, and otherwise the filter
+// plans the same glide itself.
+int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample, bool& filterMoved) noexcept
 {
     int next = noEvent;
     filterMoved = false;
@@ -85,10 +88,16 @@ int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, bool& filterMov
             if (g.own[j])
             {
                 const auto sign = g.glide[j].b1Sign();
-                const auto next = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                int toNext = 0;
+
+                if (n == lastSample && ! g.glide[j].starting)
+                    ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+                else
+                    toNext = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+
                 f.b1[j] = sign * f.b0[j];
                 f.db1[j] = sign * f.db0[j];
-                f.eventAt[j] = next > 0 ? n + next : noEvent;
+                f.eventAt[j] = toNext > 0 ? n + toNext : noEvent;
             }
             else
             {
@@ -198,7 +207,9 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
 
     if (! inOrder)
     {
-        for (int n = start; n < end; ++n)
+        const auto rows = chunk.voiceRowStep == 0 ? 1 : end;
+
+        for (int n = chunk.voiceRowStep == 0 ? 0 : start; n < rows; ++n)
         {
             for (int k = 0; k < numListed; ++k)
             {
@@ -313,7 +324,7 @@ void ZARVoiceLaneDriver::runPasses (ZARVoiceLanes::Pass& pass, int width, int nu
                 if (n == nextEvent[f])
                 {
                     bool filterMoved = false;
-                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, filterMoved);
+                    nextEvent[f] = runFilterEvents (L.filters[f], glides[f], numLanes, n, end - 1, filterMoved);
 
                     // Glides run here stay first order; only a filter's own move can change that.
                     if (filterMoved)
@@ -334,6 +345,7 @@ void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLan
 {
     auto& L = lanes;
     const auto last = end - 1;
+    const auto lastRow = last * chunk.voiceRowStep;
 
     for (int k = 0; k < numListed; ++k)
     {
@@ -350,8 +362,8 @@ void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLan
         voice.fadeInR = L.fadeIn[r];
         voice.outputL = L.out[l];
         voice.outputR = L.out[r];
-        voice.inputL = chunk.inL[last] * chunk.activeGain[last][v];
-        voice.inputR = chunk.inR[last] * chunk.activeGain[last][v];
+        voice.inputL = chunk.inL[last] * chunk.activeGain[lastRow][v];
+        voice.inputR = chunk.inR[last] * chunk.activeGain[lastRow][v];
         voice.lineL.markWritten (end - start);
         voice.lineR.markWritten (end - start);
 

@@ -40,6 +40,10 @@ struct ZARVoiceLanes
         // The same for a run whose voices are not 0, 1, 2 ... in order.
         alignas (32) float listedGain[chunkSize][maxVoices];
         alignas (32) float listedShare[chunkSize][maxVoices];
+
+        // Sample n's gains and shares are in row n * voiceRowStep: 0 when every
+        // sample's are the first one's, so a steady chunk fills and reads one row.
+        int32_t voiceRowStep = 1;
     };
 
     /** The two loop filters of each line: damping, then the feedback high-pass. */

@@ -397,84 +397,94 @@ TEST (ZARMultiFilterTest, GlidedDesignTracksAPerSampleDesignDuringARamp)
 // every sample: through a retarget, to the end of the ramp and after it.
 TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
 {
-    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass })
-    {
-        auto own = makeFilter (type, 300.0f);
-        auto handed = makeFilter (type, 300.0f);
-
-        for (auto* f : { &own, &handed })
+    // Runs of 70 samples hand glides over mid-way; runs of 64 end on a landing,
+    // which the owner lands without planning the next glide.
+    for (const int runLength : { 70, 64 })
+        for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass })
         {
-            f->setDesignInterval (32);
-            f->parameters[ZARMultiFilter::cutoffIndex].reset (300);
-        }
+            auto own = makeFilter (type, 300.0f);
+            auto handed = makeFilter (type, 300.0f);
 
-        int handedOver = 0, starts = 0;
-
-        for (const float cutoff : { 5000.0f, 900.0f, 900.0f })
-        {
-            own.setTypeAndCutoff (type, cutoff, false);
-            handed.setTypeAndCutoff (type, cutoff, false);
-
-            for (int n = 0; n < 300;)
+            for (auto* f : { &own, &handed })
             {
-                ZARMultiFilter::OnePoleGlide glide;
-
-                if (! handed.getOnePoleGlide (glide))
-                {
-                    own.advanceCoefficients();
-                    handed.advanceCoefficients();
-                    ++n;
-                    continue;
-                }
-
-                // Run by hand up to 70 samples: a start, steps, landings and new plans.
-                auto b0 = handed.coefficients.b0, a1 = handed.coefficients.a1;
-                auto db0 = handed.getGlideStep().b0, da1 = handed.getGlideStep().a1;
-                auto eventAt = glide.starting ? 0 : handed.getPlainSamples();
-                starts += glide.starting ? 1 : 0;
-                int k = 0;
-
-                for (; k < 70 && n + k < 300; ++k)
-                {
-                    own.advanceCoefficients();
-
-                    if (k == eventAt)
-                    {
-                        const auto next = ZARMultiFilter::runOnePoleGlide (glide, b0, a1, db0, da1);
-                        eventAt = next > 0 ? k + next : -1;
-                    }
-                    else
-                    {
-                        b0 += db0;
-                        a1 += da1;
-                    }
-                }
-
-                handed.setOnePoleGlide (glide, b0, a1, db0, da1, eventAt < 0 ? 0 : eventAt - k + 1);
-                n += k;
-                ++handedOver;
-
-                EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0) << type << ", " << cutoff << ", sample " << n;
-                EXPECT_EQ (handed.coefficients.b1, own.coefficients.b1);
-                EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
-                EXPECT_EQ (handed.needsDesign, own.needsDesign);
+                f->setDesignInterval (32);
+                f->parameters[ZARMultiFilter::cutoffIndex].reset (300);
             }
+
+            int handedOver = 0, starts = 0, landedLast = 0;
+
+            for (const float cutoff : { 5000.0f, 900.0f, 900.0f })
+            {
+                own.setTypeAndCutoff (type, cutoff, false);
+                handed.setTypeAndCutoff (type, cutoff, false);
+
+                for (int n = 0; n < 300;)
+                {
+                    ZARMultiFilter::OnePoleGlide glide;
+
+                    if (! handed.getOnePoleGlide (glide))
+                    {
+                        own.advanceCoefficients();
+                        handed.advanceCoefficients();
+                        ++n;
+                        continue;
+                    }
+
+                    // Run by hand: a start, steps, landings and new plans.
+                    auto b0 = handed.coefficients.b0, a1 = handed.coefficients.a1;
+                    auto db0 = handed.getGlideStep().b0, da1 = handed.getGlideStep().a1;
+                    auto eventAt = glide.starting ? 0 : handed.getPlainSamples();
+                    starts += glide.starting ? 1 : 0;
+                    int k = 0;
+
+                    for (; k < runLength && n + k < 300; ++k)
+                    {
+                        own.advanceCoefficients();
+
+                        if (k == eventAt && k == runLength - 1 && ! glide.starting)
+                        {
+                            ZARMultiFilter::landOnePoleGlide (glide, b0, a1, db0, da1);
+                            eventAt = -1;
+                            ++landedLast;
+                        }
+                        else if (k == eventAt)
+                        {
+                            const auto next = ZARMultiFilter::runOnePoleGlide (glide, b0, a1, db0, da1);
+                            eventAt = next > 0 ? k + next : -1;
+                        }
+                        else
+                        {
+                            b0 += db0;
+                            a1 += da1;
+                        }
+                    }
+
+                    handed.setOnePoleGlide (glide, b0, a1, db0, da1, eventAt < 0 ? 0 : eventAt - k + 1);
+                    n += k;
+                    ++handedOver;
+
+                    EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0) << type << ", " << cutoff << ", sample " << n;
+                    EXPECT_EQ (handed.coefficients.b1, own.coefficients.b1);
+                    EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
+                    EXPECT_EQ (handed.needsDesign, own.needsDesign);
+                }
+            }
+
+            EXPECT_GT (handedOver, 4);
+            EXPECT_GT (starts, 1);
+            EXPECT_EQ (landedLast > 0, runLength == 64);
+
+            // Both rest on the same design once the ramp is over.
+            for (int n = 0; n < 64; ++n)
+            {
+                own.advanceCoefficients();
+                handed.advanceCoefficients();
+            }
+
+            EXPECT_FALSE (handed.needsDesign);
+            EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0);
+            EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
         }
-
-        EXPECT_GT (handedOver, 4);
-        EXPECT_GT (starts, 1);
-
-        // Both rest on the same design once the ramp is over.
-        for (int n = 0; n < 64; ++n)
-        {
-            own.advanceCoefficients();
-            handed.advanceCoefficients();
-        }
-
-        EXPECT_FALSE (handed.needsDesign);
-        EXPECT_EQ (handed.coefficients.b0, own.coefficients.b0);
-        EXPECT_EQ (handed.coefficients.a1, own.coefficients.a1);
-    }
 }
 
 TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)

@@ -11,6 +11,16 @@
 
 namespace
 {
+// A child process the host starts (a window opening runs one on Linux) would otherwise share these pages
+// copy-on-write: each line's next write would copy its pages one by one on the audio thread, flushing the
+// address space on every processor each time, a whole block's time and more.
+[[maybe_unused]] void keepOutOfChildProcesses ([[maybe_unused]] void* pages, [[maybe_unused]] size_t bytes) noexcept
+{
+#if defined(MADV_DONTFORK)
+    madvise (pages, bytes, MADV_DONTFORK);
+#endif
+}
+
 // Mapped directly rather than through calloc: the allocator may hand back recycled heap memory that it then
 // has to clear, which is the cost this class exists to avoid.
 void* mapZeroedPages (size_t bytes) noexcept
@@ -19,7 +29,11 @@ void* mapZeroedPages (size_t bytes) noexcept
     return VirtualAlloc (nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 #else
     auto* pages = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return pages == MAP_FAILED ? nullptr : pages;
+    if (pages == MAP_FAILED)
+        return nullptr;
+
+    keepOutOfChildProcesses (pages, bytes);
+    return pages;
 #endif
 }
 

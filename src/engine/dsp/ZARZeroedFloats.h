@@ -5,7 +5,9 @@
 /** An array of floats that the operating system hands over zeroed: fresh
     mapped pages, which cost nothing until they are first touched. Preparing a
     flanger's megabytes of delay lines thus costs neither a clearing pass nor
-    the page faults of one; the pages are faulted in as the lines fill.
+    the page faults of one; the pages are faulted in as the lines fill. Child
+    processes do not inherit them, so starting one never makes the lines'
+    pages copy-on-write.
 
     Move-only; allocation throws std::bad_alloc when the system refuses. */
 class ZARZeroedFloats

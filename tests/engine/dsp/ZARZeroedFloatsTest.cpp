@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 TEST (ZARZeroedFloats, ComesZeroedAgainAfterUseAndMovesItsMemory)
 {
     ZARZeroedFloats floats;
@@ -29,3 +35,32 @@ TEST (ZARZeroedFloats, ComesZeroedAgainAfterUseAndMovesItsMemory)
     EXPECT_TRUE (moved.empty());
     EXPECT_EQ (moved.data(), nullptr);
 }
+
+#if defined(__linux__)
+// The host may start a child process while audio runs: the lines must not become copy-on-write, or the next
+// writes would fault page by page on the audio thread.
+TEST (ZARZeroedFloats, AChildProcessLeavesThePagesWritableWithoutFaults)
+{
+    ZARZeroedFloats floats;
+    floats.allocate (1u << 20); // 4 MiB, a thousand pages
+    const auto pageFloats = (size_t) sysconf (_SC_PAGESIZE) / sizeof (float);
+    for (size_t i = 0; i < floats.size(); i += pageFloats)
+        floats[i] = 1.0f;
+
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+        _exit (0);
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+
+    rusage before {}, after {};
+    getrusage (RUSAGE_THREAD, &before);
+    for (size_t i = 0; i < floats.size(); i += pageFloats)
+        floats[i] = 2.0f;
+    getrusage (RUSAGE_THREAD, &after);
+
+    EXPECT_LT (after.ru_minflt - before.ru_minflt, 16) << "pages copied after the child started";
+    EXPECT_EQ (floats[floats.size() - 1], 0.0f);
+}
+#endif

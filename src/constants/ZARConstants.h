@@ -45,6 +45,16 @@ inline const juce::Identifier ZARPlayStandaloneTestSampleId { "PLAY_STANDALONE_T
 inline const juce::Identifier ZARStandaloneTestSamplePathId { "STANDALONE_TEST_SAMPLE_PATH_ID" };
 inline const juce::String ZARBuildNumber { "1" };
 
+// Keys of the machine-wide settings (and the session's tempo factor) that several parts read and write.
+namespace ZARSettingsKeys
+{
+inline const juce::Identifier editorScaleFactor { "EDITOR_SCALE_FACTOR" };
+inline const juce::Identifier tooltipState { "TOOLTIP_STATE" };
+inline const juce::Identifier enableOpenGL { "ENABLE_OPEN_GL" };
+inline const juce::Identifier frameRateIndex { "FRAME_RATE_INDEX" };
+inline const juce::Identifier globalBpmScalar { "GLOBAL_BPM_SCALAR" };
+} // namespace ZARSettingsKeys
+
 // Sections of a saved state, read by index.
 inline const juce::StringArray ZARStateSectionNames {
     "Node_Properties", "Processor_Group_States", "Processor_Group_Bank_States",

@@ -1,4 +1,5 @@
 #include "core/ZARGlobalInfo.h"
+#include "constants/ZARConstants.h"
 
 #include "core/ZARFolders.h"
 #include "core/ZARLifecycleJournal.h"
@@ -8,7 +9,6 @@ namespace
 {
 const juce::Identifier devFeaturesTreeType { "DEV_FEATURES_VALUE_TREE" };
 const juce::Identifier devFeaturesModeKey { "DEV_FEATURES_MODE" };
-const juce::Identifier frameRateIndexKey { "FRAME_RATE_INDEX" };
 const juce::Identifier pointToStagingKey { "POINT_TO_STAGING" };
 constexpr int errorLevel = 4;
 
@@ -56,7 +56,7 @@ void ZARGlobalInfo::load()
         else
             ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName(), errorLevel);
 
-        if (tree.hasProperty (frameRateIndexKey))
+        if (tree.hasProperty (ZARSettingsKeys::frameRateIndex))
             updateFrameRate();
     }
 
@@ -186,7 +186,7 @@ void ZARGlobalInfo::valueTreePropertyChanged (juce::ValueTree& changedTree, cons
     if (changedTree == tree)
     {
         pendingKeys.addIfNotAlreadyThere (key);
-        if (key == frameRateIndexKey)
+        if (key == ZARSettingsKeys::frameRateIndex)
             updateFrameRate();
     }
     else if (changedTree.hasType (devFeaturesTreeType) && changedTree.getParent() == tree)
@@ -200,7 +200,7 @@ void ZARGlobalInfo::updateFrameRate()
     static constexpr double rates[] = { 15.0, 30.0, 60.0 };
 
     // Only a hand-edited file holds an index outside the table; the nearest rate is the likely intent.
-    const int index = juce::jlimit (0, 2, (int) tree.getProperty (frameRateIndexKey));
+    const int index = juce::jlimit (0, 2, (int) tree.getProperty (ZARSettingsKeys::frameRateIndex));
     frameRate = rates[index];
     frameIntervalMs = 1000.0 / rates[index];
 }

@@ -10,7 +10,6 @@
 
 namespace
 {
-const juce::Identifier bpmScalarKey { "GLOBAL_BPM_SCALAR" };
 const juce::Identifier browserSortTypeKey { "BROWSER_SORT_TYPE" };
 const juce::Identifier isNewSessionKey { "IS_NEW_SESSION" };
 const juce::Identifier sessionIdKey { "SESSION_ID" };
@@ -36,8 +35,8 @@ void ZARSessionInfo::applyDefaults()
 {
     const auto sessionId = juce::Uuid().toString();
 
-    if (! tree.hasProperty (bpmScalarKey))
-        tree.setProperty (bpmScalarKey, 1.0, nullptr);
+    if (! tree.hasProperty (ZARSettingsKeys::globalBpmScalar))
+        tree.setProperty (ZARSettingsKeys::globalBpmScalar, 1.0, nullptr);
     if (! tree.hasProperty (browserSortTypeKey))
         tree.setProperty (browserSortTypeKey, 2, nullptr);
     if (! tree.hasProperty (isNewSessionKey))
@@ -89,7 +88,7 @@ void ZARSessionInfo::clearNewSession (juce::ValueTree& sessionTree)
 
 void ZARSessionInfo::valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key)
 {
-    if (changedTree == tree && key == bpmScalarKey)
+    if (changedTree == tree && key == ZARSettingsKeys::globalBpmScalar)
         updateBpmScalar();
 }
 
@@ -102,6 +101,6 @@ void ZARSessionInfo::updateBpmScalar()
 {
     // A restored state may carry anything here; a zero, negative or non-finite multiplier would hand the
     // nodes an unusable tempo.
-    const auto scalar = (float) (double) tree.getProperty (bpmScalarKey, 1.0);
+    const auto scalar = (float) (double) tree.getProperty (ZARSettingsKeys::globalBpmScalar, 1.0);
     bpmScalarMirror = (std::isfinite (scalar) && scalar > 0.0f) ? scalar : 1.0f;
 }

@@ -50,6 +50,13 @@ juce::String ZARPresetActions::getRunningVersion()
     return JucePlugin_VersionString;
 }
 
+void ZARPresetActions::stampProductAndVersion (juce::ValueTree& tree)
+{
+    auto meta = tree.getOrCreateChildWithName (MetaIds::meta, nullptr);
+    meta.setProperty (MetaIds::productId, productSlug, nullptr);
+    meta.setProperty (MetaIds::version, getRunningVersion(), nullptr);
+}
+
 //==============================================================================
 void ZARPresetActions::createPresetState (juce::ValueTree& preset)
 {
@@ -57,9 +64,8 @@ void ZARPresetActions::createPresetState (juce::ValueTree& preset)
 
     juce::ValueTree meta (MetaIds::meta);
     meta.setProperty (MetaIds::uuid, processor->getPresetManager()->getLoadedPreset().uid, nullptr);
-    meta.setProperty (MetaIds::productId, productSlug, nullptr);
-    meta.setProperty (MetaIds::version, getRunningVersion(), nullptr);
     preset.appendChild (meta, nullptr);
+    stampProductAndVersion (preset);
 
     juce::ValueTree appState (appStateId);
     appState.appendChild (processor->getParameterManager()->getState(), nullptr);

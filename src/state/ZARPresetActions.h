@@ -24,6 +24,8 @@ public:
                           juce::String uid, juce::String pack);
 
     static juce::String getRunningVersion();
+    // Stamps the product and the running version into a preset or sub-preset tree's "Meta" child.
+    static void stampProductAndVersion (juce::ValueTree& tree);
 
     // Loads a disk preset chosen at random, never the default one nor the one loaded now.
     void loadRandomPreset();

@@ -1,4 +1,5 @@
 #include "ui/editor/ZAREditorBase.h"
+#include "constants/ZARConstants.h"
 
 #include "core/ZARGlobalInfoInterface.h"
 #include "core/ZARMessageManagerInterface.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-const juce::Identifier scaleFactorKey { "EDITOR_SCALE_FACTOR" };
-const juce::Identifier tooltipStateKey { "TOOLTIP_STATE" };
-const juce::Identifier openGLKey { "ENABLE_OPEN_GL" };
 
 const juce::StringArray heardMessages { "TOOLTIP_STATE_CHANGED", "PRESET_LOAD_FINISHED", "EDITOR_SCALE_FACTOR_CHANGED",
                                         "ENABLE_OPEN_GL_CHANGED", "TAKE_UI_SCREENSHOT" };
@@ -102,10 +100,10 @@ double ZAREditorBase::getScaleFactor()
         return 1.0;
 
     // A hand-edited 0, negative or NaN would open an empty window: it counts as no setting.
-    if (! isUsableFactor (globalInfo->getProperty (scaleFactorKey, {})))
-        globalInfo->setProperty (scaleFactorKey, getNearestFittingScaleFactor (1.0));
+    if (! isUsableFactor (globalInfo->getProperty (ZARSettingsKeys::editorScaleFactor, {})))
+        globalInfo->setProperty (ZARSettingsKeys::editorScaleFactor, getNearestFittingScaleFactor (1.0));
 
-    return (double) globalInfo->getProperty (scaleFactorKey, 1.0);
+    return (double) globalInfo->getProperty (ZARSettingsKeys::editorScaleFactor, 1.0);
 }
 
 juce::Rectangle<int> ZAREditorBase::_getBoundsOnScreen() const
@@ -213,7 +211,7 @@ void ZAREditorBase::storeScaleFactorOfWidth()
 
     // Through the settings holder only: its save merges just this instance's changed keys into the file.
     if (auto* globalInfo = services() != nullptr ? services()->getGlobalInfo() : nullptr)
-        globalInfo->setProperty (scaleFactorKey, getWidth() / (double) baseWidth);
+        globalInfo->setProperty (ZARSettingsKeys::editorScaleFactor, getWidth() / (double) baseWidth);
 }
 
 void ZAREditorBase::resized()
@@ -245,7 +243,7 @@ void ZAREditorBase::messageReceived (const ZARMessage* message)
 void ZAREditorBase::_updateTooltipState()
 {
     auto* globalInfo = services() != nullptr ? services()->getGlobalInfo() : nullptr;
-    tooltipWindow.tooltipsEnabled = globalInfo != nullptr && (bool) globalInfo->getProperty (tooltipStateKey, false);
+    tooltipWindow.tooltipsEnabled = globalInfo != nullptr && (bool) globalInfo->getProperty (ZARSettingsKeys::tooltipState, false);
 }
 
 void ZAREditorBase::parentHierarchyChanged()
@@ -269,7 +267,7 @@ void ZAREditorBase::_updateOpenGLAttachment()
     peer->setCurrentRenderingEngine (0);
 
     auto* globalInfo = services() != nullptr ? services()->getGlobalInfo() : nullptr;
-    if (globalInfo == nullptr || ! (bool) globalInfo->getProperty (openGLKey, false))
+    if (globalInfo == nullptr || ! (bool) globalInfo->getProperty (ZARSettingsKeys::enableOpenGL, false))
     {
         openGLContext.detach();
         return;

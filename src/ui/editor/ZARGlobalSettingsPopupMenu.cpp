@@ -1,4 +1,5 @@
 #include "ui/editor/ZARGlobalSettingsPopupMenu.h"
+#include "constants/ZARConstants.h"
 
 #include "core/ZARCapitalizeWords.h"
 #include "core/ZARFolders.h"
@@ -24,10 +25,6 @@
 namespace
 {
 const juce::Identifier crashLogKey { "CRASH_LOG" };
-const juce::Identifier bpmScalarKey { "GLOBAL_BPM_SCALAR" };
-const juce::Identifier scaleFactorKey { "EDITOR_SCALE_FACTOR" };
-const juce::Identifier frameRateKey { "FRAME_RATE_INDEX" };
-const juce::Identifier openGlKey { "ENABLE_OPEN_GL" };
 const juce::Identifier testSampleKey { "STANDALONE_TEST_SAMPLE_PATH_ID" };
 constexpr const char* productSlug = "veloxen";
 constexpr const char* productName = "Veloxen";
@@ -208,12 +205,12 @@ void ZARGlobalSettingsPopupMenu::addGlobalBPMScalarMenu()
             [access, factor]
             {
                 if (auto* session = access->getSessionInfo())
-                    session->getTree().setProperty (bpmScalarKey, factor, nullptr);
+                    session->getTree().setProperty (ZARSettingsKeys::globalBpmScalar, factor, nullptr);
             },
             [access, factor]
             {
                 auto* session = access->getSessionInfo();
-                const auto stored = session != nullptr ? (double) session->getTree().getProperty (bpmScalarKey, 1.0) : 1.0;
+                const auto stored = session != nullptr ? (double) session->getTree().getProperty (ZARSettingsKeys::globalBpmScalar, 1.0) : 1.0;
                 return (float) stored == (float) factor;
             }));
     }
@@ -249,12 +246,12 @@ juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createResizeUiItem (int stepI
         juce::String (juce::roundToInt (step * 100.0)) + "%",
         [access, step]
         {
-            access->getGlobalInfo()->setProperty (scaleFactorKey, step);
+            access->getGlobalInfo()->setProperty (ZARSettingsKeys::editorScaleFactor, step);
             if (auto* bus = access->getMessageManager())
                 bus->postMessage ("EDITOR_SCALE_FACTOR_CHANGED", {}, {}, {}, {});
         },
         [access, step]
-        { return std::abs ((double) access->getGlobalInfo()->getProperty (scaleFactorKey, 0.0) - step) <= 0.01; });
+        { return std::abs ((double) access->getGlobalInfo()->getProperty (ZARSettingsKeys::editorScaleFactor, 0.0) - step) <= 0.01; });
 }
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createFrameRateItem (int rateIndex)
@@ -264,10 +261,10 @@ juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createFrameRateItem (int rate
     auto* access = processor;
     return addItem (
         names[index], [access, index]
-        { access->getGlobalInfo()->setProperty (frameRateKey, index); },
+        { access->getGlobalInfo()->setProperty (ZARSettingsKeys::frameRateIndex, index); },
         // Absent means the holder's default, 60 frames per second.
         [access, index]
-        { return (int) access->getGlobalInfo()->getProperty (frameRateKey, 2) == index; });
+        { return (int) access->getGlobalInfo()->getProperty (ZARSettingsKeys::frameRateIndex, 2) == index; });
 }
 
 void ZARGlobalSettingsPopupMenu::addEnableOpenGLItem()
@@ -278,12 +275,12 @@ void ZARGlobalSettingsPopupMenu::addEnableOpenGLItem()
         [access]
         {
             auto* info = access->getGlobalInfo();
-            info->setProperty (openGlKey, ! (bool) info->getProperty (openGlKey, false));
+            info->setProperty (ZARSettingsKeys::enableOpenGL, ! (bool) info->getProperty (ZARSettingsKeys::enableOpenGL, false));
             if (auto* bus = access->getMessageManager())
                 bus->postMessage ("ENABLE_OPEN_GL_CHANGED", {}, {}, {}, {});
         },
         [access]
-        { return (bool) access->getGlobalInfo()->getProperty (openGlKey, false); }));
+        { return (bool) access->getGlobalInfo()->getProperty (ZARSettingsKeys::enableOpenGL, false); }));
 }
 
 void ZARGlobalSettingsPopupMenu::addDevStandaloneTestSampleItem()
@@ -378,9 +375,7 @@ void ZARGlobalSettingsPopupMenu::resaveAllSubPresets (const juce::String& folder
             const auto target = targetFolder.getChildFile (file.getFileName());
             target.deleteFile();
 
-            auto meta = state.getOrCreateChildWithName ("Meta", nullptr);
-            meta.setProperty ("PRODUCT_ID", productSlug, nullptr);
-            meta.setProperty ("VERSION", ZARPresetActions::getRunningVersion(), nullptr);
+            ZARPresetActions::stampProductAndVersion (state);
 
             juce::FileOutputStream stream (target, 16384);
             if (! stream.openedOk())

@@ -7,6 +7,7 @@
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "services/issues/Notification.h"
+#include "state/ZARPresetActions.h"
 #include "state/ZARSubPresetActions.h"
 #include "ui/editor/ZARPresetBarServices.h"
 #include "ui/editor/ZARTopBarLook.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-const juce::Identifier metaId { "Meta" };
-const juce::Identifier productIdKey { "PRODUCT_ID" };
-const juce::Identifier versionKey { "VERSION" };
-const juce::String productSlug { "veloxen" };
 const juce::String forbiddenCharacters { "<>:\"/\\|?*" };
 constexpr int saveButtonActivity = 6;
 
@@ -114,9 +111,7 @@ void ZARTopBarSaveButton::_saveAs (const juce::File& file)
     auto written = tree.isValid();
     if (written)
     {
-        auto meta = tree.getOrCreateChildWithName (metaId, nullptr);
-        meta.setProperty (productIdKey, productSlug, nullptr);
-        meta.setProperty (versionKey, JucePlugin_VersionString, nullptr);
+        ZARPresetActions::stampProductAndVersion (tree);
         written = replaceFileContent (file, tree.toXmlString());
     }
 

@@ -8,7 +8,6 @@
 
 namespace
 {
-const juce::Identifier tooltipStateKey { "TOOLTIP_STATE" };
 const juce::String tooltipStateChanged { "TOOLTIP_STATE_CHANGED" };
 } // namespace
 
@@ -30,7 +29,7 @@ ZARTopBarTooltipButton::ZARTopBarTooltipButton (ZARProcessorInterface* processor
 bool ZARTopBarTooltipButton::_readSetting() const
 {
     auto* settings = getProcessorInterface() != nullptr ? getProcessorInterface()->getGlobalInfo() : nullptr;
-    return settings != nullptr && (bool) settings->getProperty (tooltipStateKey, false);
+    return settings != nullptr && (bool) settings->getProperty (ZARSettingsKeys::tooltipState, false);
 }
 
 void ZARTopBarTooltipButton::mouseDown (const juce::MouseEvent& event)
@@ -43,7 +42,7 @@ void ZARTopBarTooltipButton::mouseDown (const juce::MouseEvent& event)
         return;
 
     const auto on = _readSetting();
-    settings->setProperty (tooltipStateKey, ! on);
+    settings->setProperty (ZARSettingsKeys::tooltipState, ! on);
     setToggleState (! on, juce::dontSendNotification);
 
     if (auto* bus = services->getMessageManager())

@@ -5,6 +5,7 @@
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 #include "services/ZARActionableIssueManagerInterface.h"
+#include "services/ZARFileReveal.h"
 
 #include <cmath>
 #include <limits>
@@ -297,8 +298,8 @@ void ZAREditorBase::_takeScreenshot()
             format->writeImageToStream (image, stream);
     }
 
-    if (file.existsAsFile() && revealFile)
-        revealFile (file);
+    if (file.existsAsFile())
+        ZARFileReveal::reveal (file);
 }
 
 void ZAREditorBase::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)

@@ -10,7 +10,6 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <array>
-#include <functional>
 
 // Base of the plug-in's editor window: the look-and-feel shared by all open editors, the tooltip window,
 // the optional OpenGL context, and the UI scale, which persists machine-wide as the ratio of the
@@ -41,10 +40,6 @@ public:
 
     ZARTooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     const juce::DropShadower& getTooltipShadow() const noexcept { return tooltipShadow; }
-
-    // Shows a written screenshot in the file manager; replaceable so that tests open nothing.
-    std::function<void (const juce::File&)> revealFile = [] (const juce::File& file)
-    { file.revealToUser(); };
 
     static constexpr std::array<double, 11> scaleSteps { 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0 };
 

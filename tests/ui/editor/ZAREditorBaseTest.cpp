@@ -2,6 +2,7 @@
 
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "support/MessageLoop.h"
+#include "support/ZARScopedRevealHook.h"
 #include "services/issues/Notification.h"
 #include "services/issues/YesNo.h"
 #include "ui/editor/ZARMainView.h"
@@ -235,9 +236,8 @@ TEST_F (ZAREditorBaseTest, AScreenshotIsAPngOfTwiceTheWindowSizeInTheDesktopFold
     setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
 
     auto editor = openEditor (*processor);
-    juce::Array<juce::File> revealed;
-    editor->revealFile = [&revealed] (const juce::File& f)
-    { revealed.add (f); };
+    ZARScopedRevealHook reveals;
+    const auto& revealed = reveals.revealed;
     post (*processor, "TAKE_UI_SCREENSHOT");
     setenv ("HOME", previousHome.toRawUTF8(), 1);
 
@@ -263,7 +263,7 @@ TEST_F (ZAREditorBaseTest, AScreenshotIsAPngOfTwiceTheWindowSizeInTheDesktopFold
         EXPECT_NEAR (shot.getGreen(), drawn.getGreen(), 3) << p.toString();
         EXPECT_NEAR (shot.getBlue(), drawn.getBlue(), 3) << p.toString();
     }
-    ASSERT_EQ (revealed.size(), 1);
+    ASSERT_EQ (revealed.size(), 1u);
     EXPECT_EQ (revealed[0], shots[0]);
 }
 

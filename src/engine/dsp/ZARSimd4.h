@@ -49,6 +49,7 @@ struct ZARSimd4
     static I splat (int32_t x) noexcept { return { _mm_set1_epi32 (x) }; }
 
     static D load (const double* p) noexcept { return { _mm_load_pd (p), _mm_load_pd (p + 2) }; }
+    static D splatDouble (double x) noexcept { return { _mm_set1_pd (x), _mm_set1_pd (x) }; }
     static void store (double* p, D a) noexcept
     {
         _mm_store_pd (p, a.lo);
@@ -170,6 +171,7 @@ struct ZARSimd4
     static I splat (int32_t x) noexcept { return { { x, x, x, x } }; }
 
     static D load (const double* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+    static D splatDouble (double x) noexcept { return { { x, x, x, x } }; }
     static void store (double* p, D a) noexcept
     {
         for (int j = 0; j < 4; ++j)

@@ -44,6 +44,7 @@ struct ZARSimd8
     static I splat (int32_t x) noexcept { return { _mm256_set1_epi32 (x) }; }
 
     static D load (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
+    static D splatDouble (double x) noexcept { return { _mm256_set1_pd (x), _mm256_set1_pd (x) }; }
     static void store (double* p, D a) noexcept
     {
         _mm256_store_pd (p, a.lo);

@@ -73,37 +73,48 @@ struct ZARVoiceKernel
         return symmetric;
     }
 
-    // Coefficients and state of one loop filter on a group of lanes.
+    // Coefficients and state of one loop filter on a group of lanes, in
+    // single precision through a pass: double would take two registers per
+    // value and leave the two filters no room to stay in registers.
     template <Shape shape>
     struct Filter
     {
         static constexpr bool full = shape == secondOrder;
         static constexpr bool ownB1 = shape == secondOrder || shape == firstOrder;
 
-        D b0, b1, b2, a1, a2, s1, s2;
-        D db0, db1, db2, da1, da2;
+        // The high-pass's pole sits just inside 1 (1 - a1 is 2 pi fc / fs, 5 Hz
+        // at the least), where a float would keep only a few of its digits:
+        // the register holds 1 + a1 instead, to full precision, and its steps
+        // (those of a1) with it.
+        static constexpr bool poleNearOne = shape == firstOrderOpposite;
+
+        F b0, b1, b2, a1, a2, s1, s2;
+        F db0, db1, db2, da1, da2;
+
+        static F get (const double* p) noexcept { return S::toFloat (S::load (p)); }
+        static void put (double* p, F x) noexcept { S::store (p, S::toDouble (x)); }
 
         Filter (const ZARVoiceLanes::Filters& f, int j) noexcept
         {
-            b0 = S::load (f.b0 + j);
-            a1 = S::load (f.a1 + j);
-            s1 = S::load (f.s1 + j);
-            db0 = S::load (f.db0 + j);
-            da1 = S::load (f.da1 + j);
+            b0 = get (f.b0 + j);
+            a1 = poleNearOne ? S::toFloat (S::load (f.a1 + j) + S::splatDouble (1.0)) : get (f.a1 + j);
+            s1 = get (f.s1 + j);
+            db0 = get (f.db0 + j);
+            da1 = get (f.da1 + j);
 
             if constexpr (ownB1)
             {
-                b1 = S::load (f.b1 + j);
-                db1 = S::load (f.db1 + j);
+                b1 = get (f.b1 + j);
+                db1 = get (f.db1 + j);
             }
 
             if constexpr (full)
             {
-                b2 = S::load (f.b2 + j);
-                a2 = S::load (f.a2 + j);
-                s2 = S::load (f.s2 + j);
-                db2 = S::load (f.db2 + j);
-                da2 = S::load (f.da2 + j);
+                b2 = get (f.b2 + j);
+                a2 = get (f.a2 + j);
+                s2 = get (f.s2 + j);
+                db2 = get (f.db2 + j);
+                da2 = get (f.da2 + j);
             }
         }
 
@@ -122,34 +133,39 @@ struct ZARVoiceKernel
             }
         }
 
-        void save (ZARVoiceLanes::Filters& f, int j) const noexcept
+        void save (ZARVoiceLanes::Filters& f, int j) noexcept
         {
-            S::store (f.b0 + j, b0);
-            S::store (f.a1 + j, a1);
-            S::store (f.s1 + j, s1);
+            // With denormals flushed, 1 + a1 times a state under about 1e-35
+            // is zero, and such a state would stay where it is for good.
+            if constexpr (poleNearOne)
+            {
+                const auto tiny = S::splat (1.0e-30f);
+                s1 = S::select (S::both (S::less (s1, tiny), S::greater (s1, S::splat (0.0f) - tiny)), S::splat (0.0f), s1);
+            }
+
+            put (f.b0 + j, b0);
+            S::store (f.a1 + j, poleNearOne ? S::toDouble (a1) - S::splatDouble (1.0) : S::toDouble (a1));
+            put (f.s1 + j, s1);
 
             // b1 followed b0 through the pass without being stepped.
             if constexpr (ownB1)
-                S::store (f.b1 + j, b1);
+                put (f.b1 + j, b1);
             else if constexpr (shape == firstOrderEqual)
-                S::store (f.b1 + j, b0);
+                put (f.b1 + j, b0);
             else
-                S::store (f.b1 + j, S::negate (b0));
+                put (f.b1 + j, S::splat (0.0f) - b0);
 
             if constexpr (full)
             {
-                S::store (f.b2 + j, b2);
-                S::store (f.a2 + j, a2);
-                S::store (f.s2 + j, s2);
+                put (f.b2 + j, b2);
+                put (f.a2 + j, a2);
+                put (f.s2 + j, s2);
             }
         }
 
-        // Transposed direct form II in double, as the filter runs it;
-        // first order keeps s2 at zero.
-        F process (F input) noexcept
+        // Transposed direct form II; first order keeps s2 at zero.
+        F process (F x) noexcept
         {
-            const auto x = S::toDouble (input);
-
             if constexpr (ownB1)
             {
                 const auto y = b0 * x + s1;
@@ -164,7 +180,7 @@ struct ZARVoiceKernel
                     s1 = b1 * x - a1 * y;
                 }
 
-                return S::toFloat (y);
+                return y;
             }
             else
             {
@@ -174,9 +190,9 @@ struct ZARVoiceKernel
                 if constexpr (shape == firstOrderEqual)
                     s1 = p - a1 * y;
                 else
-                    s1 = S::negate (p) - a1 * y;
+                    s1 = (y - a1 * y) - p;
 
-                return S::toFloat (y);
+                return y;
             }
         }
     };

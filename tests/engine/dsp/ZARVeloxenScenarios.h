@@ -139,7 +139,7 @@ inline std::vector<Scenario> scenarios()
     return {
         { "ClassicSwept44k", 44100.0f, { 64 }, 44100, [] (int, BlockPlan& p)
           { p.settings = swept (S::classic, 4); },
-          6223329339687860739ull },
+          10824342534207341254ull },
         { "HollowSwept48k", 48000.0f, { 512 }, 48000, [] (int, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 6);
@@ -147,38 +147,38 @@ inline std::vector<Scenario> scenarios()
               p.settings.spread = -0.5f;
               p.settings.width = -0.8f;
           },
-          11729251728571509995ull },
+          2365371298962221835ull },
         { "VaporSwept96kOddBlocks", 96000.0f, { 333 }, 72000, [] (int, BlockPlan& p)
           {
               p.settings = swept (S::vapor, 8);
               p.settings.feedback = 0.9f;
           },
-          10265585597468811309ull },
+          4960132648899207274ull },
         { "MixedBlockSizes", 44100.0f, { 64, 512, 97, 1, 256, 1031, 128 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::vapor, 5);
               p.settings.dryWet = block % 3 == 0 ? 0.2f : 0.9f; // the mix ramps across blocks
               p.settings.inputGainDb = (float) (block % 4) * 2.0f;
           },
-          8805646970467844758ull },
+          7544268537392276502ull },
         { "VoiceCountChanges", 48000.0f, { 128 }, 48000, [] (int block, BlockPlan& p)
           {
               const uint64_t counts[] = { 8, 3, 6, 1, 5, 2, 7 };
               p.settings = swept (S::classic, counts[(block / 50) % 7]);
           },
-          16236094483600306287ull },
+          769205722370797936ull },
         { "VoiceCountChangesHollow96k", 96000.0f, { 200, 77 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, block < 100 ? 2 : (block < 250 ? 8 : 4));
               p.settings.damping = 0.8f;
           },
-          7847222532664100352ull },
+          9614130096337506856ull },
         { "ScaleSequencer", 44100.0f, { 256 }, 88200, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (4, 2000.0);
               p.settings.stereoRandomize = true;
           },
-          17179006728664610388ull },
+          10846044136725144296ull },
         { "ScaleSequencerEightVoicesVapor", 48000.0f, { 64, 511 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (8, 900.0);
@@ -187,14 +187,14 @@ inline std::vector<Scenario> scenarios()
               p.settings.rootNote = (block / 60) % 12;
               p.settings.scaleType = (block / 90) % 19;
           },
-          6407412050528092640ull },
+          18314627978750064728ull },
         { "ScaleModeWithoutNoteRate", 96000.0f, { 480 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (3, 0.0);
               p.settings.scaleType = -1;
               p.settings.pitchOffset = 5;
           },
-          16777542030654006378ull },
+          10204524809240174433ull },
         { "ScaleModeTogglesAndSyncs", 44100.0f, { 192 }, 88200, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (5, 1500.0);
@@ -203,7 +203,7 @@ inline std::vector<Scenario> scenarios()
               if (block % 45 == 10)
                   p.syncTo = block * 192.0 + 31.0;
           },
-          740291698473420992ull },
+          3449039389406621659ull },
         { "ForcedSettings", 48000.0f, { 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::hollow, 4);
@@ -211,7 +211,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.feedback = 0.3f + 0.05f * (float) (block % 11);
               p.force = block % 13 == 5;
           },
-          18183135642651567840ull },
+          6148889286040451074ull },
         { "HighPitches", 44100.0f, { 100 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 8);
@@ -220,7 +220,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.modDepth = 0.9f;
               p.settings.feedback = 0.95f;
           },
-          10129056853516800894ull },
+          13205558744116161739ull },
         { "HighNotesInScaleMode", 96000.0f, { 300 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (6, 700.0);
@@ -228,7 +228,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.pitchOffset = 20; // beyond note 127
               p.settings.spread = 1.0f;
           },
-          17854958249605346938ull },
+          945864088858500427ull },
         { "OutputStageLimiters", 48000.0f, { 64, 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 3);
@@ -238,7 +238,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.inputSendMode = true;
               p.settings.outputLimiterMode = 1 + (block / 100) % 2;
           },
-          5870786033270406948ull },
+          10744240312069560531ull },
         // The LFOs draw their random points from a clock-seeded generator, so
         // only the unrandomised shapes can be recorded; stereo randomisation
         // still switches, which moves the points without them being heard.
@@ -251,7 +251,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.stereoRandomize = (block / 80) % 2 == 1;
               p.settings.modBypass = block > 300;
           },
-          2050327043391548192ull },
+          5413128529364883050ull },
         { "HostileInput", 48000.0f, { 512 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 8);
@@ -259,7 +259,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.outputLimiterMode = 2;
               p.hostile = block % 10 < 3;
           },
-          11913847620807425394ull },
+          7684423375748502217ull },
     };
 }
 } // namespace ZARVeloxenScenarios

@@ -36,6 +36,8 @@ struct ZARSimd4
 
     /** a, b, a, b: a left and a right value for every voice. */
     static F pairs (float a, float b) noexcept { return { _mm_setr_ps (a, b, a, b) }; }
+    /** pairs (p[0], p[1]) from a row aligned to eight bytes: one load. */
+    static F pairsAt (const float* p) noexcept { return { _mm_castpd_ps (_mm_load1_pd ((const double*) p)) }; }
 
     /** One value per voice, given for two voices, on both of its lanes. */
     static F eachVoice (const float* perVoice) noexcept
@@ -160,6 +162,7 @@ struct ZARSimd4
     static void storeUnaligned (float* p, F a) noexcept { store (p, a); }
     static F splat (float x) noexcept { return { { x, x, x, x } }; }
     static F pairs (float a, float b) noexcept { return { { a, b, a, b } }; }
+    static F pairsAt (const float* p) noexcept { return { { p[0], p[1], p[0], p[1] } }; }
     static F eachVoice (const float* perVoice) noexcept { return { { perVoice[0], perVoice[0], perVoice[1], perVoice[1] } }; }
 
     static I load (const int32_t* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }

@@ -31,6 +31,8 @@ struct ZARSimd8
 
     /** a, b, a, b, ...: a left and a right value for every voice. */
     static F pairs (float a, float b) noexcept { return { _mm256_setr_ps (a, b, a, b, a, b, a, b) }; }
+    /** pairs (p[0], p[1]) from a row aligned to eight bytes: one load. */
+    static F pairsAt (const float* p) noexcept { return { _mm256_castpd_ps (_mm256_broadcast_sd ((const double*) p)) }; }
 
     /** One value per voice, given for four voices, on both of its lanes. */
     static F eachVoice (const float* perVoice) noexcept

@@ -318,6 +318,15 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
     }
 
     readChunkInput (left, right, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        chunk.inPairs[i][0] = chunk.inL[i];
+        chunk.inPairs[i][1] = chunk.inR[i];
+        chunk.dryPairs[i][0] = chunk.dryMix[i] * chunk.dryL[i];
+        chunk.dryPairs[i][1] = chunk.dryMix[i] * chunk.dryR[i];
+    }
+
     std::fill (chunk.normalisation, chunk.normalisation + n, 0.0f); // the voices' total level, until summed
     std::fill (chunk.outL, chunk.outL + n, 0.0f);
     std::fill (chunk.outR, chunk.outR + n, 0.0f);

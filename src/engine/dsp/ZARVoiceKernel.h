@@ -45,6 +45,35 @@ struct ZARVoiceKernel
             S::store (v, value);
             S::store (c, count);
         }
+
+        // True when every lane either ramps on past `samples` samples or
+        // rests with no step: advance() is then value + step throughout.
+        bool plainFor (int samples) const noexcept
+        {
+            alignas (32) float steps[width];
+            alignas (32) int32_t counts[width];
+            S::store (steps, step);
+            S::store (counts, count);
+            bool plain = true;
+
+            for (int l = 0; l < width; ++l)
+                plain = plain && (counts[l] > samples || (counts[l] == 0 && steps[l] == 0.0f));
+
+            return plain;
+        }
+
+        void advancePlain() noexcept { value = value + step; }
+
+        void countPlain (int samples) noexcept
+        {
+            count = S::keepWhere (S::greater (count, S::splat (0)), count - S::splat (samples));
+        }
+    };
+
+    template <bool isSet>
+    struct Flag
+    {
+        static constexpr bool value = isSet;
     };
 
     // How a bank of loop filters runs: second order, first order, or first
@@ -202,6 +231,39 @@ struct ZARVoiceKernel
     {
         index &= mask;
         return ((writeIndex - index) & mask) < count ? data[index] : 0.0f;
+    }
+
+    // Whether every line's four taps lie, on every sample of the pass, where
+    // the loop's own check would read them side by side: at least two samples
+    // back, inside what the line holds, and not across its end. The delays
+    // run from their values to their targets; a sample either way covers the
+    // ramp's rounding.
+    static bool readsStayDirect (const ZARVoiceLanes::Pass& pass, const float* delayNow, const float* delayEnd, I wholeLimit) noexcept
+    {
+        alignas (32) int32_t limits[width];
+        S::store (limits, wholeLimit);
+        const auto lineSize = (int64_t) pass.lineSize;
+
+        for (int l = 0; l < width; ++l)
+        {
+            const auto low = (delayNow[l] < delayEnd[l] ? delayNow[l] : delayEnd[l]) * pass.sampleRate - 1.0f;
+            const auto high = (delayNow[l] < delayEnd[l] ? delayEnd[l] : delayNow[l]) * pass.sampleRate + 1.0f;
+
+            if (! (low >= 2.0f && high < (float) limits[l]))
+                return false;
+
+            // Unwrapped positions of the first tap: the write position less
+            // the whole delay, less two between samples and one on a sample;
+            // the last tap is three further on.
+            const auto base = (int64_t) pass.writeIndex + 4 * lineSize;
+            const auto lowest = base + pass.from - (int64_t) high - 2;
+            const auto highest = base + pass.to - 1 - (int64_t) low - 1 + 3;
+
+            if (lowest / lineSize != highest / lineSize)
+                return false;
+        }
+
+        return true;
     }
 
     // Adds the group's voices to the chunk's output voice by voice, in
@@ -369,22 +431,29 @@ struct ZARVoiceKernel
         for (int l = 0; l < used; ++l)
             longDelays = longDelays && delayNow[l] >= 0.0002f && (! delayRamps || delayEnd[l] >= 0.0002f);
 
+        const int passLength = pass.to - pass.from;
+        const bool delayPlain = delayRamps && delayRamp.plainFor (passLength);
+        const bool allDirect = used == width && readsStayDirect (pass, delayNow, delayRamps ? delayEnd : delayNow, wholeLimit);
+
         // Each sample's share of the mix, line by line; summed into the chunk after the loop.
         static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
         auto* terms = reinterpret_cast<float (*)[width]> (L.terms);
 
-        for (int n = pass.from; n < pass.to; ++n)
+        auto sample = [&] (int n, auto direct) noexcept
         {
+            constexpr bool alwaysDirect = decltype (direct)::value;
             const auto w = (pass.writeIndex + n) & mask;
             const auto J = chunk.sequencerBypass[n];
             const auto G = chunk.wetMix[n];
             const auto H = chunk.dryMix[n];
             const auto wet = S::splat (G * pass.wetPolarity);
-            const auto input = S::pairs (chunk.inL[n], chunk.inR[n]);
-            const auto dry = S::pairs (H * chunk.dryL[n], H * chunk.dryR[n]);
+            const auto input = S::pairsAt (chunk.inPairs[n]);
+            const auto dry = S::pairsAt (chunk.dryPairs[n]);
             const auto writtenSinceStart = n - pass.start + 1;
 
-            if (delayRamps)
+            if (delayPlain)
+                delayRamp.advancePlain();
+            else if (delayRamps)
                 delayRamp.advance();
 
             const auto delay = delayRamp.value;
@@ -399,9 +468,9 @@ struct ZARVoiceKernel
             }
 
             // One sample is the shortest delay: right behind the sample just written.
-            auto d = S::maxOf (delay * rate, one);
+            auto d = alwaysDirect ? delay * rate : S::maxOf (delay * rate, one);
 
-            if (S::bits (S::less (d, size)) != (1 << width) - 1)
+            if (! alwaysDirect && S::bits (S::less (d, size)) != (1 << width) - 1)
             {
                 alignas (32) float position[width];
                 S::store (position, d);
@@ -425,9 +494,7 @@ struct ZARVoiceKernel
 
             // The four taps lie whole-2 .. whole+2 samples back: one
             // load where they sit side by side in what the line holds.
-            const auto direct = S::bits (S::both (S::both (S::greater (whole, S::splat (1)),
-                                                           S::greater (wholeLimit, whole)),
-                                                  S::greater (S::splat (mask - 2), first)));
+            const auto directLanes = alwaysDirect ? usedBits : S::bits (S::both (S::both (S::greater (whole, S::splat (1)), S::greater (wholeLimit, whole)), S::greater (S::splat (mask - 2), first)));
 
             alignas (32) float inputs[width];
             alignas (32) int32_t firsts[width];
@@ -437,7 +504,7 @@ struct ZARVoiceKernel
             F a, b, c, e;
 
             // This position's sample is written after the read, with its feedback.
-            if (used == width && direct == usedBits)
+            if (alwaysDirect || (used == width && directLanes == usedBits))
             {
                 const float* taps[width];
 
@@ -453,7 +520,7 @@ struct ZARVoiceKernel
                 for (int l = used; l < width; ++l)
                     rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
 
-                if ((direct & usedBits) == usedBits)
+                if ((directLanes & usedBits) == usedBits)
                 {
                     for (int l = 0; l < used; ++l)
                         __builtin_memcpy (rows[l], data[l] + firsts[l], sizeof (rows[l]));
@@ -543,7 +610,21 @@ struct ZARVoiceKernel
                 gainRamp.advance();
 
             S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n * rowStep] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
+        };
+
+        if (allDirect)
+        {
+            for (int n = pass.from; n < pass.to; ++n)
+                sample (n, Flag<true>());
         }
+        else
+        {
+            for (int n = pass.from; n < pass.to; ++n)
+                sample (n, Flag<false>());
+        }
+
+        if (delayPlain)
+            delayRamp.countPlain (passLength);
 
         addTerms (chunk, terms, pass.from, pass.to, voicesHere);
 

@@ -32,6 +32,10 @@ struct ZARVoiceLanes
         float dryL[chunkSize], dryR[chunkSize];
         float inL[chunkSize], inR[chunkSize];
         float outL[chunkSize], outR[chunkSize];
+        // The voices' input and the dry signal times the dry mix, left and
+        // right side by side, so a sample's pair is one load.
+        alignas (32) float inPairs[chunkSize][2];
+        alignas (32) float dryPairs[chunkSize][2];
         // Per sample and voice: sequencer level, active gain and share of the mix.
         alignas (32) float level[chunkSize][maxVoices];
         alignas (32) float activeGain[chunkSize][maxVoices];

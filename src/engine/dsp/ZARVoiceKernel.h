@@ -563,9 +563,12 @@ struct ZARVoiceKernel
                 S::loadRows (taps, a, b, c, e);
             }
 
-            out = b + t * (half * c - half * a)
-                  + t * t * (a - S::splat (2.5f) * b + S::splat (2.0f) * c - half * e)
-                  + t * t * t * (oneAndHalf * b - half * a - oneAndHalf * c + half * e);
+            // The cubic through the four taps, in Horner's form; its three
+            // coefficients sum to c - b, as the curve meets c at t = 1.
+            const auto c1 = half * (c - a);
+            const auto c3 = oneAndHalf * (b - c) + half * (e - a);
+            const auto c2 = (c - b) - c1 - c3;
+            out = b + t * (c1 + t * (c2 + t * c3));
 
             // The first sample of a pass may have had its coefficients moved on already.
             if (n > pass.from || ! pass.coefficientsStepped)

@@ -102,9 +102,12 @@ public:
             e = tap (writeIndex, i + 2);
         }
 
-        return b + t * (0.5f * c - 0.5f * a)
-               + t * t * (a - 2.5f * b + 2.0f * c - 0.5f * e)
-               + t * t * t * (1.5f * b - 0.5f * a - 1.5f * c + 0.5f * e);
+        // Horner's form, as the voice kernel sums it: the three coefficients
+        // add up to c - b, since the curve meets c at t = 1.
+        const auto c1 = 0.5f * (c - a);
+        const auto c3 = 1.5f * (b - c) + 0.5f * (e - a);
+        const auto c2 = (c - b) - c1 - c3;
+        return b + t * (c1 + t * (c2 + t * c3));
     }
 
     /** Raw access for an owner that writes and reads several lines side by

@@ -433,7 +433,25 @@ struct ZARVoiceKernel
 
         const int passLength = pass.to - pass.from;
         const bool delayPlain = delayRamps && delayRamp.plainFor (passLength);
-        const bool allDirect = used == width && readsStayDirect (pass, delayNow, delayRamps ? delayEnd : delayNow, wholeLimit);
+        // Reads that stay direct address every line from the lowest of them
+        // with unsigned 32-bit offsets, which need no widening per tap.
+        // Spare lanes have no line, so only a full group qualifies.
+        const float* nearest = data[0];
+        alignas (32) int32_t lineOffsets[width] = {};
+        bool nearLines = used == width;
+
+        for (int l = 1; l < width && nearLines; ++l)
+            nearest = data[l] < nearest ? data[l] : nearest;
+
+        for (int l = 0; l < width && nearLines; ++l)
+        {
+            const auto offset = data[l] - nearest;
+            nearLines = offset + lineSize < ((int64_t) 1 << 31);
+            lineOffsets[l] = (int32_t) offset;
+        }
+
+        const auto lineOffset = S::load (lineOffsets);
+        const bool allDirect = nearLines && readsStayDirect (pass, delayNow, delayRamps ? delayEnd : delayNow, wholeLimit);
 
         // Each sample's share of the mix, line by line; summed into the chunk after the loop.
         static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
@@ -499,68 +517,82 @@ struct ZARVoiceKernel
             alignas (32) float inputs[width];
             alignas (32) int32_t firsts[width];
             S::store (inputs, x);
-            S::store (firsts, first);
 
             F a, b, c, e;
 
             // This position's sample is written after the read, with its feedback.
-            if (alwaysDirect || (used == width && directLanes == usedBits))
+            if constexpr (alwaysDirect)
             {
+                S::store (firsts, first + lineOffset);
                 const float* taps[width];
 
                 for (int l = 0; l < width; ++l)
-                    taps[l] = data[l] + firsts[l];
+                    taps[l] = nearest + (uint32_t) firsts[l];
 
                 S::loadRows (taps, a, b, c, e);
             }
             else
             {
-                alignas (32) float rows[width][4];
+                S::store (firsts, first);
 
-                for (int l = used; l < width; ++l)
-                    rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
-
-                if ((directLanes & usedBits) == usedBits)
+                if (used == width && directLanes == usedBits)
                 {
-                    for (int l = 0; l < used; ++l)
-                        __builtin_memcpy (rows[l], data[l] + firsts[l], sizeof (rows[l]));
+                    const float* taps[width];
+
+                    for (int l = 0; l < width; ++l)
+                        taps[l] = data[l] + firsts[l];
+
+                    S::loadRows (taps, a, b, c, e);
                 }
                 else
                 {
-                    alignas (32) int32_t indexes[width], wholes[width];
-                    S::store (indexes, index);
-                    S::store (wholes, whole);
+                    alignas (32) float rows[width][4];
 
-                    for (int l = 0; l < used; ++l)
+                    for (int l = used; l < width; ++l)
+                        rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
+
+                    if ((directLanes & usedBits) == usedBits)
                     {
-                        auto* line = data[l];
-                        line[w] = inputs[l];
-                        const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
-                        const auto i = indexes[l];
+                        for (int l = 0; l < used; ++l)
+                            __builtin_memcpy (rows[l], data[l] + firsts[l], sizeof (rows[l]));
+                    }
+                    else
+                    {
+                        alignas (32) int32_t indexes[width], wholes[width];
+                        S::store (indexes, index);
+                        S::store (wholes, whole);
 
-                        if (wholes[l] >= 2 && wholes[l] + 2 < count)
+                        for (int l = 0; l < used; ++l)
                         {
-                            rows[l][0] = line[firsts[l]];
-                            rows[l][1] = line[i & mask];
-                            rows[l][2] = line[(i + 1) & mask];
-                            rows[l][3] = line[(i + 2) & mask];
-                        }
-                        else
-                        {
-                            rows[l][0] = tap (line, w, i - 1, count, mask);
-                            rows[l][1] = tap (line, w, i, count, mask);
-                            rows[l][2] = tap (line, w, i + 1, count, mask);
-                            rows[l][3] = tap (line, w, i + 2, count, mask);
+                            auto* line = data[l];
+                            line[w] = inputs[l];
+                            const auto count = smaller (lineSize, L.written[j + l] + writtenSinceStart);
+                            const auto i = indexes[l];
+
+                            if (wholes[l] >= 2 && wholes[l] + 2 < count)
+                            {
+                                rows[l][0] = line[firsts[l]];
+                                rows[l][1] = line[i & mask];
+                                rows[l][2] = line[(i + 1) & mask];
+                                rows[l][3] = line[(i + 2) & mask];
+                            }
+                            else
+                            {
+                                rows[l][0] = tap (line, w, i - 1, count, mask);
+                                rows[l][1] = tap (line, w, i, count, mask);
+                                rows[l][2] = tap (line, w, i + 1, count, mask);
+                                rows[l][3] = tap (line, w, i + 2, count, mask);
+                            }
                         }
                     }
+
+                    const float* taps[width];
+
+                    for (int l = 0; l < width; ++l)
+                        taps[l] = rows[l];
+
+                    S::loadRows (taps, a, b, c, e);
                 }
-
-                const float* taps[width];
-
-                for (int l = 0; l < width; ++l)
-                    taps[l] = rows[l];
-
-                S::loadRows (taps, a, b, c, e);
             }
 
             // The cubic through the four taps, in Horner's form; its three

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -568,4 +569,45 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
             ASSERT_EQ (r, wr) << "mode " << c.mode << ", block " << block;
         }
     }
+}
+
+// The lines wrap at their end every 2^19 samples at 48 kHz, and a pass whose
+// taps straddle that end cannot read them side by side. Two engines settled in
+// silence for different lengths, so that the second one's lines wrap in the
+// middle of the noise, must give the very same samples: nothing else differs.
+TEST (ZARVeloxen, LinesWrappingInsideABlockSoundAsAnywhereElse)
+{
+    constexpr float fs = 48000.0f;
+    constexpr int lineSize = 1 << 19;
+    constexpr int noiseLength = 8192;
+
+    auto s = fixedComb (40.0f, ZARVeloxenSettings::classic, 0.8f);
+    s.numVoices = 8;
+    s.spread = 0.6f;
+    s.damping = 0.3f;
+    s.dryWet = 0.5f;
+
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> input (noiseLength);
+
+    for (auto& x : input)
+        x = noise (rng);
+
+    auto soundAfterSilence = [&] (int silence)
+    {
+        auto engine = makeEngine (fs);
+        render (*engine, s, silence, [] (int)
+                { return 0.0f; });
+        return render (*engine, s, noiseLength, [&] (int i)
+                       { return input[(size_t) i]; });
+    };
+
+    // Both silences are whole blocks; the second ends 3000 samples before the lines' end.
+    const auto settled = soundAfterSilence (blockSize * 200);
+    const auto wrapping = soundAfterSilence (blockSize * 200 + lineSize - 3072);
+
+    EXPECT_EQ (settled.left, wrapping.left);
+    EXPECT_EQ (settled.right, wrapping.right);
+    EXPECT_GT (*std::max_element (settled.left.begin(), settled.left.end()), 0.1f);
 }

@@ -104,7 +104,9 @@ struct ZARVoiceKernel
 
     // Coefficients and state of one loop filter on a group of lanes, in
     // single precision through a pass: double would take two registers per
-    // value and leave the two filters no room to stay in registers.
+    // value and leave the two filters no room to stay in registers. A glide
+    // is worked out as start plus k steps on sample k, so nothing but the
+    // state changes from sample to sample.
     template <Shape shape>
     struct Filter
     {
@@ -147,18 +149,19 @@ struct ZARVoiceKernel
             }
         }
 
-        void stepCoefficients() noexcept
+        // The coefficients k steps on.
+        void stepCoefficients (F k) noexcept
         {
-            b0 = b0 + db0;
-            a1 = a1 + da1;
+            b0 = b0 + k * db0;
+            a1 = a1 + k * da1;
 
             if constexpr (ownB1)
-                b1 = b1 + db1;
+                b1 = b1 + k * db1;
 
             if constexpr (full)
             {
-                b2 = b2 + db2;
-                a2 = a2 + da2;
+                b2 = b2 + k * db2;
+                a2 = a2 + k * da2;
             }
         }
 
@@ -192,34 +195,39 @@ struct ZARVoiceKernel
             }
         }
 
-        // Transposed direct form II; first order keeps s2 at zero.
-        F process (F x) noexcept
+        // Transposed direct form II with the coefficients k steps on; first
+        // order keeps s2 at zero.
+        F process (F x, F k) noexcept
         {
+            const auto B0 = b0 + k * db0;
+            const auto A1 = a1 + k * da1;
+
             if constexpr (ownB1)
             {
-                const auto y = b0 * x + s1;
+                const auto B1 = b1 + k * db1;
+                const auto y = B0 * x + s1;
 
                 if constexpr (full)
                 {
-                    s1 = b1 * x + s2 - a1 * y;
-                    s2 = b2 * x - a2 * y;
+                    s1 = B1 * x + s2 - A1 * y;
+                    s2 = (b2 + k * db2) * x - (a2 + k * da2) * y;
                 }
                 else
                 {
-                    s1 = b1 * x - a1 * y;
+                    s1 = B1 * x - A1 * y;
                 }
 
                 return y;
             }
             else
             {
-                const auto p = b0 * x;
+                const auto p = B0 * x;
                 const auto y = p + s1;
 
                 if constexpr (shape == firstOrderEqual)
-                    s1 = p - a1 * y;
+                    s1 = p - A1 * y;
                 else
-                    s1 = (y - a1 * y) - p;
+                    s1 = (y - A1 * y) - p;
 
                 return y;
             }
@@ -457,6 +465,10 @@ struct ZARVoiceKernel
         static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
         auto* terms = reinterpret_cast<float (*)[width]> (L.terms);
 
+        // The loop filters' glide steps taken by each sample: the first
+        // sample's may have been taken already.
+        auto steps = S::splat (pass.coefficientsStepped ? 0.0f : 1.0f);
+
         auto sample = [&] (int n, auto direct) noexcept
         {
             constexpr bool alwaysDirect = decltype (direct)::value;
@@ -602,14 +614,7 @@ struct ZARVoiceKernel
             const auto c2 = (c - b) - c1 - c3;
             out = b + t * (c1 + t * (c2 + t * c3));
 
-            // The first sample of a pass may have had its coefficients moved on already.
-            if (n > pass.from || ! pass.coefficientsStepped)
-            {
-                damping.stepCoefficients();
-                highPass.stepCoefficients();
-            }
-
-            out = damping.process (out);
+            out = damping.process (out, steps);
 
             if (feedbackRamps)
                 feedbackRamp.advance();
@@ -624,7 +629,7 @@ struct ZARVoiceKernel
                 fed = fed * S::select (S::greater (low, one), one, low);
             }
 
-            fed = highPass.process (fed);
+            fed = highPass.process (fed, steps);
 
             // The feedback joins the input: one store per line.
             alignas (32) float line[width];
@@ -645,6 +650,7 @@ struct ZARVoiceKernel
                 gainRamp.advance();
 
             S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n * rowStep] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
+            steps = steps + one;
         };
 
         if (allDirect)
@@ -660,6 +666,9 @@ struct ZARVoiceKernel
 
         if (delayPlain)
             delayRamp.countPlain (passLength);
+
+        damping.stepCoefficients (steps - one);
+        highPass.stepCoefficients (steps - one);
 
         addTerms (chunk, terms, pass.from, pass.to, voicesHere);
 

@@ -139,7 +139,7 @@ inline std::vector<Scenario> scenarios()
     return {
         { "ClassicSwept44k", 44100.0f, { 64 }, 44100, [] (int, BlockPlan& p)
           { p.settings = swept (S::classic, 4); },
-          10629574703566253263ull },
+          949275522880733200ull },
         { "HollowSwept48k", 48000.0f, { 512 }, 48000, [] (int, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 6);
@@ -147,38 +147,38 @@ inline std::vector<Scenario> scenarios()
               p.settings.spread = -0.5f;
               p.settings.width = -0.8f;
           },
-          4545494897971721711ull },
+          11522229286651903433ull },
         { "VaporSwept96kOddBlocks", 96000.0f, { 333 }, 72000, [] (int, BlockPlan& p)
           {
               p.settings = swept (S::vapor, 8);
               p.settings.feedback = 0.9f;
           },
-          10153749875483939422ull },
+          17467880416181201950ull },
         { "MixedBlockSizes", 44100.0f, { 64, 512, 97, 1, 256, 1031, 128 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::vapor, 5);
               p.settings.dryWet = block % 3 == 0 ? 0.2f : 0.9f; // the mix ramps across blocks
               p.settings.inputGainDb = (float) (block % 4) * 2.0f;
           },
-          14686070399930744517ull },
+          5210678629949567820ull },
         { "VoiceCountChanges", 48000.0f, { 128 }, 48000, [] (int block, BlockPlan& p)
           {
               const uint64_t counts[] = { 8, 3, 6, 1, 5, 2, 7 };
               p.settings = swept (S::classic, counts[(block / 50) % 7]);
           },
-          14823028015859714275ull },
+          11270284123080334397ull },
         { "VoiceCountChangesHollow96k", 96000.0f, { 200, 77 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, block < 100 ? 2 : (block < 250 ? 8 : 4));
               p.settings.damping = 0.8f;
           },
-          5759841371776826391ull },
+          1497675816548717420ull },
         { "ScaleSequencer", 44100.0f, { 256 }, 88200, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (4, 2000.0);
               p.settings.stereoRandomize = true;
           },
-          9121223966522987983ull },
+          5078927557534913264ull },
         { "ScaleSequencerEightVoicesVapor", 48000.0f, { 64, 511 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (8, 900.0);
@@ -187,14 +187,14 @@ inline std::vector<Scenario> scenarios()
               p.settings.rootNote = (block / 60) % 12;
               p.settings.scaleType = (block / 90) % 19;
           },
-          2043920484917495908ull },
+          17518778414173556418ull },
         { "ScaleModeWithoutNoteRate", 96000.0f, { 480 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (3, 0.0);
               p.settings.scaleType = -1;
               p.settings.pitchOffset = 5;
           },
-          11074702581538710690ull },
+          14292428892030653586ull },
         { "ScaleModeTogglesAndSyncs", 44100.0f, { 192 }, 88200, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (5, 1500.0);
@@ -203,7 +203,7 @@ inline std::vector<Scenario> scenarios()
               if (block % 45 == 10)
                   p.syncTo = block * 192.0 + 31.0;
           },
-          9495059698407695783ull },
+          6322067909571640446ull },
         { "ForcedSettings", 48000.0f, { 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::hollow, 4);
@@ -211,7 +211,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.feedback = 0.3f + 0.05f * (float) (block % 11);
               p.force = block % 13 == 5;
           },
-          14528692374527009070ull },
+          3487944198791584554ull },
         { "HighPitches", 44100.0f, { 100 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 8);
@@ -220,7 +220,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.modDepth = 0.9f;
               p.settings.feedback = 0.95f;
           },
-          16225858226977327608ull },
+          13229786716477230990ull },
         { "HighNotesInScaleMode", 96000.0f, { 300 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (6, 700.0);
@@ -228,7 +228,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.pitchOffset = 20; // beyond note 127
               p.settings.spread = 1.0f;
           },
-          18360551562131510116ull },
+          17615721411370133701ull },
         { "OutputStageLimiters", 48000.0f, { 64, 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 3);
@@ -238,7 +238,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.inputSendMode = true;
               p.settings.outputLimiterMode = 1 + (block / 100) % 2;
           },
-          1497293167930710556ull },
+          13275882019171185635ull },
         // The LFOs draw their random points from a clock-seeded generator, so
         // only the unrandomised shapes can be recorded; stereo randomisation
         // still switches, which moves the points without them being heard.
@@ -251,7 +251,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.stereoRandomize = (block / 80) % 2 == 1;
               p.settings.modBypass = block > 300;
           },
-          1812052324415469562ull },
+          13604336190551267375ull },
         { "HostileInput", 48000.0f, { 512 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 8);
@@ -259,7 +259,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.outputLimiterMode = 2;
               p.hostile = block % 10 < 3;
           },
-          11145371373268400680ull },
+          4745803766735124262ull },
     };
 }
 } // namespace ZARVeloxenScenarios

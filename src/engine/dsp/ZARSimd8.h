@@ -99,16 +99,19 @@ struct ZARSimd8
         return { _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.lo)), _mm256_cvtpd_ps (a.hi), 1) };
     }
 
-    /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap. */
+    /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap: lanes l and
+        l + 4 share a register, so both halves transpose in the same four-by-four steps. */
     static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {
-        auto r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]), r3 = _mm_loadu_ps (rows[3]);
-        auto r4 = _mm_loadu_ps (rows[4]), r5 = _mm_loadu_ps (rows[5]), r6 = _mm_loadu_ps (rows[6]), r7 = _mm_loadu_ps (rows[7]);
-        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-        _MM_TRANSPOSE4_PS (r4, r5, r6, r7);
-        a = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r0), r4, 1) };
-        b = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r1), r5, 1) };
-        c = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r2), r6, 1) };
-        e = { _mm256_insertf128_ps (_mm256_castps128_ps256 (r3), r7, 1) };
+        const auto row = [rows] (int l)
+        { return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (rows[l])), _mm_loadu_ps (rows[l + 4]), 1); };
+
+        const auto r0 = row (0), r1 = row (1), r2 = row (2), r3 = row (3);
+        const auto low01 = _mm256_unpacklo_ps (r0, r1), low23 = _mm256_unpacklo_ps (r2, r3);
+        const auto high01 = _mm256_unpackhi_ps (r0, r1), high23 = _mm256_unpackhi_ps (r2, r3);
+        a = { _mm256_shuffle_ps (low01, low23, 0x44) };
+        b = { _mm256_shuffle_ps (low01, low23, 0xee) };
+        c = { _mm256_shuffle_ps (high01, high23, 0x44) };
+        e = { _mm256_shuffle_ps (high01, high23, 0xee) };
     }
 };

@@ -469,14 +469,23 @@ struct ZARVoiceKernel
         // sample's may have been taken already.
         auto steps = S::splat (pass.coefficientsStepped ? 0.0f : 1.0f);
 
-        auto sample = [&] (int n, auto direct) noexcept
+        // A steady chunk's mix values and voice rows are the first sample's
+        // all through; with the stereo gains at rest, a voice's input gain
+        // and its share of the mix hold through the pass.
+        const bool steadyMix = rowStep == 0 && ! gainRamps;
+        const auto steadyGain = S::eachVoice (pass.voiceGain[0] + firstVoice);
+        const auto steadyShare = S::eachVoice (pass.voiceShare[0] + firstVoice) * (S::splat (chunk.dryMix[pass.from]) + S::splat (chunk.wetMix[pass.from]) * gainRamp.value);
+        const auto steadyWet = S::splat (chunk.wetMix[pass.from] * pass.wetPolarity);
+
+        auto sample = [&] (int n, auto direct, auto steady) noexcept
         {
             constexpr bool alwaysDirect = decltype (direct)::value;
+            constexpr bool steadyValues = decltype (steady)::value;
             const auto w = (pass.writeIndex + n) & mask;
             const auto J = chunk.sequencerBypass[n];
             const auto G = chunk.wetMix[n];
             const auto H = chunk.dryMix[n];
-            const auto wet = S::splat (G * pass.wetPolarity);
+            const auto wet = steadyValues ? steadyWet : S::splat (G * pass.wetPolarity);
             const auto input = S::pairsAt (chunk.inPairs[n]);
             const auto dry = S::pairsAt (chunk.dryPairs[n]);
             const auto writtenSinceStart = n - pass.start + 1;
@@ -489,7 +498,7 @@ struct ZARVoiceKernel
             const auto delay = delayRamp.value;
 
             // A retuned line fades its input in.
-            auto x = input * S::eachVoice (pass.voiceGain[n * rowStep] + firstVoice);
+            auto x = input * (steadyValues ? steadyGain : S::eachVoice (pass.voiceGain[n * rowStep] + firstVoice));
 
             if (fading)
             {
@@ -649,19 +658,25 @@ struct ZARVoiceKernel
             if (gainRamps)
                 gainRamp.advance();
 
-            S::store (terms[n - pass.from], S::eachVoice (pass.voiceShare[n * rowStep] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value) * (dry + wet * out));
+            const auto share = steadyValues ? steadyShare : S::eachVoice (pass.voiceShare[n * rowStep] + firstVoice) * (S::splat (H) + S::splat (G) * gainRamp.value);
+            S::store (terms[n - pass.from], share * (dry + wet * out));
             steps = steps + one;
         };
 
-        if (allDirect)
+        if (allDirect && steadyMix)
         {
             for (int n = pass.from; n < pass.to; ++n)
-                sample (n, Flag<true>());
+                sample (n, Flag<true>(), Flag<true>());
+        }
+        else if (allDirect)
+        {
+            for (int n = pass.from; n < pass.to; ++n)
+                sample (n, Flag<true>(), Flag<false>());
         }
         else
         {
             for (int n = pass.from; n < pass.to; ++n)
-                sample (n, Flag<false>());
+                sample (n, Flag<false>(), Flag<false>());
         }
 
         if (delayPlain)

@@ -245,33 +245,30 @@ struct ZARVoiceKernel
     // the loop's own check would read them side by side: at least two samples
     // back, inside what the line holds, and not across its end. The delays
     // run from their values to their targets; a sample either way covers the
-    // ramp's rounding.
-    static bool readsStayDirect (const ZARVoiceLanes::Pass& pass, const float* delayNow, const float* delayEnd, I wholeLimit) noexcept
+    // ramp's rounding, and a delay that is not a number fails every test.
+    static bool readsStayDirect (const ZARVoiceLanes::Pass& pass, F delayNow, F delayEnd, I wholeLimit) noexcept
     {
-        alignas (32) int32_t limits[width];
-        S::store (limits, wholeLimit);
-        const auto lineSize = (int64_t) pass.lineSize;
+        const auto rate = S::splat (pass.sampleRate);
+        const auto one = S::splat (1.0f);
+        const auto now = delayNow * rate, end = delayEnd * rate;
+        const auto limit = S::toFloat (wholeLimit);
+        const auto inside = S::both (S::both (S::greater (now, S::splat (3.0f)), S::greater (end, S::splat (3.0f))),
+                                     S::both (S::less (now + one, limit), S::less (end + one, limit)));
 
-        for (int l = 0; l < width; ++l)
-        {
-            const auto low = (delayNow[l] < delayEnd[l] ? delayNow[l] : delayEnd[l]) * pass.sampleRate - 1.0f;
-            const auto high = (delayNow[l] < delayEnd[l] ? delayEnd[l] : delayNow[l]) * pass.sampleRate + 1.0f;
+        if (S::bits (inside) != (1 << width) - 1)
+            return false;
 
-            if (! (low >= 2.0f && high < (float) limits[l]))
-                return false;
-
-            // Unwrapped positions of the first tap: the write position less
-            // the whole delay, less two between samples and one on a sample;
-            // the last tap is three further on.
-            const auto base = (int64_t) pass.writeIndex + 4 * lineSize;
-            const auto lowest = base + pass.from - (int64_t) high - 2;
-            const auto highest = base + pass.to - 1 - (int64_t) low - 1 + 3;
-
-            if (lowest / lineSize != highest / lineSize)
-                return false;
-        }
-
-        return true;
+        // Unwrapped positions of the first tap: the write position less the
+        // whole delay, less two between samples and one on a sample; the last
+        // tap is three further on. The line's size is a power of two, so both
+        // ends lie in the same turn of it when they agree above its mask.
+        const auto longest = S::truncate (S::maxOf (now, end) + one);
+        const auto shortest = S::truncate (S::minOf (now, end) - one);
+        const auto base = pass.writeIndex + 4 * pass.lineSize;
+        const auto turn = S::splat (-pass.lineSize);
+        const auto lowest = (S::splat (base + pass.from - 2) - longest) & turn;
+        const auto highest = (S::splat (base + pass.to + 1) - shortest) & turn;
+        return S::bits (S::greater (highest, lowest)) == 0;
     }
 
     // Adds the group's voices to the chunk's output voice by voice, in
@@ -459,7 +456,7 @@ struct ZARVoiceKernel
         }
 
         const auto lineOffset = S::load (lineOffsets);
-        const bool allDirect = nearLines && readsStayDirect (pass, delayNow, delayRamps ? delayEnd : delayNow, wholeLimit);
+        const bool allDirect = nearLines && readsStayDirect (pass, delayRamp.value, delayRamps ? delayRamp.target : delayRamp.value, wholeLimit);
 
         // Each sample's share of the mix, line by line; summed into the chunk after the loop.
         static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));

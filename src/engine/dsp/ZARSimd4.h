@@ -71,6 +71,12 @@ struct ZARSimd4
     friend D operator- (D a, D b) noexcept { return { _mm_sub_pd (a.lo, b.lo), _mm_sub_pd (a.hi, b.hi) }; }
     friend D operator* (D a, D b) noexcept { return { _mm_mul_pd (a.lo, b.lo), _mm_mul_pd (a.hi, b.hi) }; }
 
+    /** One bit per lane, set where a and b are equal. */
+    static int equalBits (D a, D b) noexcept
+    {
+        return _mm_movemask_pd (_mm_cmpeq_pd (a.lo, b.lo)) | (_mm_movemask_pd (_mm_cmpeq_pd (a.hi, b.hi)) << 2);
+    }
+
     static D negate (D a) noexcept
     {
         const auto sign = _mm_set1_pd (-0.0);
@@ -240,6 +246,16 @@ struct ZARSimd4
             x = -x;
 
         return a;
+    }
+
+    static int equalBits (D a, D b) noexcept
+    {
+        int bits = 0;
+
+        for (int j = 0; j < 4; ++j)
+            bits |= (a.v[j] == b.v[j] ? 1 : 0) << j;
+
+        return bits;
     }
 
     static F minOf (F a, F b) noexcept

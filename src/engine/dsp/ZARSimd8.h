@@ -66,6 +66,12 @@ struct ZARSimd8
     friend D operator- (D a, D b) noexcept { return { _mm256_sub_pd (a.lo, b.lo), _mm256_sub_pd (a.hi, b.hi) }; }
     friend D operator* (D a, D b) noexcept { return { _mm256_mul_pd (a.lo, b.lo), _mm256_mul_pd (a.hi, b.hi) }; }
 
+    /** One bit per lane, set where a and b are equal. */
+    static int equalBits (D a, D b) noexcept
+    {
+        return _mm256_movemask_pd (_mm256_cmp_pd (a.lo, b.lo, _CMP_EQ_OQ)) | (_mm256_movemask_pd (_mm256_cmp_pd (a.hi, b.hi, _CMP_EQ_OQ)) << 4);
+    }
+
     static D negate (D a) noexcept
     {
         const auto sign = _mm256_set1_pd (-0.0);

@@ -93,11 +93,17 @@ struct ZARVoiceKernel
         if (isSecondOrder)
             return secondOrder;
 
-        const double sign = symmetric == firstOrderEqual ? 1.0 : -1.0;
+        const bool opposite = symmetric == firstOrderOpposite;
 
-        for (int l = 0; l < numLanes; ++l)
-            if (! (f.b1[l] == sign * f.b0[l] && f.db1[l] == sign * f.db0[l]))
+        for (int l = 0; l < numLanes; l += width)
+        {
+            const auto b0 = S::load (f.b0 + l), db0 = S::load (f.db0 + l);
+            const auto same = S::equalBits (S::load (f.b1 + l), opposite ? S::negate (b0) : b0)
+                              & S::equalBits (S::load (f.db1 + l), opposite ? S::negate (db0) : db0);
+
+            if (same != (1 << width) - 1)
                 return firstOrder;
+        }
 
         return symmetric;
     }

@@ -70,7 +70,12 @@ void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, floa
         }
 
         // Full depth sweeps four octaves either way.
-        const auto baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        if (voice.baseFrequency != baseNoteFrequency)
+        {
+            baseNoteFrequency = voice.baseFrequency;
+            baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        }
+
         const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
         const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
 

@@ -67,6 +67,9 @@ private:
     float wetPolarity = 1.0f;  // sign of the wet signal in the mix
     float delayFactor = 1.0f;  // 0.5 with negative feedback: half-length lines
     float effectiveModDepth = 0.0f;
+    // Every voice shares the base frequency: its note is worked out once, not per voice and block.
+    mutable float baseNoteFrequency = -1.0f;
+    mutable float baseNote = 0.0f;
     ZARScaleNotes scaleNotes;
     int32_t lastScaleType = -2; // no key built yet
     int32_t lastRoot = -1;

@@ -290,49 +290,22 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
 
 int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
 {
-    auto& g = glide;
+    const bool wasStarting = glide.starting;
 
-    if (g.starting)
-    {
-        // Planned from where the ramp stands; this sample takes the first step.
-        g.starting = false;
-        planOnePoleGlide (g, b0, a1, stepB0, stepA1);
-        b0 += stepB0;
-        a1 += stepA1;
-        return g.interval - 1;
-    }
-
-    landOnePoleGlide (g, b0, a1, stepB0, stepA1);
-
-    if (! g.start.isSmoothing())
+    if (! beginOnePoleGlide (glide, b0, a1, stepB0, stepA1))
         return 0;
 
-    planOnePoleGlide (g, b0, a1, stepB0, stepA1);
-    return g.interval;
-}
-
-void ZARMultiFilter::landOnePoleGlide (OnePoleGlide& g, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
-{
-    b0 = g.targetB0;
-    a1 = g.targetA1;
-    g.start = g.ahead;
-    stepB0 = stepA1 = 0.0;
+    planOnePoleGlide (glide, b0, a1, stepB0, stepA1);
+    return finishOnePoleGlide (glide, wasStarting, b0, a1, stepB0, stepA1);
 }
 
 void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept
 {
-    // The look-ahead runs on a copy, as planGlide's does.
-    g.ahead = g.start;
-    const auto cutoff = g.ahead.skip (g.interval);
-
-    ZARIIRFilter next;
-    next.design (g.type, g.sampleRate, designCutoff (cutoff, g.maxCutoff), defaultQ, 1.0f);
-
-    const auto scale = 1.0 / (double) g.interval;
-    stepB0 = (next.b0 - b0) * scale;
-    stepA1 = (next.a1 - a1) * scale;
-    g.targetB0 = next.b0;
-    g.targetA1 = next.a1;
+    const double sampleRateToUse = g.sampleRate, cutoff = lookAheadOnePoleGlide (g);
+    double targetA1, lowPassB0, highPassB0;
+    ZARIIRFilter::designOnePoles (1, &sampleRateToUse, &cutoff, &targetA1, &lowPassB0, &highPassB0);
+    const auto targetB0 = g.type == ZARIIRFilter::onePoleHighPass ? highPassB0 : lowPassB0;
+    aimOnePoleGlide (g, b0, a1, targetB0, targetA1, stepB0, stepA1);
 }
 
 void ZARMultiFilter::reset() noexcept

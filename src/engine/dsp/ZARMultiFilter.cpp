@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARMultiFilter.h"
 
 #include "engine/dsp/ZARFastMath.h"
+#include "engine/dsp/ZARFloatCompare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,15 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
         onlyCutoff = onlyCutoff && ! parameters[i].isSmoothing() && parameters[i].getTargetValue() == values[i];
 
     const size_t numParameters = onlyCutoff ? 1 : parameters.size();
+
+    // The same type and cutoff again, ramping on: nothing changes, and a running glide, planned from
+    // this very ramp, goes on to its landing rather than being planned afresh.
+    if (onlyCutoff && ! immediate && type == filterType
+        && ZARFloatCompare::approximatelyEqual (cutoff, parameters[cutoffIndex].getTargetValue()))
+    {
+        needsDesign = needsDesign || parameters[cutoffIndex].isSmoothing();
+        return;
+    }
 
     // A new ramp starts from where the parameters stand at this sample, not
     // from the end of the running glide; the glide is designed afresh.

@@ -502,6 +502,52 @@ TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
     EXPECT_FALSE (filter.needsDesign);
 }
 
+// A host block that ends mid-glide retargets the filter to where it already
+// heads: the glide must run on to its landing as if nothing had been set, and
+// a new cutoff must still replan from where the ramp stands.
+TEST (ZARMultiFilterTest, RetargetToTheSameCutoffKeepsTheRunningGlide)
+{
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::lowPass })
+    {
+        auto kept = makeFilter (type, 300.0f);
+        auto untouched = makeFilter (type, 300.0f);
+
+        for (auto* f : { &kept, &untouched })
+        {
+            f->setDesignInterval (32);
+            f->setTypeAndCutoff (type, 4000.0f, false);
+        }
+
+        for (int n = 0; n < 300; ++n)
+        {
+            // Every 45 samples: never on a landing.
+            if (n % 45 == 44)
+            {
+                const auto remaining = kept.getPlainSamples();
+                kept.setTypeAndCutoff (type, 4000.0f, false);
+                EXPECT_EQ (kept.getPlainSamples(), remaining) << type << ", sample " << n;
+            }
+
+            kept.advanceCoefficients();
+            untouched.advanceCoefficients();
+            ASSERT_EQ (kept.coefficients.b0, untouched.coefficients.b0) << type << ", sample " << n;
+            ASSERT_EQ (kept.coefficients.a1, untouched.coefficients.a1) << type << ", sample " << n;
+        }
+
+        EXPECT_FALSE (kept.needsDesign);
+
+        // A changed cutoff mid-glide is a new ramp from where the parameter stands.
+        kept.setTypeAndCutoff (type, 1000.0f, false);
+
+        for (int n = 0; n < 10; ++n)
+            kept.advanceCoefficients();
+
+        kept.setTypeAndCutoff (type, 2000.0f, false);
+        EXPECT_EQ (kept.getPlainSamples(), 0) << type;
+        EXPECT_TRUE (kept.needsDesign);
+    }
+}
+
 TEST (ZARMultiFilterTest, ProcessingDoesNotAllocate)
 {
     auto filter = makeFilter (0, 1000.0f);

@@ -153,7 +153,7 @@ inline std::vector<Scenario> scenarios()
               p.settings = swept (S::vapor, 8);
               p.settings.feedback = 0.9f;
           },
-          10265585597468811309ull },
+          7387002909880226102ull },
         { "MixedBlockSizes", 44100.0f, { 64, 512, 97, 1, 256, 1031, 128 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::vapor, 5);
@@ -172,7 +172,7 @@ inline std::vector<Scenario> scenarios()
               p.settings = swept (S::hollow, block < 100 ? 2 : (block < 250 ? 8 : 4));
               p.settings.damping = 0.8f;
           },
-          7847222532664100352ull },
+          13018299209273486527ull },
         { "ScaleSequencer", 44100.0f, { 256 }, 88200, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (4, 2000.0);
@@ -220,7 +220,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.modDepth = 0.9f;
               p.settings.feedback = 0.95f;
           },
-          10129056853516800894ull },
+          17387255556125803092ull },
         { "HighNotesInScaleMode", 96000.0f, { 300 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (6, 700.0);
@@ -228,7 +228,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.pitchOffset = 20; // beyond note 127
               p.settings.spread = 1.0f;
           },
-          17854958249605346938ull },
+          7101958694623917159ull },
         { "OutputStageLimiters", 48000.0f, { 64, 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 3);
@@ -251,7 +251,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.stereoRandomize = (block / 80) % 2 == 1;
               p.settings.modBypass = block > 300;
           },
-          2050327043391548192ull },
+          18199747673522997501ull },
         { "HostileInput", 48000.0f, { 512 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 8);

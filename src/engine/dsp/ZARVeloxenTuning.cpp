@@ -14,6 +14,14 @@ constexpr float minimumFrequency = Laws::minimumFrequency;
 
 void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexcept
 {
+    // Set again every block, these settings seldom move: nine exponentials each time for nothing.
+    const SpreadInputs inputs { s.numVoices, s.spread, s.width, s.scaleMode, 1 };
+
+    if (inputs == spreadInputs)
+        return;
+
+    spreadInputs = inputs;
+
     for (int v = 0; v < maxVoices; ++v)
         spreadRatios[v] = Laws::spreadRatio ((int) s.numVoices, v, s.spread);
 
@@ -31,10 +39,16 @@ void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexce
 
 float ZARVeloxenTuning::applyFeedbackLaw (int flangerMode, float feedback) noexcept
 {
+    if (flangerMode == lawMode && feedback == lawFeedback)
+        return lawNormalisation;
+
+    lawMode = flangerMode;
+    lawFeedback = feedback;
     const auto law = Laws::feedbackLaw (flangerMode, feedback);
     feedbackGain = law.gain;
     wetPolarity = law.wetPolarity;
     delayFactor = law.delayFactor;
+    lawNormalisation = law.normalisation;
     return law.normalisation;
 }
 

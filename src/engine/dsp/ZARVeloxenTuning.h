@@ -67,6 +67,22 @@ private:
     float wetPolarity = 1.0f;  // sign of the wet signal in the mix
     float delayFactor = 1.0f;  // 0.5 with negative feedback: half-length lines
     float effectiveModDepth = 0.0f;
+
+    // What the spread, the detune and the feedback law were last worked out from.
+    struct SpreadInputs
+    {
+        uint64_t numVoices = 0;
+        float spread = 0.0f, width = 0.0f;
+        bool scaleMode = false;
+        int32_t valid = 0; // 1 once worked out
+
+        bool operator== (const SpreadInputs&) const = default;
+    };
+
+    SpreadInputs spreadInputs;
+    int32_t lawMode = -1;
+    float lawFeedback = 0.0f;
+    float lawNormalisation = 1.0f;
     // Every voice shares the base frequency: its note is worked out once, not per voice and block.
     mutable float baseNoteFrequency = -1.0f;
     mutable float baseNote = 0.0f;

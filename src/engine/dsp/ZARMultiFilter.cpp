@@ -373,3 +373,46 @@ float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
 
     return (float) (ZARFastMath::atan2 (im, re) / juce::MathConstants<double>::twoPi / f);
 }
+
+void ZARMultiFilter::getPhaseTimes (const ZARMultiFilter* const* filters, const float* frequencies, float* times, int count) noexcept
+{
+    constexpr int lanes = 16;
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+
+    for (int from = 0; from < count; from += lanes)
+    {
+        const auto n = std::min (lanes, count - from);
+        double f[lanes], sr[lanes], b0[lanes], b1[lanes], a1[lanes], time[lanes];
+        bool firstOrder[lanes];
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& filter = *filters[from + i];
+            f[i] = std::min (frequencies[from + i], filter.halfSampleRate);
+            sr[i] = filter.sampleRate;
+            b0[i] = filter.coefficients.b0;
+            b1[i] = filter.coefficients.b1;
+            a1[i] = filter.coefficients.a1;
+            firstOrder[i] = filter.coefficients.order < 2;
+        }
+
+        // getPhaseTime's sums for first-order filters in its usual range, in its order;
+        // a NaN marks a filter left to getPhaseTime itself.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto w = twoPi * f[i] / sr[i];
+            const auto [sinW, cosW] = ZARFastMath::sinCosInRange (w);
+            const auto numRe = b0[i] + b1[i] * cosW, numIm = -b1[i] * sinW;
+            const auto denRe = 1.0 + a1[i] * cosW, denIm = -a1[i] * sinW;
+            const auto re = numRe * denRe + numIm * denIm;
+            const auto im = numIm * denRe - numRe * denIm;
+            double angle;
+            const bool inRange = ZARFastMath::atan2InRange (im, re, angle) & (f[i] > 0.0) & (w <= 3.1415926535897932);
+            const auto t = angle / twoPi / f[i];
+            time[i] = inRange ? t : std::numeric_limits<double>::quiet_NaN();
+        }
+
+        for (int i = 0; i < n; ++i)
+            times[from + i] = firstOrder[i] && ! std::isnan (time[i]) ? (float) time[i] : filters[from + i]->getPhaseTime (frequencies[from + i]);
+    }
+}

@@ -175,6 +175,9 @@ public:
         a filter that lags. Frequencies above Nyquist are taken at Nyquist. */
     float getPhaseTime (float frequency) const noexcept;
 
+    /** getPhaseTime of count filters, each at its own frequency, worked out side by side: the same values. */
+    static void getPhaseTimes (const ZARMultiFilter* const* filters, const float* frequencies, float* times, int count) noexcept;
+
     void reset() noexcept;
 
     ZARIIRFilter coefficients;

@@ -40,6 +40,10 @@ public:
     void updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force,
                            const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept;
 
+    /** updateVoiceDelay for count voices (indexes: their places in the bank) at once. */
+    void updateVoiceDelays (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount, bool force,
+                            const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept;
+
     /** The notes (left, right) voice index plays for the LFO outputs, moved
         to what the key and chord span allow, then by the pitch offset. */
     std::pair<int, int> quantizePitch (int index, float baseFrequency, float lfoLeftValue, float lfoRightValue,
@@ -57,6 +61,10 @@ public:
     float getDetuneRight() const noexcept { return detuneRight; }
 
 private:
+    /** The lines' periods (left, right) before the damping's lag; outside scale mode the voice's frequencies move too. */
+    std::pair<float, float> voicePeriods (ZARVeloxenVoice& voice, int index, float modAmount, const ZARVeloxenSettings& settings,
+                                          const ZARVeloxenSweep& sweep) const noexcept;
+
     int quantizeNote (int index, float baseFrequency, float lfoValue, const ZARVeloxenSettings& settings) const noexcept;
 
     float halfSampleRate = 22050.0f;

@@ -548,6 +548,45 @@ TEST (ZARMultiFilterTest, RetargetToTheSameCutoffKeepsTheRunningGlide)
     }
 }
 
+// Worked out side by side, the phase times must be getPhaseTime's own, bit for
+// bit: first-order filters in the usual range, and every case getPhaseTime
+// handles apart (second order, no frequency, a NaN, above Nyquist), more filters
+// than one pass takes.
+TEST (ZARMultiFilterTest, PhaseTimesSideBySideAreEachFiltersOwn)
+{
+    std::vector<ZARMultiFilter> filters;
+    std::vector<float> frequencies;
+    const float cases[] = { 100.0f, 1000.0f, 5000.0f, 12000.0f, 23999.0f, 24000.0f, 40000.0f, 0.0f, -5.0f, NAN, 1.0e-30f, 3.0f };
+
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass, ZARIIRFilter::lowPass, ZARIIRFilter::onePoleAllPass })
+        for (const float cutoff : { 30.0f, 2000.0f, 20000.0f })
+            for (const float f : cases)
+            {
+                filters.push_back (makeFilter (type, cutoff));
+                float x = 0.0f;
+                filters.back().processSample (x);
+                frequencies.push_back (f);
+            }
+
+    std::vector<const ZARMultiFilter*> pointers;
+
+    for (const auto& f : filters)
+        pointers.push_back (&f);
+
+    std::vector<float> times (filters.size());
+    ZARMultiFilter::getPhaseTimes (pointers.data(), frequencies.data(), times.data(), (int) filters.size());
+
+    for (size_t i = 0; i < filters.size(); ++i)
+    {
+        const auto own = filters[i].getPhaseTime (frequencies[i]);
+
+        if (std::isnan (own))
+            EXPECT_TRUE (std::isnan (times[i])) << i;
+        else
+            EXPECT_EQ (times[i], own) << "filter " << i << " at " << frequencies[i] << " Hz";
+    }
+}
+
 TEST (ZARMultiFilterTest, ProcessingDoesNotAllocate)
 {
     auto filter = makeFilter (0, 1000.0f);

@@ -60,7 +60,7 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
 
     // The same type and cutoff again, ramping on: nothing changes, and a running glide, planned from
     // this very ramp, goes on to its landing rather than being planned afresh.
-    if (onlyCutoff && ! immediate && type == filterType
+    if (glideRemaining > 0 && onlyCutoff && ! immediate && type == filterType
         && ZARFloatCompare::approximatelyEqual (cutoff, parameters[cutoffIndex].getTargetValue()))
     {
         needsDesign = needsDesign || parameters[cutoffIndex].isSmoothing();

@@ -33,70 +33,76 @@ struct ZARFastMath
         if (! (w >= 0.0 && w <= 3.1415926535897932))
             return { std::sin (w), std::cos (w) };
 
+        return sinCosInRange (w);
+    }
+
+    /** sinCos for an angle known to be in [0, pi]. Without a branch, the
+        octant picked by selects, so a loop over many angles can run on vectors. */
+    static SinCos sinCosInRange (double w) noexcept
+    {
         // Octant by quarter turns, the quarter turn split in two so the
-        // remainder keeps its precision near each multiple.
+        // remainder (within +-pi/4) keeps its precision near each multiple.
         constexpr double quarterHigh = 1.5707963267948966;
         constexpr double quarterLow = 6.123233995736766e-17;
-        const auto k = (int) (w * 0.63661977236758134 + 0.5);
-        const auto r = (w - k * quarterHigh) - k * quarterLow; // within +-pi/4
-        const auto r2 = r * r;
+        const auto x = w * 0.63661977236758134 + 0.5; // 0.5 .. 2.5
+        const auto k = (x >= 1.0 ? 1.0 : 0.0) + (x >= 2.0 ? 1.0 : 0.0);
+        const auto r = (w - k * quarterHigh) - k * quarterLow;
+        const auto [s, c] = octantSeries (r);
+        return { k == 0.0 ? s : (k == 1.0 ? c : -s), k == 0.0 ? c : (k == 1.0 ? -s : -c) };
+    }
 
-        // Taylor series to r^15 and r^16: the first left-out term is below 1e-16 at pi/4.
-        constexpr double sineSeries[] = { 1.0, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0,
-                                          -1.0 / 39916800.0, 1.0 / 6227020800.0, -1.0 / 1307674368000.0 };
-        constexpr double cosineSeries[] = { 1.0, -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0,
-                                            1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0 };
-        const auto s = r * horner (sineSeries, r2);
-        const auto c = horner (cosineSeries, r2);
+    /** atan2 without a branch, for loops over many arguments: false for
+        arguments it does not take (not finite, too large or too small), whose
+        angle is then meaningless. */
+    static bool atan2InRange (double y, double x, double& angle) noexcept
+    {
+        const auto ax = std::abs (x), ay = std::abs (y);
+        const auto large = ax > ay ? ax : ay;
+        const auto small = ax > ay ? ay : ax;
+        const bool inRange = (large > 0.0) & (large < 1.0e300) & (small > 1.0e-300);
 
-        switch (k)
-        {
-            case 0:
-                return { s, c };
-            case 1:
-                return { c, -s };
-            default:
-                return { -s, -c };
-        }
+        // Above tan(pi/12), atan(a) = pi/6 + atan((a sqrt3 - 1) / (a + sqrt3)) brings it below.
+        auto a = small / large; // 0 .. 1
+        const bool reduce = a > 0.26794919243112270;
+        constexpr double sqrt3 = 1.7320508075688772;
+        a = reduce ? (a * sqrt3 - 1.0) / (a + sqrt3) : a;
+        auto result = a * arctangentSeries (a * a) + (reduce ? 0.52359877559829887 : 0.0);
+
+        constexpr double halfPi = 1.5707963267948966;
+        constexpr double pi = 3.1415926535897932;
+        result = ay > ax ? halfPi - result : result;
+        result = x < 0.0 ? pi - result : result;
+        angle = y < 0.0 ? -result : result;
+        return inRange;
     }
 
     /** The angle of (x, y), as std::atan2 for finite arguments; anything
         else goes to the library. */
     static double atan2 (double y, double x) noexcept
     {
-        const auto ax = std::abs (x), ay = std::abs (y);
-        const auto large = ax > ay ? ax : ay;
-        const auto small = ax > ay ? ay : ax;
+        double angle;
+        return atan2InRange (y, x, angle) ? angle : std::atan2 (y, x);
+    }
 
-        if (! (large > 0.0 && large < 1.0e300 && small > 1.0e-300))
-            return std::atan2 (y, x);
+private:
+    // Sine and cosine of r within +-pi/4: Taylor series to r^15 and r^16, the
+    // first left-out term below 1e-16 at pi/4.
+    static SinCos octantSeries (double r) noexcept
+    {
+        const auto r2 = r * r;
+        constexpr double sineSeries[] = { 1.0, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0,
+                                          -1.0 / 39916800.0, 1.0 / 6227020800.0, -1.0 / 1307674368000.0 };
+        constexpr double cosineSeries[] = { 1.0, -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0,
+                                            1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0 };
+        return { r * horner (sineSeries, r2), horner (cosineSeries, r2) };
+    }
 
-        auto a = small / large; // 0 .. 1
-        double offset = 0.0;
-
-        // Above tan(pi/12), atan(a) = pi/6 + atan((a sqrt3 - 1) / (a + sqrt3)) brings it below.
-        if (a > 0.26794919243112270)
-        {
-            constexpr double sqrt3 = 1.7320508075688772;
-            a = (a * sqrt3 - 1.0) / (a + sqrt3);
-            offset = 0.52359877559829887;
-        }
-
-        // Taylor series to a^21: the first left-out term is below 2e-14 of the result at tan(pi/12).
-        const auto a2 = a * a;
+    // atan(a) / a in a^2, for a within tan(pi/12): Taylor series to a^21, the first
+    // left-out term below 2e-14 of the result at tan(pi/12).
+    static double arctangentSeries (double a2) noexcept
+    {
         constexpr double series[] = { 1.0, -1.0 / 3.0, 1.0 / 5.0, -1.0 / 7.0, 1.0 / 9.0, -1.0 / 11.0,
                                       1.0 / 13.0, -1.0 / 15.0, 1.0 / 17.0, -1.0 / 19.0, 1.0 / 21.0 };
-        auto angle = a * horner (series, a2) + offset;
-
-        constexpr double halfPi = 1.5707963267948966;
-        constexpr double pi = 3.1415926535897932;
-
-        if (ay > ax)
-            angle = halfPi - angle;
-
-        if (x < 0.0)
-            angle = pi - angle;
-
-        return y < 0.0 ? -angle : angle;
+        return horner (series, a2);
     }
 };

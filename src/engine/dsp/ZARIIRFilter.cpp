@@ -8,6 +8,11 @@ using Approx = juce::dsp::FastMathApproximations;
 
 namespace
 {
+double kOf (double sampleRate, double cutoff) noexcept
+{
+    return Approx::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+}
+
 // Bilinear designs written in K = tan(pi fc / fs).
 void designFromK (ZARIIRFilter& f, int type, double K, double Q) noexcept
 {
@@ -145,6 +150,19 @@ void ZARIIRFilter::design (int type, double sampleRate, double cutoff, double Q,
         return;
     }
 
-    const auto K = Approx::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
-    designFromK (*this, type, K, Q);
+    designFromK (*this, type, kOf (sampleRate, cutoff), Q);
+}
+
+void ZARIIRFilter::designOnePoles (int count, const double* sampleRate, const double* cutoff,
+                                   double* a1, double* lowPassB0, double* highPassB0) noexcept
+{
+    // designFromK's sums, in its order, so each filter comes out as its own design would.
+    for (int i = 0; i < count; ++i)
+    {
+        const auto K = kOf (sampleRate[i], cutoff[i]);
+        const auto inv = 1.0 / (K + 1.0);
+        a1[i] = (K - 1.0) * inv;
+        lowPassB0[i] = K * inv;
+        highPassB0[i] = inv;
+    }
 }

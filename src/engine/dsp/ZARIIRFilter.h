@@ -26,6 +26,12 @@ struct ZARIIRFilter
         below half the sample rate. */
     void design (int type, double sampleRate, double cutoff, double Q, double gain) noexcept;
 
+    /** The first-order low- and high-pass designs of count cutoffs at once, exactly as design makes
+        them: both share a1; b0 is lowPassB0 or highPassB0 (b1 is b0 for the low-pass, -b0 for the
+        high-pass). One loop over plain arrays, which the compiler runs on vectors. */
+    static void designOnePoles (int count, const double* sampleRate, const double* cutoff,
+                                double* a1, double* lowPassB0, double* highPassB0) noexcept;
+
     double a1 = 0.0;
     double a2 = 0.0;
     double b1 = 0.0;

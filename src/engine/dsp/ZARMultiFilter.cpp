@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARMultiFilter.h"
 
 #include "engine/dsp/ZARFastMath.h"
+#include "engine/dsp/ZARFloatCompare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,15 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
         onlyCutoff = onlyCutoff && ! parameters[i].isSmoothing() && parameters[i].getTargetValue() == values[i];
 
     const size_t numParameters = onlyCutoff ? 1 : parameters.size();
+
+    // The same type and cutoff again, ramping on: nothing changes, and a running glide, planned from
+    // this very ramp, goes on to its landing rather than being planned afresh.
+    if (glideRemaining > 0 && onlyCutoff && ! immediate && type == filterType
+        && ZARFloatCompare::approximatelyEqual (cutoff, parameters[cutoffIndex].getTargetValue()))
+    {
+        needsDesign = needsDesign || parameters[cutoffIndex].isSmoothing();
+        return;
+    }
 
     // A new ramp starts from where the parameters stand at this sample, not
     // from the end of the running glide; the glide is designed afresh.
@@ -290,49 +300,22 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
 
 int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
 {
-    auto& g = glide;
+    const bool wasStarting = glide.starting;
 
-    if (g.starting)
-    {
-        // Planned from where the ramp stands; this sample takes the first step.
-        g.starting = false;
-        planOnePoleGlide (g, b0, a1, stepB0, stepA1);
-        b0 += stepB0;
-        a1 += stepA1;
-        return g.interval - 1;
-    }
-
-    landOnePoleGlide (g, b0, a1, stepB0, stepA1);
-
-    if (! g.start.isSmoothing())
+    if (! beginOnePoleGlide (glide, b0, a1, stepB0, stepA1))
         return 0;
 
-    planOnePoleGlide (g, b0, a1, stepB0, stepA1);
-    return g.interval;
-}
-
-void ZARMultiFilter::landOnePoleGlide (OnePoleGlide& g, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
-{
-    b0 = g.targetB0;
-    a1 = g.targetA1;
-    g.start = g.ahead;
-    stepB0 = stepA1 = 0.0;
+    planOnePoleGlide (glide, b0, a1, stepB0, stepA1);
+    return finishOnePoleGlide (glide, wasStarting, b0, a1, stepB0, stepA1);
 }
 
 void ZARMultiFilter::planOnePoleGlide (OnePoleGlide& g, double b0, double a1, double& stepB0, double& stepA1) noexcept
 {
-    // The look-ahead runs on a copy, as planGlide's does.
-    g.ahead = g.start;
-    const auto cutoff = g.ahead.skip (g.interval);
-
-    ZARIIRFilter next;
-    next.design (g.type, g.sampleRate, designCutoff (cutoff, g.maxCutoff), defaultQ, 1.0f);
-
-    const auto scale = 1.0 / (double) g.interval;
-    stepB0 = (next.b0 - b0) * scale;
-    stepA1 = (next.a1 - a1) * scale;
-    g.targetB0 = next.b0;
-    g.targetA1 = next.a1;
+    const double sampleRateToUse = g.sampleRate, cutoff = lookAheadOnePoleGlide (g);
+    double targetA1, lowPassB0, highPassB0;
+    ZARIIRFilter::designOnePoles (1, &sampleRateToUse, &cutoff, &targetA1, &lowPassB0, &highPassB0);
+    const auto targetB0 = g.type == ZARIIRFilter::onePoleHighPass ? highPassB0 : lowPassB0;
+    aimOnePoleGlide (g, b0, a1, targetB0, targetA1, stepB0, stepA1);
 }
 
 void ZARMultiFilter::reset() noexcept
@@ -389,4 +372,47 @@ float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
     }
 
     return (float) (ZARFastMath::atan2 (im, re) / juce::MathConstants<double>::twoPi / f);
+}
+
+void ZARMultiFilter::getPhaseTimes (const ZARMultiFilter* const* filters, const float* frequencies, float* times, int count) noexcept
+{
+    constexpr int lanes = 16;
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+
+    for (int from = 0; from < count; from += lanes)
+    {
+        const auto n = std::min (lanes, count - from);
+        double f[lanes], sr[lanes], b0[lanes], b1[lanes], a1[lanes], time[lanes];
+        bool firstOrder[lanes];
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& filter = *filters[from + i];
+            f[i] = std::min (frequencies[from + i], filter.halfSampleRate);
+            sr[i] = filter.sampleRate;
+            b0[i] = filter.coefficients.b0;
+            b1[i] = filter.coefficients.b1;
+            a1[i] = filter.coefficients.a1;
+            firstOrder[i] = filter.coefficients.order < 2;
+        }
+
+        // getPhaseTime's sums for first-order filters in its usual range, in its order;
+        // a NaN marks a filter left to getPhaseTime itself.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto w = twoPi * f[i] / sr[i];
+            const auto [sinW, cosW] = ZARFastMath::sinCosInRange (w);
+            const auto numRe = b0[i] + b1[i] * cosW, numIm = -b1[i] * sinW;
+            const auto denRe = 1.0 + a1[i] * cosW, denIm = -a1[i] * sinW;
+            const auto re = numRe * denRe + numIm * denIm;
+            const auto im = numIm * denRe - numRe * denIm;
+            double angle;
+            const bool inRange = ZARFastMath::atan2InRange (im, re, angle) & (f[i] > 0.0) & (w <= 3.1415926535897932);
+            const auto t = angle / twoPi / f[i];
+            time[i] = inRange ? t : std::numeric_limits<double>::quiet_NaN();
+        }
+
+        for (int i = 0; i < n; ++i)
+            times[from + i] = firstOrder[i] && ! std::isnan (time[i]) ? (float) time[i] : filters[from + i]->getPhaseTime (frequencies[from + i]);
+    }
 }

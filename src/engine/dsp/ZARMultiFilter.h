@@ -107,7 +107,58 @@ public:
         owner whose run ends on that sample. The next glide, planned on the
         following sample from the same ramp, is the one runOnePoleGlide would
         have planned, so the coefficients come out the same. */
-    static void landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept;
+    static void landOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+    {
+        b0 = glide.targetB0;
+        a1 = glide.targetA1;
+        glide.start = glide.ahead;
+        stepB0 = stepA1 = 0.0;
+    }
+
+    /** runOnePoleGlide in steps, so an owner can design the targets of many glides side by side
+        (ZARIIRFilter::designOnePoles) in between: begin, then for a glide that goes on, the cutoff
+        to design, aim at that design, finish. begin returns false when the glide landed and the
+        cutoff has come to rest. finish takes whether the glide was starting before begin and
+        returns the samples to the next landing. */
+    static bool beginOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept
+    {
+        // A start is planned from where the ramp stands.
+        if (glide.starting)
+        {
+            glide.starting = false;
+            return true;
+        }
+
+        landOnePoleGlide (glide, b0, a1, stepB0, stepA1);
+        return glide.start.isSmoothing();
+    }
+
+    static float lookAheadOnePoleGlide (OnePoleGlide& glide) noexcept
+    {
+        // The look-ahead runs on a copy, as planGlide's does.
+        glide.ahead = glide.start;
+        return designCutoff (glide.ahead.skip (glide.interval), glide.maxCutoff);
+    }
+
+    static void aimOnePoleGlide (OnePoleGlide& glide, double b0, double a1, double targetB0, double targetA1, double& stepB0, double& stepA1) noexcept
+    {
+        const auto scale = 1.0 / (double) glide.interval;
+        stepB0 = (targetB0 - b0) * scale;
+        stepA1 = (targetA1 - a1) * scale;
+        glide.targetB0 = targetB0;
+        glide.targetA1 = targetA1;
+    }
+
+    static int finishOnePoleGlide (const OnePoleGlide& glide, bool wasStarting, double& b0, double& a1, double stepB0, double stepA1) noexcept
+    {
+        if (! wasStarting)
+            return glide.interval;
+
+        // A glide's first sample takes its first step.
+        b0 += stepB0;
+        a1 += stepA1;
+        return glide.interval - 1;
+    }
 
     void processSample (float& sample) noexcept
     {
@@ -123,6 +174,9 @@ public:
     /** Phase of the response at a frequency, as time in seconds: negative for
         a filter that lags. Frequencies above Nyquist are taken at Nyquist. */
     float getPhaseTime (float frequency) const noexcept;
+
+    /** getPhaseTime of count filters, each at its own frequency, worked out side by side: the same values. */
+    static void getPhaseTimes (const ZARMultiFilter* const* filters, const float* frequencies, float* times, int count) noexcept;
 
     void reset() noexcept;
 

@@ -157,9 +157,20 @@ void ZARVeloxen::applyVoiceSettings (bool full) noexcept
         }
     }
 
+    ZARVeloxenVoice* active[maxVoices];
+    int indexes[maxVoices];
+    int numActive = 0;
+
     for (int v = 0; v < maxVoices; ++v)
+    {
         if (voices[v].isActive)
-            updateVoiceDelay (voices[v], v, tuning.getEffectiveModDepth(), full);
+        {
+            active[numActive] = &voices[v];
+            indexes[numActive++] = v;
+        }
+    }
+
+    tuning.updateVoiceDelays (active, indexes, numActive, tuning.getEffectiveModDepth(), full, settings, sweep);
 
     voices.applyLoopFilters (tuning.getDelayFactor(), s.damping, full);
     voices.applyStereoWidth (s.width, (int) s.numVoices, full);

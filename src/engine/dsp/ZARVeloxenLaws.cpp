@@ -108,7 +108,11 @@ ZARVeloxenLaws::Side ZARVeloxenLaws::voiceSide (int numVoices, int voiceIndex) n
 
 float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping) noexcept
 {
-    const auto cap = noteToFrequency (136.0f - 24.0f * damping);
+    return dampingCutoff (delayTarget, delayFactor, damping, dampingCap (damping));
+}
+
+float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept
+{
     const auto f = 1.0f / std::max (minimumFrequency, delayTarget / delayFactor);
     const auto x = frequencyToNote (f) + 24.0f;
 

@@ -52,6 +52,12 @@ struct ZARVeloxenLaws
     /** Damping low-pass for a line of the given delay target (seconds). */
     static float dampingCutoff (float delayTarget, float delayFactor, float damping) noexcept;
 
+    /** The same with the damping's cap, dampingCap (damping), worked out once for every line. */
+    static float dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept;
+
+    /** The highest damping cutoff a damping setting allows, whatever the line. */
+    static float dampingCap (float damping) noexcept { return noteToFrequency (136.0f - 24.0f * damping); }
+
     /** Feedback high-pass five octaves below the line's pitch, at least 5 Hz. */
     static float highPassCutoff (float delayTarget) noexcept;
 

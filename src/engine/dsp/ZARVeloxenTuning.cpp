@@ -14,6 +14,14 @@ constexpr float minimumFrequency = Laws::minimumFrequency;
 
 void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexcept
 {
+    // Set again every block, these settings seldom move: nine exponentials each time for nothing.
+    const SpreadInputs inputs { s.numVoices, s.spread, s.width, s.scaleMode, 1 };
+
+    if (inputs == spreadInputs)
+        return;
+
+    spreadInputs = inputs;
+
     for (int v = 0; v < maxVoices; ++v)
         spreadRatios[v] = Laws::spreadRatio ((int) s.numVoices, v, s.spread);
 
@@ -31,10 +39,16 @@ void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexce
 
 float ZARVeloxenTuning::applyFeedbackLaw (int flangerMode, float feedback) noexcept
 {
+    if (flangerMode == lawMode && feedback == lawFeedback)
+        return lawNormalisation;
+
+    lawMode = flangerMode;
+    lawFeedback = feedback;
     const auto law = Laws::feedbackLaw (flangerMode, feedback);
     feedbackGain = law.gain;
     wetPolarity = law.wetPolarity;
     delayFactor = law.delayFactor;
+    lawNormalisation = law.normalisation;
     return law.normalisation;
 }
 
@@ -51,6 +65,47 @@ void ZARVeloxenTuning::applyKey (int scaleType, int rootNote) noexcept
 
 void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force,
                                          const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
+{
+    auto* voices = &voice;
+    updateVoiceDelays (&voices, &index, 1, modAmount, force, settings, sweep);
+}
+
+void ZARVeloxenTuning::updateVoiceDelays (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount, bool force,
+                                          const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
+{
+    // Lines 2k and 2k + 1 are voice k's left and right.
+    float periods[2 * maxVoices], frequencies[2 * maxVoices], phaseTimes[2 * maxVoices];
+    const ZARMultiFilter* dampers[2 * maxVoices];
+    count = std::min (count, maxVoices);
+
+    for (int k = 0; k < count; ++k)
+    {
+        auto& voice = *voices[k];
+        const auto [pL, pR] = voicePeriods (voice, indexes[k], modAmount, settings, sweep);
+        periods[2 * k] = pL;
+        periods[2 * k + 1] = pR;
+        dampers[2 * k] = &voice.dampingL;
+        dampers[2 * k + 1] = &voice.dampingR;
+    }
+
+    // The damping filter lags; shortening the line by that lag keeps the comb in tune.
+    for (int j = 0; j < 2 * count; ++j)
+        frequencies[j] = periods[j] < 0.000001f ? 1000000.0f : 1.0f / periods[j];
+
+    ZARMultiFilter::getPhaseTimes (dampers, frequencies, phaseTimes, 2 * count);
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto compensated = [&] (int j)
+        { return std::max (0.0f, periods[j] + (std::isfinite (phaseTimes[j]) ? phaseTimes[j] : 0.0f)); };
+
+        setRampTarget (voices[k]->delayL, compensated (2 * k), force);
+        setRampTarget (voices[k]->delayR, compensated (2 * k + 1), force);
+    }
+}
+
+std::pair<float, float> ZARVeloxenTuning::voicePeriods (ZARVeloxenVoice& voice, int index, float modAmount,
+                                                        const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
 {
     float fL, fR;
 
@@ -70,7 +125,12 @@ void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, floa
         }
 
         // Full depth sweeps four octaves either way.
-        const auto baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        if (voice.baseFrequency != baseNoteFrequency)
+        {
+            baseNoteFrequency = voice.baseFrequency;
+            baseNote = Laws::frequencyToNote (voice.baseFrequency);
+        }
+
         const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
         const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
 
@@ -81,19 +141,7 @@ void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, floa
         fL = std::max (minimumFrequency, fL);
     }
 
-    const auto pL = delayFactor / fL;
-    const auto pR = delayFactor / std::max (minimumFrequency, fR);
-
-    // The damping filter lags; shortening the line by that lag keeps the comb in tune.
-    auto compensated = [] (const ZARMultiFilter& filter, float period)
-    {
-        const auto e = period < 0.000001f ? 1000000.0f : 1.0f / period;
-        const auto phaseTime = filter.getPhaseTime (e);
-        return std::max (0.0f, period + (std::isfinite (phaseTime) ? phaseTime : 0.0f));
-    };
-
-    setRampTarget (voice.delayL, compensated (voice.dampingL, pL), force);
-    setRampTarget (voice.delayR, compensated (voice.dampingR, pR), force);
+    return { delayFactor / fL, delayFactor / std::max (minimumFrequency, fR) };
 }
 
 int ZARVeloxenTuning::quantizeNote (int index, float baseFrequency, float v, const ZARVeloxenSettings& settings) const noexcept

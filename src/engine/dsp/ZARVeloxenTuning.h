@@ -40,6 +40,10 @@ public:
     void updateVoiceDelay (ZARVeloxenVoice& voice, int index, float modAmount, bool force,
                            const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept;
 
+    /** updateVoiceDelay for count voices (indexes: their places in the bank) at once. */
+    void updateVoiceDelays (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount, bool force,
+                            const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept;
+
     /** The notes (left, right) voice index plays for the LFO outputs, moved
         to what the key and chord span allow, then by the pitch offset. */
     std::pair<int, int> quantizePitch (int index, float baseFrequency, float lfoLeftValue, float lfoRightValue,
@@ -57,6 +61,10 @@ public:
     float getDetuneRight() const noexcept { return detuneRight; }
 
 private:
+    /** The lines' periods (left, right) before the damping's lag; outside scale mode the voice's frequencies move too. */
+    std::pair<float, float> voicePeriods (ZARVeloxenVoice& voice, int index, float modAmount, const ZARVeloxenSettings& settings,
+                                          const ZARVeloxenSweep& sweep) const noexcept;
+
     int quantizeNote (int index, float baseFrequency, float lfoValue, const ZARVeloxenSettings& settings) const noexcept;
 
     float halfSampleRate = 22050.0f;
@@ -67,6 +75,25 @@ private:
     float wetPolarity = 1.0f;  // sign of the wet signal in the mix
     float delayFactor = 1.0f;  // 0.5 with negative feedback: half-length lines
     float effectiveModDepth = 0.0f;
+
+    // What the spread, the detune and the feedback law were last worked out from.
+    struct SpreadInputs
+    {
+        uint64_t numVoices = 0;
+        float spread = 0.0f, width = 0.0f;
+        bool scaleMode = false;
+        int32_t valid = 0; // 1 once worked out
+
+        bool operator== (const SpreadInputs&) const = default;
+    };
+
+    SpreadInputs spreadInputs;
+    int32_t lawMode = -1;
+    float lawFeedback = 0.0f;
+    float lawNormalisation = 1.0f;
+    // Every voice shares the base frequency: its note is worked out once, not per voice and block.
+    mutable float baseNoteFrequency = -1.0f;
+    mutable float baseNote = 0.0f;
     ZARScaleNotes scaleNotes;
     int32_t lastScaleType = -2; // no key built yet
     int32_t lastRoot = -1;

@@ -78,6 +78,8 @@ void ZARVoiceBank::applyFeedback (float gain, bool full) noexcept
 
 void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full) noexcept
 {
+    const auto cap = Laws::dampingCap (damping);
+
     for (auto& voice : voices)
     {
         if (! voice.isActive)
@@ -86,8 +88,8 @@ void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full
         const auto targetL = voice.delayL.getTargetValue();
         const auto targetR = voice.delayR.getTargetValue();
 
-        voice.dampingL.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping), full);
-        voice.dampingR.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping), full);
+        voice.dampingL.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap), full);
+        voice.dampingR.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap), full);
         voice.highPassL.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
         voice.highPassR.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
     }

@@ -72,44 +72,80 @@ void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
 
 // Sample n is a design or the end of a glide for these lanes. A glide of
 // a one-pole filter whose cutoff alone ramps starts, lands and plans the
-// next one here; anything else the filter itself moves on. A glide landing
-// on the run's last sample is not planned on: the next block most often
-// retargets the filter, which drops such a plan, and otherwise the filter
-// plans the same glide itself.
+// next one here, the designs of every lane planning one worked out together;
+// anything else the filter itself moves on. A glide landing on the run's
+// last sample is not planned on: the next block most often retargets the
+// filter, which drops such a plan, and otherwise the filter plans the same
+// glide itself.
 int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample, bool& filterMoved) noexcept
 {
-    int next = noEvent;
+    using Filter = ZARMultiFilter;
+
+    int planned[ZARVoiceLanes::size];
+    bool wasStarting[ZARVoiceLanes::size];
+    double sampleRate[ZARVoiceLanes::size], cutoff[ZARVoiceLanes::size];
+    double targetA1[ZARVoiceLanes::size], lowPassB0[ZARVoiceLanes::size], highPassB0[ZARVoiceLanes::size];
+    int numPlanned = 0;
     filterMoved = false;
 
+    // The lanes' ramps and filters move on, and the glides going on say what they land on.
     for (int j = 0; j < numLanes; ++j)
     {
-        if (f.eventAt[j] == n)
+        if (f.eventAt[j] != n)
+            continue;
+
+        if (! g.own[j])
         {
-            if (g.own[j])
-            {
-                const auto sign = g.glide[j].b1Sign();
-                int toNext = 0;
-
-                if (n == lastSample && ! g.glide[j].starting)
-                    ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-                else
-                    toNext = ZARMultiFilter::runOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-
-                f.b1[j] = sign * f.b0[j];
-                f.db1[j] = sign * f.db0[j];
-                f.eventAt[j] = toNext > 0 ? n + toNext : noEvent;
-            }
-            else
-            {
-                syncFilterLane (f, g, j, n);
-                f.filter[j]->advanceCoefficients();
-                loadFilterLane (f, g, j, *f.filter[j], n + 1);
-                filterMoved = true;
-            }
+            syncFilterLane (f, g, j, n);
+            f.filter[j]->advanceCoefficients();
+            loadFilterLane (f, g, j, *f.filter[j], n + 1);
+            filterMoved = true;
+            continue;
         }
 
-        next = std::min (next, f.eventAt[j]);
+        auto& glide = g.glide[j];
+        const auto starting = glide.starting;
+        bool goesOn = false;
+
+        if (n == lastSample && ! starting)
+            Filter::landOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+        else
+            goesOn = Filter::beginOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+
+        if (! goesOn)
+        {
+            f.b1[j] = glide.b1Sign() * f.b0[j];
+            f.db1[j] = glide.b1Sign() * f.db0[j];
+            f.eventAt[j] = noEvent;
+            continue;
+        }
+
+        planned[numPlanned] = j;
+        wasStarting[numPlanned] = starting;
+        sampleRate[numPlanned] = glide.sampleRate;
+        cutoff[numPlanned] = Filter::lookAheadOnePoleGlide (glide);
+        ++numPlanned;
     }
+
+    ZARIIRFilter::designOnePoles (numPlanned, sampleRate, cutoff, targetA1, lowPassB0, highPassB0);
+
+    for (int k = 0; k < numPlanned; ++k)
+    {
+        const auto j = planned[k];
+        auto& glide = g.glide[j];
+        const auto sign = glide.b1Sign();
+        const auto targetB0 = sign < 0.0 ? highPassB0[k] : lowPassB0[k];
+        Filter::aimOnePoleGlide (glide, f.b0[j], f.a1[j], targetB0, targetA1[k], f.db0[j], f.da1[j]);
+        const auto toNext = Filter::finishOnePoleGlide (glide, wasStarting[k], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+        f.b1[j] = sign * f.b0[j];
+        f.db1[j] = sign * f.db0[j];
+        f.eventAt[j] = toNext > 0 ? n + toNext : noEvent;
+    }
+
+    int next = noEvent;
+
+    for (int j = 0; j < numLanes; ++j)
+        next = std::min (next, f.eventAt[j]);
 
     return next;
 }

@@ -502,6 +502,91 @@ TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
     EXPECT_FALSE (filter.needsDesign);
 }
 
+// A host block that ends mid-glide retargets the filter to where it already
+// heads: the glide must run on to its landing as if nothing had been set, and
+// a new cutoff must still replan from where the ramp stands.
+TEST (ZARMultiFilterTest, RetargetToTheSameCutoffKeepsTheRunningGlide)
+{
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::lowPass })
+    {
+        auto kept = makeFilter (type, 300.0f);
+        auto untouched = makeFilter (type, 300.0f);
+
+        for (auto* f : { &kept, &untouched })
+        {
+            f->setDesignInterval (32);
+            f->setTypeAndCutoff (type, 4000.0f, false);
+        }
+
+        for (int n = 0; n < 300; ++n)
+        {
+            // Every 45 samples: never on a landing.
+            if (n % 45 == 44)
+            {
+                const auto remaining = kept.getPlainSamples();
+                kept.setTypeAndCutoff (type, 4000.0f, false);
+                EXPECT_EQ (kept.getPlainSamples(), remaining) << type << ", sample " << n;
+            }
+
+            kept.advanceCoefficients();
+            untouched.advanceCoefficients();
+            ASSERT_EQ (kept.coefficients.b0, untouched.coefficients.b0) << type << ", sample " << n;
+            ASSERT_EQ (kept.coefficients.a1, untouched.coefficients.a1) << type << ", sample " << n;
+        }
+
+        EXPECT_FALSE (kept.needsDesign);
+
+        // A changed cutoff mid-glide is a new ramp from where the parameter stands.
+        kept.setTypeAndCutoff (type, 1000.0f, false);
+
+        for (int n = 0; n < 10; ++n)
+            kept.advanceCoefficients();
+
+        kept.setTypeAndCutoff (type, 2000.0f, false);
+        EXPECT_EQ (kept.getPlainSamples(), 0) << type;
+        EXPECT_TRUE (kept.needsDesign);
+    }
+}
+
+// Worked out side by side, the phase times must be getPhaseTime's own, bit for
+// bit: first-order filters in the usual range, and every case getPhaseTime
+// handles apart (second order, no frequency, a NaN, above Nyquist), more filters
+// than one pass takes.
+TEST (ZARMultiFilterTest, PhaseTimesSideBySideAreEachFiltersOwn)
+{
+    std::vector<ZARMultiFilter> filters;
+    std::vector<float> frequencies;
+    const float cases[] = { 100.0f, 1000.0f, 5000.0f, 12000.0f, 23999.0f, 24000.0f, 40000.0f, 0.0f, -5.0f, NAN, 1.0e-30f, 3.0f };
+
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass, ZARIIRFilter::lowPass, ZARIIRFilter::onePoleAllPass })
+        for (const float cutoff : { 30.0f, 2000.0f, 20000.0f })
+            for (const float f : cases)
+            {
+                filters.push_back (makeFilter (type, cutoff));
+                float x = 0.0f;
+                filters.back().processSample (x);
+                frequencies.push_back (f);
+            }
+
+    std::vector<const ZARMultiFilter*> pointers;
+
+    for (const auto& f : filters)
+        pointers.push_back (&f);
+
+    std::vector<float> times (filters.size());
+    ZARMultiFilter::getPhaseTimes (pointers.data(), frequencies.data(), times.data(), (int) filters.size());
+
+    for (size_t i = 0; i < filters.size(); ++i)
+    {
+        const auto own = filters[i].getPhaseTime (frequencies[i]);
+
+        if (std::isnan (own))
+            EXPECT_TRUE (std::isnan (times[i])) << i;
+        else
+            EXPECT_EQ (times[i], own) << "filter " << i << " at " << frequencies[i] << " Hz";
+    }
+}
+
 TEST (ZARMultiFilterTest, ProcessingDoesNotAllocate)
 {
     auto filter = makeFilter (0, 1000.0f);

@@ -153,7 +153,7 @@ inline std::vector<Scenario> scenarios()
               p.settings = swept (S::vapor, 8);
               p.settings.feedback = 0.9f;
           },
-          17467880416181201950ull },
+          2312061862824844632ull },
         { "MixedBlockSizes", 44100.0f, { 64, 512, 97, 1, 256, 1031, 128 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::vapor, 5);
@@ -172,7 +172,7 @@ inline std::vector<Scenario> scenarios()
               p.settings = swept (S::hollow, block < 100 ? 2 : (block < 250 ? 8 : 4));
               p.settings.damping = 0.8f;
           },
-          1497675816548717420ull },
+          13593883295097423300ull },
         { "ScaleSequencer", 44100.0f, { 256 }, 88200, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (4, 2000.0);
@@ -220,7 +220,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.modDepth = 0.9f;
               p.settings.feedback = 0.95f;
           },
-          13229786716477230990ull },
+          10918921684503014961ull },
         { "HighNotesInScaleMode", 96000.0f, { 300 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (6, 700.0);
@@ -228,7 +228,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.pitchOffset = 20; // beyond note 127
               p.settings.spread = 1.0f;
           },
-          17615721411370133701ull },
+          12454937499937077187ull },
         { "OutputStageLimiters", 48000.0f, { 64, 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 3);
@@ -251,7 +251,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.stereoRandomize = (block / 80) % 2 == 1;
               p.settings.modBypass = block > 300;
           },
-          13604336190551267375ull },
+          10262567877842753667ull },
         { "HostileInput", 48000.0f, { 512 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 8);

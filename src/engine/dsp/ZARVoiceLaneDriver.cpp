@@ -150,6 +150,32 @@ int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample,
     return next;
 }
 
+// Whether every lane with an event on sample n only lands a glide there.
+bool onlyLandingsAt (const Filters& f, const Glides& g, int numLanes, int n) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
+        if (f.eventAt[j] == n && ! (g.own[j] && ! g.glide[j].starting))
+            return false;
+
+    return true;
+}
+
+// Lands the glides that end on sample n, after the kernel ran through it.
+void landGlidesAt (Filters& f, Glides& g, int numLanes, int n) noexcept
+{
+    for (int j = 0; j < numLanes; ++j)
+    {
+        if (f.eventAt[j] != n)
+            continue;
+
+        auto& glide = g.glide[j];
+        ZARMultiFilter::landOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+        f.b1[j] = glide.b1Sign() * f.b0[j];
+        f.db1[j] = glide.b1Sign() * f.db0[j];
+        f.eventAt[j] = noEvent;
+    }
+}
+
 // An event sample takes its coefficients from the filter, not a glide step.
 void holdEventLanes (Filters& f, int numLanes, int n) noexcept
 {
@@ -372,8 +398,23 @@ void ZARVoiceLaneDriver::runPasses (ZARVoiceLanes::Pass& pass, int width, int nu
         }
 
         pass.to = std::min (end, std::max (n + 1, std::min (nextEvent[0], nextEvent[1])));
+
+        // Glides landing on the run's last sample get there by their own steps
+        // rather than a pass of one sample; they are put on their targets after it.
+        const bool landLast = pass.to == end - 1 && onlyLandingsAt (L.filters[0], glides[0], numLanes, end - 1)
+                              && onlyLandingsAt (L.filters[1], glides[1], numLanes, end - 1);
+
+        if (landLast)
+            pass.to = end;
+
         runKernel (width, pass, secondOrder[0], secondOrder[1]);
         n = pass.to;
+
+        if (landLast)
+        {
+            landGlidesAt (L.filters[0], glides[0], numLanes, end - 1);
+            landGlidesAt (L.filters[1], glides[1], numLanes, end - 1);
+        }
     }
 }
 

@@ -139,7 +139,7 @@ inline std::vector<Scenario> scenarios()
     return {
         { "ClassicSwept44k", 44100.0f, { 64 }, 44100, [] (int, BlockPlan& p)
           { p.settings = swept (S::classic, 4); },
-          949275522880733200ull },
+          13297029735093872963ull },
         { "HollowSwept48k", 48000.0f, { 512 }, 48000, [] (int, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 6);
@@ -160,13 +160,13 @@ inline std::vector<Scenario> scenarios()
               p.settings.dryWet = block % 3 == 0 ? 0.2f : 0.9f; // the mix ramps across blocks
               p.settings.inputGainDb = (float) (block % 4) * 2.0f;
           },
-          5210678629949567820ull },
+          13400828002086693959ull },
         { "VoiceCountChanges", 48000.0f, { 128 }, 48000, [] (int block, BlockPlan& p)
           {
               const uint64_t counts[] = { 8, 3, 6, 1, 5, 2, 7 };
               p.settings = swept (S::classic, counts[(block / 50) % 7]);
           },
-          11270284123080334397ull },
+          739910575910119483ull },
         { "VoiceCountChangesHollow96k", 96000.0f, { 200, 77 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, block < 100 ? 2 : (block < 250 ? 8 : 4));
@@ -178,7 +178,7 @@ inline std::vector<Scenario> scenarios()
               p.settings = sequenced (4, 2000.0);
               p.settings.stereoRandomize = true;
           },
-          5078927557534913264ull },
+          17829523148731076373ull },
         { "ScaleSequencerEightVoicesVapor", 48000.0f, { 64, 511 }, 96000, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (8, 900.0);
@@ -187,14 +187,14 @@ inline std::vector<Scenario> scenarios()
               p.settings.rootNote = (block / 60) % 12;
               p.settings.scaleType = (block / 90) % 19;
           },
-          17518778414173556418ull },
+          10279188183865882157ull },
         { "ScaleModeWithoutNoteRate", 96000.0f, { 480 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (3, 0.0);
               p.settings.scaleType = -1;
               p.settings.pitchOffset = 5;
           },
-          14292428892030653586ull },
+          16878430143631462142ull },
         { "ScaleModeTogglesAndSyncs", 44100.0f, { 192 }, 88200, [] (int block, BlockPlan& p)
           {
               p.settings = sequenced (5, 1500.0);
@@ -203,7 +203,7 @@ inline std::vector<Scenario> scenarios()
               if (block % 45 == 10)
                   p.syncTo = block * 192.0 + 31.0;
           },
-          6322067909571640446ull },
+          2998137838573435831ull },
         { "ForcedSettings", 48000.0f, { 256 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (block % 2 == 0 ? S::classic : S::hollow, 4);
@@ -211,7 +211,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.feedback = 0.3f + 0.05f * (float) (block % 11);
               p.force = block % 13 == 5;
           },
-          3487944198791584554ull },
+          18148515613800898003ull },
         { "HighPitches", 44100.0f, { 100 }, 44100, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::classic, 8);
@@ -238,7 +238,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.inputSendMode = true;
               p.settings.outputLimiterMode = 1 + (block / 100) % 2;
           },
-          13275882019171185635ull },
+          11941393018900917066ull },
         // The LFOs draw their random points from a clock-seeded generator, so
         // only the unrandomised shapes can be recorded; stereo randomisation
         // still switches, which moves the points without them being heard.
@@ -251,7 +251,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.stereoRandomize = (block / 80) % 2 == 1;
               p.settings.modBypass = block > 300;
           },
-          10262567877842753667ull },
+          8612557426116907127ull },
         { "HostileInput", 48000.0f, { 512 }, 48000, [] (int block, BlockPlan& p)
           {
               p.settings = swept (S::hollow, 8);

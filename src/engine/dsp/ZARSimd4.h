@@ -113,6 +113,27 @@ struct ZARSimd4
     static F toFloat (D a) noexcept { return { _mm_movelh_ps (_mm_cvtpd_ps (a.lo), _mm_cvtpd_ps (a.hi)) }; }
 
     /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap. */
+    /** The first count (at most four) of four samples of four lines, given sample by sample, written line by
+        line from offset on. */
+    static void storeColumns (float* const* lines, int offset, const float (*rows)[4], int count) noexcept
+    {
+        if (count < 4)
+        {
+            for (int l = 0; l < 4; ++l)
+                for (int n = 0; n < count; ++n)
+                    lines[l][offset + n] = rows[n][l];
+
+            return;
+        }
+
+        auto r0 = _mm_load_ps (rows[0]), r1 = _mm_load_ps (rows[1]), r2 = _mm_load_ps (rows[2]), r3 = _mm_load_ps (rows[3]);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_storeu_ps (lines[0] + offset, r0);
+        _mm_storeu_ps (lines[1] + offset, r1);
+        _mm_storeu_ps (lines[2] + offset, r2);
+        _mm_storeu_ps (lines[3] + offset, r3);
+    }
+
     static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {
         auto r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]), r3 = _mm_loadu_ps (rows[3]);
@@ -313,6 +334,13 @@ struct ZARSimd4
     static F toFloat (I a) noexcept { return convert<F> (a); }
     static D toDouble (F a) noexcept { return convert<D> (a); }
     static F toFloat (D a) noexcept { return convert<F> (a); }
+
+    static void storeColumns (float* const* lines, int offset, const float (*rows)[4], int count) noexcept
+    {
+        for (int l = 0; l < 4; ++l)
+            for (int n = 0; n < count; ++n)
+                lines[l][offset + n] = rows[n][l];
+    }
 
     static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept
     {

@@ -105,6 +105,35 @@ struct ZARSimd8
         return { _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.lo)), _mm256_cvtpd_ps (a.hi), 1) };
     }
 
+    /** The first count (at most eight) of eight samples of eight lines, given sample by sample, written line
+        by line from offset on; all eight rows are read. */
+    static void storeColumns (float* const* lines, int offset, const float (*rows)[8], int count) noexcept
+    {
+        const auto r0 = _mm256_load_ps (rows[0]), r1 = _mm256_load_ps (rows[1]), r2 = _mm256_load_ps (rows[2]), r3 = _mm256_load_ps (rows[3]);
+        const auto r4 = _mm256_load_ps (rows[4]), r5 = _mm256_load_ps (rows[5]), r6 = _mm256_load_ps (rows[6]), r7 = _mm256_load_ps (rows[7]);
+        const auto t0 = _mm256_unpacklo_ps (r0, r1), t1 = _mm256_unpackhi_ps (r0, r1), t2 = _mm256_unpacklo_ps (r2, r3), t3 = _mm256_unpackhi_ps (r2, r3);
+        const auto t4 = _mm256_unpacklo_ps (r4, r5), t5 = _mm256_unpackhi_ps (r4, r5), t6 = _mm256_unpacklo_ps (r6, r7), t7 = _mm256_unpackhi_ps (r6, r7);
+        const auto u0 = _mm256_shuffle_ps (t0, t2, 0x44), u1 = _mm256_shuffle_ps (t0, t2, 0xee), u2 = _mm256_shuffle_ps (t1, t3, 0x44), u3 = _mm256_shuffle_ps (t1, t3, 0xee);
+        const auto u4 = _mm256_shuffle_ps (t4, t6, 0x44), u5 = _mm256_shuffle_ps (t4, t6, 0xee), u6 = _mm256_shuffle_ps (t5, t7, 0x44), u7 = _mm256_shuffle_ps (t5, t7, 0xee);
+        const __m256 columns[8] = { _mm256_permute2f128_ps (u0, u4, 0x20), _mm256_permute2f128_ps (u1, u5, 0x20),
+                                    _mm256_permute2f128_ps (u2, u6, 0x20), _mm256_permute2f128_ps (u3, u7, 0x20),
+                                    _mm256_permute2f128_ps (u0, u4, 0x31), _mm256_permute2f128_ps (u1, u5, 0x31),
+                                    _mm256_permute2f128_ps (u2, u6, 0x31), _mm256_permute2f128_ps (u3, u7, 0x31) };
+
+        if (count == 8)
+        {
+            for (int l = 0; l < 8; ++l)
+                _mm256_storeu_ps (lines[l] + offset, columns[l]);
+        }
+        else
+        {
+            const auto keep = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (count), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+
+            for (int l = 0; l < 8; ++l)
+                _mm256_maskstore_ps (lines[l] + offset, keep, columns[l]);
+        }
+    }
+
     /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap: lanes l and
         l + 4 share a register, so both halves transpose in the same four-by-four steps. */
     static void loadRows (const float* const* rows, F& a, F& b, F& c, F& e) noexcept

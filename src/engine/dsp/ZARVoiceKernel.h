@@ -252,7 +252,7 @@ struct ZARVoiceKernel
     // back, inside what the line holds, and not across its end. The delays
     // run from their values to their targets; a sample either way covers the
     // ramp's rounding, and a delay that is not a number fails every test.
-    static bool readsStayDirect (const ZARVoiceLanes::Pass& pass, F delayNow, F delayEnd, I wholeLimit) noexcept
+    static bool readsStayDirect (const ZARVoiceLanes::Pass& pass, F delayNow, F delayEnd, I wholeLimit, int& shortestWhole) noexcept
     {
         const auto rate = S::splat (pass.sampleRate);
         const auto one = S::splat (1.0f);
@@ -274,7 +274,37 @@ struct ZARVoiceKernel
         const auto turn = S::splat (-pass.lineSize);
         const auto lowest = (S::splat (base + pass.from - 2) - longest) & turn;
         const auto highest = (S::splat (base + pass.to + 1) - shortest) & turn;
+
+        alignas (32) int32_t wholes[width];
+        S::store (wholes, shortest);
+        shortestWhole = wholes[0];
+
+        for (int l = 1; l < width; ++l)
+            shortestWhole = wholes[l] < shortestWhole ? wholes[l] : shortestWhole;
+
         return S::bits (S::greater (highest, lowest)) == 0;
+    }
+
+    // Writes a pass's samples, held sample by sample in rows of the group's
+    // lines, into the lines from write position w on: `width` samples of
+    // every line at a time where they do not cross a line's end.
+    static void writeLines (float* const* data, const float (*rows)[width], int w, int count, int lineSize) noexcept
+    {
+        int n = 0;
+
+        for (; n + width <= count && w + n + width <= lineSize; n += width)
+            S::storeColumns (data, w + n, rows + n, width);
+
+        // The rows past count are there (the block holds a chunk), only not stored.
+        if (n < count && w + count <= lineSize)
+        {
+            S::storeColumns (data, w + n, rows + n, count - n);
+            return;
+        }
+
+        for (; n < count; ++n)
+            for (int l = 0; l < width; ++l)
+                data[l][(w + n) & (lineSize - 1)] = rows[n][l];
     }
 
     // Adds the group's voices to the chunk's output voice by voice, in
@@ -462,7 +492,16 @@ struct ZARVoiceKernel
         }
 
         const auto lineOffset = S::load (lineOffsets);
-        const bool allDirect = nearLines && readsStayDirect (pass, delayRamp.value, delayRamps ? delayRamp.target : delayRamp.value, wholeLimit);
+        int shortestWhole = 0;
+        const bool allDirect = nearLines && readsStayDirect (pass, delayRamp.value, delayRamps ? delayRamp.target : delayRamp.value, wholeLimit, shortestWhole);
+
+        // The nearest tap lies whole - 2 samples back at the least: a stretch
+        // shorter than every delay reads no sample it writes, so the lines
+        // can take its samples after it, `width` samples of a line at a time.
+        const int stretch = allDirect ? (shortestWhole - 3) / width * width : 0;
+        const bool deferWrites = stretch >= width;
+        static_assert (sizeof (L.lineBlock) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
+        auto* lineBlock = reinterpret_cast<float (*)[width]> (L.lineBlock);
 
         // Each sample's share of the mix, line by line; summed into the chunk after the loop.
         static_assert (sizeof (L.terms) >= sizeof (float[ZARVoiceLanes::chunkSize][width]));
@@ -480,9 +519,10 @@ struct ZARVoiceKernel
         const auto steadyShare = S::eachVoice (pass.voiceShare[0] + firstVoice) * (S::splat (chunk.dryMix[pass.from]) + S::splat (chunk.wetMix[pass.from]) * gainRamp.value);
         const auto steadyWet = S::splat (chunk.wetMix[pass.from] * pass.wetPolarity);
 
-        auto sample = [&] (int n, auto direct, auto steady) noexcept
+        auto sample = [&] (int n, auto direct, auto steady, auto defer) noexcept
         {
             constexpr bool alwaysDirect = decltype (direct)::value;
+            constexpr bool deferred = decltype (defer)::value;
             constexpr bool steadyValues = decltype (steady)::value;
             const auto w = (pass.writeIndex + n) & mask;
             const auto J = chunk.sequencerBypass[n];
@@ -643,19 +683,26 @@ struct ZARVoiceKernel
 
             fed = highPass.process (fed, steps);
 
-            // The feedback joins the input: one store per line.
-            alignas (32) float line[width];
-            S::store (line, x + fed);
-
-            if (used == width)
+            // The feedback joins the input: one store per line, or one row of the pass's block.
+            if constexpr (deferred)
             {
-                for (int l = 0; l < width; ++l)
-                    data[l][w] = line[l];
+                S::store (lineBlock[n - pass.from], x + fed);
             }
             else
             {
-                for (int l = 0; l < used; ++l)
-                    data[l][w] = line[l];
+                alignas (32) float line[width];
+                S::store (line, x + fed);
+
+                if (used == width)
+                {
+                    for (int l = 0; l < width; ++l)
+                        data[l][w] = line[l];
+                }
+                else
+                {
+                    for (int l = 0; l < used; ++l)
+                        data[l][w] = line[l];
+                }
             }
 
             if (gainRamps)
@@ -666,20 +713,32 @@ struct ZARVoiceKernel
             steps = steps + one;
         };
 
-        if (allDirect && steadyMix)
+        if (allDirect && steadyMix && deferWrites)
+        {
+            for (int from = pass.from; from < pass.to; from += stretch)
+            {
+                const auto to = smaller (pass.to, from + stretch);
+
+                for (int n = from; n < to; ++n)
+                    sample (n, Flag<true>(), Flag<true>(), Flag<true>());
+
+                writeLines (data, lineBlock + (from - pass.from), (pass.writeIndex + from) & mask, to - from, lineSize);
+            }
+        }
+        else if (allDirect && steadyMix)
         {
             for (int n = pass.from; n < pass.to; ++n)
-                sample (n, Flag<true>(), Flag<true>());
+                sample (n, Flag<true>(), Flag<true>(), Flag<false>());
         }
         else if (allDirect)
         {
             for (int n = pass.from; n < pass.to; ++n)
-                sample (n, Flag<true>(), Flag<false>());
+                sample (n, Flag<true>(), Flag<false>(), Flag<false>());
         }
         else
         {
             for (int n = pass.from; n < pass.to; ++n)
-                sample (n, Flag<false>(), Flag<false>());
+                sample (n, Flag<false>(), Flag<false>(), Flag<false>());
         }
 
         if (delayPlain)

@@ -89,4 +89,7 @@ struct ZARVoiceLanes
 
     // A group's share of the mix per sample, line by line, until it is summed.
     alignas (32) float terms[chunkSize * size / 2];
+
+    // What a group's lines take per sample, when a pass writes them after its reads.
+    alignas (32) float lineBlock[chunkSize * size / 2];
 };

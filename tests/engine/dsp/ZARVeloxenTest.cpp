@@ -571,8 +571,9 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
     }
 }
 
-// The lines wrap at their end every 2^19 samples at 48 kHz, and a pass whose
-// taps straddle that end cannot read them side by side. Two engines settled in
+// The lines wrap at their end every 2^19 samples at 48 kHz: a pass whose taps
+// straddle that end cannot read them side by side, and one whose writes cross
+// it cannot write whole runs of a line. Two engines settled in
 // silence for different lengths, so that the second one's lines wrap in the
 // middle of the noise, must give the very same samples: nothing else differs.
 TEST (ZARVeloxen, LinesWrappingInsideABlockSoundAsAnywhereElse)
@@ -603,9 +604,10 @@ TEST (ZARVeloxen, LinesWrappingInsideABlockSoundAsAnywhereElse)
                        { return input[(size_t) i]; });
     };
 
-    // Both silences are whole blocks; the second ends 3000 samples before the lines' end.
+    // The write position starts at 0: the second silence ends 3000 samples
+    // before the lines' end, so their end falls inside a block of the noise.
     const auto settled = soundAfterSilence (blockSize * 200);
-    const auto wrapping = soundAfterSilence (blockSize * 200 + lineSize - 3072);
+    const auto wrapping = soundAfterSilence (lineSize - 3000);
 
     EXPECT_EQ (settled.left, wrapping.left);
     EXPECT_EQ (settled.right, wrapping.right);

@@ -713,17 +713,27 @@ struct ZARVoiceKernel
             steps = steps + one;
         };
 
-        if (allDirect && steadyMix && deferWrites)
+        // Each stretch of a pass whose writes wait runs, then writes.
+        auto runDeferred = [&] (auto steady)
         {
             for (int from = pass.from; from < pass.to; from += stretch)
             {
                 const auto to = smaller (pass.to, from + stretch);
 
                 for (int n = from; n < to; ++n)
-                    sample (n, Flag<true>(), Flag<true>(), Flag<true>());
+                    sample (n, Flag<true>(), steady, Flag<true>());
 
                 writeLines (data, lineBlock + (from - pass.from), (pass.writeIndex + from) & mask, to - from, lineSize);
             }
+        };
+
+        if (deferWrites && steadyMix)
+        {
+            runDeferred (Flag<true>());
+        }
+        else if (deferWrites)
+        {
+            runDeferred (Flag<false>());
         }
         else if (allDirect && steadyMix)
         {

@@ -47,6 +47,7 @@ struct ZARVoiceLanes
 
         // Sample n's gains and shares are in row n * voiceRowStep: 0 when every
         // sample's are the first one's, so a steady chunk fills and reads one row.
+        // Such a chunk's wet, dry and bypass values are the same on every sample too.
         int32_t voiceRowStep = 1;
     };
 

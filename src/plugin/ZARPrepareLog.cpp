@@ -11,11 +11,14 @@ constexpr int infoLevel = 2;
 ZARPrepareLog::ZARPrepareLog (ZARProcessorInterface* processorInterface)
     : processor (processorInterface)
 {
+    queue->processor = processorInterface;
 }
 
 ZARPrepareLog::~ZARPrepareLog()
 {
-    cancelPendingUpdate();
+    // Waits for a line being written; a message still queued then finds no processor.
+    const juce::ScopedLock lock (queue->lock);
+    queue->processor = nullptr;
 }
 
 juce::String ZARPrepareLog::format (const Details& details)
@@ -32,18 +35,24 @@ void ZARPrepareLog::post (const Details& details)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        write (details);
+        write (processor, details);
         return;
     }
 
-    const auto scope = fifo.write (1);
+    const auto scope = queue->fifo.write (1);
     if (scope.blockSize1 > 0)
-        queued[(size_t) scope.startIndex1] = details;
-    triggerAsyncUpdate();
+        queue->queued[(size_t) scope.startIndex1] = details;
+
+    // One message in flight at a time, as juce::AsyncUpdater does it.
+    if (queue->posted.compareAndSetBool (1, 0) && ! queue->post())
+        queue->posted.set (0);
 }
 
-void ZARPrepareLog::handleAsyncUpdate()
+void ZARPrepareLog::Queue::messageCallback()
 {
+    posted.set (0);
+    const juce::ScopedLock hold (lock);
+
     while (fifo.getNumReady() > 0)
     {
         Details details;
@@ -51,11 +60,11 @@ void ZARPrepareLog::handleAsyncUpdate()
             const auto scope = fifo.read (1);
             details = queued[(size_t) scope.startIndex1];
         }
-        write (details);
+        write (processor, details);
     }
 }
 
-void ZARPrepareLog::write (const Details& details)
+void ZARPrepareLog::write (ZARProcessorInterface* processor, const Details& details)
 {
     if (processor != nullptr)
         processor->log().setLevel (infoLevel).appendText (format (details));

@@ -9,7 +9,7 @@ class ZARProcessorInterface;
 // The INFO line written for every prepare. A prepare on the message thread writes it at once; one run
 // on the audio thread (a re-prepare requested by the settings) only queues its numbers, and the message
 // thread builds and writes the line, so the audio thread neither allocates nor logs.
-class ZARPrepareLog : private juce::AsyncUpdater
+class ZARPrepareLog
 {
 public:
     struct Details
@@ -23,21 +23,32 @@ public:
     };
 
     explicit ZARPrepareLog (ZARProcessorInterface* processorInterface);
-    ~ZARPrepareLog() override;
+    ~ZARPrepareLog();
 
     static juce::String format (const Details& details);
 
     void post (const Details& details);
 
 private:
-    void handleAsyncUpdate() override;
-    void write (const Details& details);
+    // The queued numbers and the message that drains them. A host may destroy an instance on its own
+    // thread while the message thread is about to write its line: the message keeps this alive while it
+    // is queued, and the owner lets go of the processor under the lock the writing holds.
+    struct Queue : juce::CallbackMessage
+    {
+        void messageCallback() override;
+
+        // One writer (the audio thread), one reader (the message thread); a burst beyond its size is dropped.
+        std::array<Details, 8> queued;
+        juce::AbstractFifo fifo { (int) std::tuple_size_v<decltype (queued)> };
+        juce::Atomic<int> posted;
+        juce::CriticalSection lock;
+        ZARProcessorInterface* processor = nullptr;
+    };
+
+    static void write (ZARProcessorInterface* processor, const Details& details);
 
     ZARProcessorInterface* processor;
-
-    // One writer (the audio thread), one reader (the message thread); a burst beyond its size is dropped.
-    std::array<Details, 8> queued;
-    juce::AbstractFifo fifo { (int) std::tuple_size_v<decltype (queued)> };
+    juce::ReferenceCountedObjectPtr<Queue> queue { new Queue() };
 
     JUCE_DECLARE_NON_COPYABLE (ZARPrepareLog)
 };

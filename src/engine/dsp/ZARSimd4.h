@@ -34,8 +34,6 @@ struct ZARSimd4
     static void storeUnaligned (float* p, F a) noexcept { _mm_storeu_ps (p, a.v); }
     static F splat (float x) noexcept { return { _mm_set1_ps (x) }; }
 
-    /** a, b, a, b: a left and a right value for every voice. */
-    static F pairs (float a, float b) noexcept { return { _mm_setr_ps (a, b, a, b) }; }
     /** pairs (p[0], p[1]) from a row aligned to eight bytes: one load. */
     static F pairsAt (const float* p) noexcept { return { _mm_castpd_ps (_mm_load1_pd ((const double*) p)) }; }
 
@@ -188,7 +186,6 @@ struct ZARSimd4
     static F loadUnaligned (const float* p) noexcept { return load (p); }
     static void storeUnaligned (float* p, F a) noexcept { store (p, a); }
     static F splat (float x) noexcept { return { { x, x, x, x } }; }
-    static F pairs (float a, float b) noexcept { return { { a, b, a, b } }; }
     static F pairsAt (const float* p) noexcept { return { { p[0], p[1], p[0], p[1] } }; }
     static F eachVoice (const float* perVoice) noexcept { return { { perVoice[0], perVoice[0], perVoice[1], perVoice[1] } }; }
 

@@ -29,8 +29,6 @@ struct ZARSimd8
     static void storeUnaligned (float* p, F a) noexcept { _mm256_storeu_ps (p, a.v); }
     static F splat (float x) noexcept { return { _mm256_set1_ps (x) }; }
 
-    /** a, b, a, b, ...: a left and a right value for every voice. */
-    static F pairs (float a, float b) noexcept { return { _mm256_setr_ps (a, b, a, b, a, b, a, b) }; }
     /** pairs (p[0], p[1]) from a row aligned to eight bytes: one load. */
     static F pairsAt (const float* p) noexcept { return { _mm256_castpd_ps (_mm256_broadcast_sd ((const double*) p)) }; }
 

@@ -77,6 +77,21 @@ void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
 // last sample is not planned on: the next block most often retargets the
 // filter, which drops such a plan, and otherwise the filter plans the same
 // glide itself.
+// b1 is b0 for the low-pass and -b0 for the high-pass, glides included.
+void mirrorB1 (Filters& f, int j, double sign) noexcept
+{
+    f.b1[j] = sign * f.b0[j];
+    f.db1[j] = sign * f.db0[j];
+}
+
+// Puts lane j's running glide on its target, with nothing planned after it.
+void landLane (Filters& f, Glides& g, int j) noexcept
+{
+    ZARMultiFilter::landOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
+    mirrorB1 (f, j, g.glide[j].b1Sign());
+    f.eventAt[j] = noEvent;
+}
+
 int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample, bool& filterMoved) noexcept
 {
     using Filter = ZARMultiFilter;
@@ -105,17 +120,16 @@ int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample,
 
         auto& glide = g.glide[j];
         const auto starting = glide.starting;
-        bool goesOn = false;
 
         if (n == lastSample && ! starting)
-            Filter::landOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-        else
-            goesOn = Filter::beginOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-
-        if (! goesOn)
         {
-            f.b1[j] = glide.b1Sign() * f.b0[j];
-            f.db1[j] = glide.b1Sign() * f.db0[j];
+            landLane (f, g, j);
+            continue;
+        }
+
+        if (! Filter::beginOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]))
+        {
+            mirrorB1 (f, j, glide.b1Sign());
             f.eventAt[j] = noEvent;
             continue;
         }
@@ -137,8 +151,7 @@ int runFilterEvents (Filters& f, Glides& g, int numLanes, int n, int lastSample,
         const auto targetB0 = sign < 0.0 ? highPassB0[k] : lowPassB0[k];
         Filter::aimOnePoleGlide (glide, f.b0[j], f.a1[j], targetB0, targetA1[k], f.db0[j], f.da1[j]);
         const auto toNext = Filter::finishOnePoleGlide (glide, wasStarting[k], f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-        f.b1[j] = sign * f.b0[j];
-        f.db1[j] = sign * f.db0[j];
+        mirrorB1 (f, j, sign);
         f.eventAt[j] = toNext > 0 ? n + toNext : noEvent;
     }
 
@@ -164,16 +177,8 @@ bool onlyLandingsAt (const Filters& f, const Glides& g, int numLanes, int n) noe
 void landGlidesAt (Filters& f, Glides& g, int numLanes, int n) noexcept
 {
     for (int j = 0; j < numLanes; ++j)
-    {
-        if (f.eventAt[j] != n)
-            continue;
-
-        auto& glide = g.glide[j];
-        ZARMultiFilter::landOnePoleGlide (glide, f.b0[j], f.a1[j], f.db0[j], f.da1[j]);
-        f.b1[j] = glide.b1Sign() * f.b0[j];
-        f.db1[j] = glide.b1Sign() * f.db0[j];
-        f.eventAt[j] = noEvent;
-    }
+        if (f.eventAt[j] == n)
+            landLane (f, g, j);
 }
 
 // An event sample takes its coefficients from the filter, not a glide step.

@@ -29,11 +29,13 @@ void ZARMultiFilter::prepare (float newSampleRate, float newBlockSize)
     needsDesign = true;
     designAtOnce = true;
     glideRemaining = 0;
+    ++epoch;
 }
 
 void ZARMultiFilter::setDesignInterval (int samples) noexcept
 {
     designInterval = std::max (1, samples);
+    ++epoch;
 }
 
 bool ZARMultiFilter::anyParameterSmoothing() const noexcept
@@ -264,9 +266,14 @@ bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
 
 void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept
 {
-    // Not started yet: nothing here has moved.
+    // Not started yet: only the ramp may have moved, and the next sample plans from it.
     if (glide.starting)
+    {
+        parameters[cutoffIndex].getMultiplicativeRamp() = glide.start;
+        glideRemaining = 0;
+        needsDesign = true;
         return;
+    }
 
     const auto sign = glide.b1Sign();
 
@@ -296,6 +303,35 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     glideAhead[qIndex] = glideAhead[gainIndex] = glideAhead[spareIndex] = false;
     glideRemaining = remaining;
     needsDesign = true;
+}
+
+bool ZARMultiFilter::retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff) const noexcept
+{
+    // setTypeAndCutoff's steps when only the cutoff moves.
+    constexpr float others[] = { defaultQ, 1.0f, 0.0f };
+
+    if (type != filterType)
+        return false;
+
+    for (size_t i = 1; i < parameters.size(); ++i)
+        if (parameters[i].isSmoothing() || parameters[i].getTargetValue() != others[i - 1])
+            return false;
+
+    cutoff = cutoff < 1.0f ? 1.0f : std::min (halfSampleRate, cutoff);
+    auto& ramp = glide.start;
+
+    if (remaining > 0)
+    {
+        if (ZARFloatCompare::approximatelyEqual (cutoff, ramp.getTargetValue()))
+            return true;
+
+        ramp.skip (designInterval - remaining);
+        remaining = 0;
+        glide.starting = true;
+    }
+
+    ramp.setTargetValue (cutoff);
+    return true;
 }
 
 int ZARMultiFilter::runOnePoleGlide (OnePoleGlide& glide, double& b0, double& a1, double& stepB0, double& stepA1) noexcept

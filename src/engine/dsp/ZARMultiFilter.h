@@ -93,8 +93,15 @@ public:
 
     /** Takes back a glide run elsewhere: coefficients and step where they
         stand, and the samples left before it lands (0: landed on its target,
-        whence the filter plans the next glide itself if the cutoff still moves). */
+        whence the filter plans the next glide itself if the cutoff still moves).
+        A glide not started yet gives back only its cutoff ramp, which its owner
+        may have retargeted, and is planned on the next sample. */
     void setOnePoleGlide (const OnePoleGlide& glide, double b0, double a1, double stepB0, double stepA1, int remaining) noexcept;
+
+    /** setTypeAndCutoff, not immediate, for this filter's glide held elsewhere
+        (remaining: samples to its landing, 0 when it starts on the next sample):
+        false, with nothing changed, when the new values need the filter itself. */
+    bool retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff) const noexcept;
 
     /** What the filter itself does on the sample a glide starts or lands: a
         start plans it and takes its first step; a landing puts the
@@ -188,6 +195,10 @@ public:
     bool needsDesign = true;
     int32_t designPending = 2;
     float maxCutoff = 22027.951f;
+
+    /** Moves on with every prepare or new design interval, so an owner holding
+        this filter's glide between blocks knows its copy is stale. */
+    uint32_t epoch = 0;
 
 private:
     /** Keeps tan away from pi/2 and from zero. */

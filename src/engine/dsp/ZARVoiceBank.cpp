@@ -80,18 +80,21 @@ void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full
 {
     const auto cap = Laws::dampingCap (damping);
 
-    for (auto& voice : voices)
+    for (int v = 0; v < maxVoices; ++v)
     {
+        auto& voice = voices[(size_t) v];
+
         if (! voice.isActive)
             continue;
 
         const auto targetL = voice.delayL.getTargetValue();
         const auto targetR = voice.delayR.getTargetValue();
 
-        voice.dampingL.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap), full);
-        voice.dampingR.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap), full);
-        voice.highPassL.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
-        voice.highPassR.setTypeAndCutoff (ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
+        // Through the driver, which may hold the filters' glides between blocks.
+        driver.setTypeAndCutoff (voice.dampingL, 0, 2 * v, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap), full);
+        driver.setTypeAndCutoff (voice.dampingR, 0, 2 * v + 1, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap), full);
+        driver.setTypeAndCutoff (voice.highPassL, 1, 2 * v, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
+        driver.setTypeAndCutoff (voice.highPassR, 1, 2 * v + 1, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
     }
 }
 

@@ -21,8 +21,39 @@ int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
     return plain >= ZARVoiceLanes::chunkSize ? noEvent : from + plain;
 }
 
+// Hands a glide held in lane j back to its filter, unless a prepare made it stale.
+void releaseGlide (Filters& f, Glides& g, int j) noexcept
+{
+    auto* filter = g.held[j];
+    g.held[j] = nullptr;
+
+    if (filter != nullptr && g.heldEpoch[j] == filter->epoch)
+        filter->setOnePoleGlide (g.glide[j], f.b0[j], f.a1[j], f.db0[j], f.da1[j], g.heldRemaining[j]);
+}
+
 void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int start) noexcept
 {
+    const bool held = g.held[j] == &filter && g.heldEpoch[j] == filter.epoch;
+    g.held[j] = nullptr;
+    f.filter[j] = &filter;
+    f.syncedAt[j] = start;
+    // The filter's state may have been reset since.
+    f.s1[j] = filter.s1;
+    f.s2[j] = filter.s2;
+
+    if (held)
+    {
+        // Coefficients, steps and glide stand in the lane as the last run left them.
+        const auto remaining = g.heldRemaining[j];
+        f.eventAt[j] = remaining > 0 ? start + remaining - 1 : start;
+
+        if (remaining <= 0)
+            f.db0[j] = f.db1[j] = f.da1[j] = 0.0;
+
+        g.own[j] = true;
+        return;
+    }
+
     const auto& c = filter.coefficients;
     const auto& d = filter.getGlideStep();
     f.b0[j] = c.b0;
@@ -35,11 +66,7 @@ void loadFilterLane (Filters& f, Glides& g, int j, ZARMultiFilter& filter, int s
     f.db2[j] = d.b2;
     f.da1[j] = d.a1;
     f.da2[j] = d.a2;
-    f.s1[j] = filter.s1;
-    f.s2[j] = filter.s2;
-    f.filter[j] = &filter;
     f.eventAt[j] = nextEventOf (filter, start);
-    f.syncedAt[j] = start;
     g.own[j] = filter.getOnePoleGlide (g.glide[j]);
 }
 
@@ -68,6 +95,35 @@ void syncFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
     filter.s1 = f.s1[j];
     filter.s2 = f.s2[j];
     f.syncedAt[j] = upTo;
+}
+
+// At the end of a run: a glide that goes on stays in its lane for the next run,
+// and only what others read of its filter between blocks goes back there: the
+// coefficients (its phase) and the state (a reset clears it). Anything else is
+// handed back.
+void holdFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
+{
+    auto& filter = *f.filter[j];
+    auto& glide = g.glide[j];
+    // A glide taken over on the run's last sample starts on the next one.
+    const auto remaining = f.eventAt[j] == noEvent || glide.starting ? 0 : f.eventAt[j] - upTo + 1;
+
+    if (! g.own[j] || (remaining <= 0 && ! glide.start.isSmoothing()))
+    {
+        syncFilterLane (f, g, j, upTo);
+        return;
+    }
+
+    filter.coefficients.b0 = f.b0[j];
+    filter.coefficients.b1 = f.b1[j];
+    filter.coefficients.a1 = f.a1[j];
+    filter.s1 = f.s1[j];
+    filter.s2 = f.s2[j];
+    // A landed glide whose cutoff still moves plans the next one on the next sample.
+    glide.starting = remaining <= 0;
+    g.held[j] = &filter;
+    g.heldEpoch[j] = filter.epoch;
+    g.heldRemaining[j] = remaining;
 }
 
 // Sample n is a design or the end of a glide for these lanes. A glide of
@@ -252,6 +308,60 @@ void ZARVoiceLaneDriver::runKernel (int width, const ZARVoiceLanes::Pass& pass, 
     ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
 }
 
+void ZARVoiceLaneDriver::setTypeAndCutoff (ZARMultiFilter& filter, int bank, int lane, int type, float cutoff, bool immediate) noexcept
+{
+    auto& g = glides[bank];
+
+    if (lane < 0 || lane >= ZARVoiceLanes::size || g.held[lane] != &filter)
+        lane = (int) (std::find (std::begin (g.held), std::end (g.held), &filter) - std::begin (g.held));
+
+    if (lane >= ZARVoiceLanes::size)
+    {
+        filter.setTypeAndCutoff (type, cutoff, immediate);
+        return;
+    }
+
+    auto& f = lanes.filters[bank];
+
+    if (immediate || g.heldEpoch[lane] != filter.epoch || ! filter.retargetOnePoleGlide (g.glide[lane], g.heldRemaining[lane], type, cutoff))
+    {
+        releaseGlide (f, g, lane);
+        filter.setTypeAndCutoff (type, cutoff, immediate);
+        return;
+    }
+
+    // A glide to a cutoff that no longer moves is no glide: the filter designs at once.
+    if (g.heldRemaining[lane] <= 0 && ! g.glide[lane].start.isSmoothing())
+        releaseGlide (f, g, lane);
+}
+
+void ZARVoiceLaneDriver::releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept
+{
+    // A lane about to take another filter, or none, gives its held glide back first.
+    for (int j = 0; j < ZARVoiceLanes::size; ++j)
+    {
+        for (int bank = 0; bank < 2; ++bank)
+        {
+            auto& g = glides[bank];
+
+            if (g.held[j] == nullptr)
+                continue;
+
+            const ZARMultiFilter* next = nullptr;
+
+            if (j < 2 * numListed)
+            {
+                auto& voice = voices[voiceList[j / 2]];
+                next = bank == 0 ? (j % 2 == 0 ? &voice.dampingL : &voice.dampingR)
+                                 : (j % 2 == 0 ? &voice.highPassL : &voice.highPassR);
+            }
+
+            if (g.held[j] != next)
+                releaseGlide (lanes.filters[bank], g, j);
+        }
+    }
+}
+
 void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk& chunk, const int* voiceList, int numListed, int start, int end,
                                   Lines lines, float sampleRate, float wetPolarity) noexcept
 {
@@ -261,6 +371,7 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
     // Whole groups of the kernel's width, padded with silent lanes.
     const int numLanes = (usedLanes + width - 1) / width * width;
 
+    releaseOtherGlides (voices, voiceList, numListed);
     silenceSpareLanes (usedLanes, numLanes, start);
     loadVoices (voices, voiceList, numListed, start, lines.lineSize);
 
@@ -451,8 +562,8 @@ void ZARVoiceLaneDriver::storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLan
 
         for (int f = 0; f < 2; ++f)
         {
-            syncFilterLane (L.filters[f], glides[f], l, end);
-            syncFilterLane (L.filters[f], glides[f], r, end);
+            holdFilterLane (L.filters[f], glides[f], l, end);
+            holdFilterLane (L.filters[f], glides[f], r, end);
         }
     }
 }

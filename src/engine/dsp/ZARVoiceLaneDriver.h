@@ -18,6 +18,13 @@ public:
     {
         bool own[ZARVoiceLanes::size] = {};
         ZARMultiFilter::OnePoleGlide glide[ZARVoiceLanes::size];
+
+        // A glide kept in its lane from one run to the next, so a sweep hands
+        // nothing over between blocks: its filter, the filter's epoch then, and
+        // the samples left to its landing (0: planned on the next sample).
+        ZARMultiFilter* held[ZARVoiceLanes::size] = {};
+        uint32_t heldEpoch[ZARVoiceLanes::size] = {};
+        int32_t heldRemaining[ZARVoiceLanes::size] = {};
     };
 
     /** Where the lines stand: common to every voice. */
@@ -32,6 +39,11 @@ public:
     /** 4 always works, so a test can compare the two kernels. */
     void setKernelWidth (int width) noexcept { kernelWidth = width; }
 
+    /** ZARMultiFilter::setTypeAndCutoff for a voice's loop filter of the given
+        bank (0 damping, 1 high-pass), most often held in lane 2 v + channel:
+        applied to the glide this driver keeps for it between runs, if any. */
+    void setTypeAndCutoff (ZARMultiFilter& filter, int bank, int lane, int type, float cutoff, bool immediate) noexcept;
+
     /** Runs the voices in voiceList (indexes into voices) over samples
         [start, end) of the chunk and adds their share of the mix to its
         output in list order. */
@@ -39,6 +51,7 @@ public:
                   Lines lines, float sampleRate, float wetPolarity) noexcept;
 
 private:
+    void releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept;
     void silenceSpareLanes (int usedLanes, int numLanes, int start) noexcept;
     void loadVoices (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int start, int32_t lineSize) noexcept;
     void runPasses (ZARVoiceLanes::Pass& pass, int width, int numLanes, int end) noexcept;

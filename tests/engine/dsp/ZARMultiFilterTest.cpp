@@ -487,6 +487,72 @@ TEST (ZARMultiFilterTest, GlidesLandedByTheOwnerGoOnAsTheFilterWould)
         }
 }
 
+// An owner may keep a glide between blocks and retarget it where it holds it;
+// handed back, the filter must go on exactly as if it had been retargeted
+// itself: before the glide starts, mid-way, one sample before it lands, to
+// the cutoff it already ramps to and to another one.
+TEST (ZARMultiFilterTest, AGlideRetargetedWhereItIsHeldGoesOnAsTheFilterWould)
+{
+    for (const int type : { ZARIIRFilter::onePoleLowPass, ZARIIRFilter::onePoleHighPass })
+        for (const int advance : { 0, 1, 20, 31 })
+            for (const float second : { 5000.0f, 900.0f })
+            {
+                auto own = makeFilter (type, 300.0f);
+                auto held = makeFilter (type, 300.0f);
+
+                for (auto* f : { &own, &held })
+                {
+                    f->setDesignInterval (32);
+                    f->parameters[ZARMultiFilter::cutoffIndex].reset (300);
+                    f->advanceCoefficients(); // the first design, at once
+                    f->setTypeAndCutoff (type, 5000.0f, false);
+
+                    for (int n = 0; n < advance; ++n)
+                        f->advanceCoefficients();
+                }
+
+                ZARMultiFilter::OnePoleGlide glide;
+                ASSERT_TRUE (held.getOnePoleGlide (glide));
+                auto remaining = glide.starting ? 0 : held.getPlainSamples() + 1;
+                const auto b0 = held.coefficients.b0, a1 = held.coefficients.a1;
+                const auto db0 = held.getGlideStep().b0, da1 = held.getGlideStep().a1;
+
+                own.setTypeAndCutoff (type, second, false);
+                ASSERT_TRUE (held.retargetOnePoleGlide (glide, remaining, type, second));
+                held.setOnePoleGlide (glide, b0, a1, db0, da1, remaining);
+
+                for (int n = 0; n < 400; ++n)
+                {
+                    own.advanceCoefficients();
+                    held.advanceCoefficients();
+                    ASSERT_EQ (held.coefficients.b0, own.coefficients.b0) << type << ", " << advance << ", " << second << ", sample " << n;
+                    ASSERT_EQ (held.coefficients.b1, own.coefficients.b1);
+                    ASSERT_EQ (held.coefficients.a1, own.coefficients.a1);
+                    ASSERT_EQ (held.needsDesign, own.needsDesign);
+                }
+            }
+}
+
+// Settings the held glide cannot take leave it as it was, for the filter itself.
+TEST (ZARMultiFilterTest, AHeldGlideRefusesWhatOnlyTheFilterCanTake)
+{
+    auto filter = makeFilter (ZARIIRFilter::onePoleLowPass, 300.0f);
+    filter.setDesignInterval (32);
+    filter.advanceCoefficients();
+    filter.setTypeAndCutoff (ZARIIRFilter::onePoleLowPass, 5000.0f, false);
+
+    ZARMultiFilter::OnePoleGlide glide;
+    ASSERT_TRUE (filter.getOnePoleGlide (glide));
+    const auto target = glide.start.getTargetValue();
+    int remaining = 0;
+
+    // Another type, and a Q still ramping.
+    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleHighPass, 900.0f));
+    filter.parameters[ZARMultiFilter::qIndex].setTargetValue (2.0f);
+    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleLowPass, 900.0f));
+    EXPECT_EQ (glide.start.getTargetValue(), target);
+}
+
 TEST (ZARMultiFilterTest, UnchangedSettingsAfterARampNeedNoDesign)
 {
     auto filter = makeFilter (2, 800.0f);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
-/** Double-precision sine, cosine and arctangent for the per-block control
+/** Double-precision sine, cosine, arctangent, base-2 logarithm and power of two for the per-block control
     path, where the library calls cost more than the maths around them. Plain
     series after a range reduction: no tables, no branches on the data but the
     octant, and a relative error within 1e-12 over the ranges the engine uses
@@ -84,6 +86,31 @@ struct ZARFastMath
         return atan2InRange (y, x, angle) ? angle : std::atan2 (y, x);
     }
 
+    /** log2 of a positive, finite, normal x, without a branch, so a loop over many
+        arguments can run on vectors; anything else gives a meaningless value. */
+    static double log2InRange (double x) noexcept
+    {
+        // The biased exponent read as a double exactly, with no integer conversion.
+        const auto bits = std::bit_cast<uint64_t> (x);
+        const auto exponent = std::bit_cast<double> ((bits >> 52) | 0x4330000000000000ull) - (4503599627370496.0 + 1023.0);
+        auto m = std::bit_cast<double> ((bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull); // 1 .. 2
+        const bool high = m > 1.4142135623730951;
+        m = high ? 0.5 * m : m;
+        const auto s = (m - 1.0) / (m + 1.0); // within +-0.1716
+        return (exponent + (high ? 1.0 : 0.0)) + 2.0 * s * atanhSeries (s * s) * 1.4426950408889634;
+    }
+
+    /** 2^x for x within +-1000, without a branch; outside that range the value is meaningless. */
+    static double exp2InRange (double x) noexcept
+    {
+        // Rounded to the nearest integer by the magic constant, whose low bits then hold it.
+        constexpr double magic = 6755399441055744.0;
+        const auto shifted = x + magic;
+        const auto k = shifted - magic;
+        const auto scale = std::bit_cast<double> ((std::bit_cast<uint64_t> (shifted) + 1023u) << 52);
+        return scale * exponentialSeries ((x - k) * 0.69314718055994531);
+    }
+
 private:
     // Sine and cosine of r within +-pi/4: Taylor series to r^15 and r^16, the
     // first left-out term below 1e-16 at pi/4.
@@ -95,6 +122,24 @@ private:
         constexpr double cosineSeries[] = { 1.0, -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0,
                                             1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0 };
         return { r * horner (sineSeries, r2), horner (cosineSeries, r2) };
+    }
+
+    // atanh(s) / s in s^2, for s within 3 - 2 sqrt2: Taylor series to s^20, the first
+    // left-out term below 1e-15 of the result.
+    static double atanhSeries (double s2) noexcept
+    {
+        constexpr double series[] = { 1.0, 1.0 / 3.0, 1.0 / 5.0, 1.0 / 7.0, 1.0 / 9.0, 1.0 / 11.0,
+                                      1.0 / 13.0, 1.0 / 15.0, 1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0 };
+        return horner (series, s2);
+    }
+
+    // e^y for y within +-ln2 / 2: Taylor series to y^13, the first left-out term below 1e-17.
+    static double exponentialSeries (double y) noexcept
+    {
+        constexpr double series[] = { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0,
+                                      1.0 / 5040.0, 1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0,
+                                      1.0 / 39916800.0, 1.0 / 479001600.0, 1.0 / 6227020800.0 };
+        return horner (series, y);
     }
 
     // atan(a) / a in a^2, for a within tan(pi/12): Taylor series to a^21, the first

@@ -305,8 +305,10 @@ void ZARMultiFilter::setOnePoleGlide (const OnePoleGlide& glide, double b0, doub
     needsDesign = true;
 }
 
-bool ZARMultiFilter::retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff) const noexcept
+bool ZARMultiFilter::retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff, bool& stepWaits) const noexcept
 {
+    stepWaits = false;
+
     // setTypeAndCutoff's steps when only the cutoff moves.
     constexpr float others[] = { defaultQ, 1.0f, 0.0f };
 
@@ -330,7 +332,7 @@ bool ZARMultiFilter::retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, 
         glide.starting = true;
     }
 
-    ramp.setTargetValue (cutoff);
+    stepWaits = ramp.setTargetLeavingStep (cutoff);
     return true;
 }
 

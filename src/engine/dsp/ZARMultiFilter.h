@@ -100,8 +100,10 @@ public:
 
     /** setTypeAndCutoff, not immediate, for this filter's glide held elsewhere
         (remaining: samples to its landing, 0 when it starts on the next sample):
-        false, with nothing changed, when the new values need the filter itself. */
-    bool retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff) const noexcept;
+        false, with nothing changed, when the new values need the filter itself.
+        A restarted cutoff ramp waits for its step (stepWaits): the holder works
+        it out, side by side with others, by the ramp's multiplicativeStep. */
+    bool retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, int type, float cutoff, bool& stepWaits) const noexcept;
 
     /** What the filter itself does on the sample a glide starts or lands: a
         start plans it and takes its first step; a landing puts the

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/dsp/ZARFastMath.h"
 #include "engine/dsp/ZARFloatCompare.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 /** juce::SmoothedValue with its step and remaining count in view, so an owner
@@ -14,7 +16,9 @@
     share of a sweeping voice's cost. Values follow the base class exactly,
     except that a new target approximately equal to the old one is no change
     (JUCE 7 ignores only an exactly equal one): a control recomputed to within
-    rounding every block keeps its ramp instead of restarting it. */
+    rounding every block keeps its ramp instead of restarting it; and that the
+    multiplicative step rounds its logarithms and exponential correctly, where
+    the library's single-precision ones are off by a unit in rare cases. */
 template <typename SmoothingType>
 class ZARSteppedRamp : public juce::SmoothedValue<float, SmoothingType>
 {
@@ -55,11 +59,65 @@ public:
 
             this->target = newValue;
             this->countdown = rampSteps;
-            step = std::exp ((std::log (std::abs (this->target)) - std::log (std::abs (this->currentValue))) / (float) this->countdown);
+            step = multiplicativeStep (this->target, this->currentValue, (float) this->countdown);
         }
 
         power = 1.0f;
         powerSteps = 0;
+    }
+
+    /** setTargetValue of the multiplicative kind but for the step: true when the
+        ramp restarted and waits for setStep (multiplicativeStep from its target,
+        current value and countdown), which an owner of many ramps can then work
+        out side by side. */
+    bool setTargetLeavingStep (float newValue) noexcept
+    {
+        static_assert (! isLinear);
+
+        if (ZARFloatCompare::approximatelyEqual (newValue, this->target))
+            return false;
+
+        if (rampSteps <= 0)
+        {
+            this->setCurrentAndTargetValue (newValue);
+            return false;
+        }
+
+        this->target = newValue;
+        this->countdown = rampSteps;
+        power = 1.0f;
+        powerSteps = 0;
+        return true;
+    }
+
+    void setStep (float newStep) noexcept { step = newStep; }
+
+    /** The base class's multiplicative step, exp ((log |target| - log |current|) / steps) in
+        single precision: each logarithm and the exponential worked out in double and rounded
+        to float, as the library's single-precision functions round them. Without a branch
+        for values whose magnitudes are positive, finite and normal (stepInRange), so a loop
+        over many ramps runs on vectors; the library works out any other. */
+    static float multiplicativeStep (float target, float current, float steps) noexcept
+    {
+        if (! stepInRange (target, current))
+            return std::exp ((std::log (std::abs (target)) - std::log (std::abs (current))) / steps);
+
+        return multiplicativeStepInRange (target, current, steps);
+    }
+
+    static bool stepInRange (float target, float current) noexcept
+    {
+        constexpr auto smallest = std::numeric_limits<float>::min(), largest = std::numeric_limits<float>::max();
+        const auto t = std::abs (target), c = std::abs (current);
+        return (t >= smallest) & (t <= largest) & (c >= smallest) & (c <= largest);
+    }
+
+    static float multiplicativeStepInRange (float target, float current, float steps) noexcept
+    {
+        constexpr double ln2 = 0.69314718055994531, log2e = 1.4426950408889634;
+        const auto logTarget = (float) (ZARFastMath::log2InRange ((double) std::abs (target)) * ln2);
+        const auto logCurrent = (float) (ZARFastMath::log2InRange ((double) std::abs (current)) * ln2);
+        return (float) ZARFastMath::exp2InRange ((double) ((logTarget - logCurrent) / steps) * log2e);
     }
 
     float getNextValue() noexcept

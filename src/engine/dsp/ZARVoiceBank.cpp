@@ -79,6 +79,8 @@ void ZARVoiceBank::applyFeedback (float gain, bool full) noexcept
 void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full) noexcept
 {
     const auto cap = Laws::dampingCap (damping);
+    ZARVoiceLaneDriver::Retarget retargets[4 * maxVoices];
+    int count = 0;
 
     for (int v = 0; v < maxVoices; ++v)
     {
@@ -90,12 +92,14 @@ void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full
         const auto targetL = voice.delayL.getTargetValue();
         const auto targetR = voice.delayR.getTargetValue();
 
-        // Through the driver, which may hold the filters' glides between blocks.
-        driver.setTypeAndCutoff (voice.dampingL, 0, 2 * v, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap), full);
-        driver.setTypeAndCutoff (voice.dampingR, 0, 2 * v + 1, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap), full);
-        driver.setTypeAndCutoff (voice.highPassL, 1, 2 * v, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL), full);
-        driver.setTypeAndCutoff (voice.highPassR, 1, 2 * v + 1, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR), full);
+        retargets[count++] = { &voice.dampingL, 0, 2 * v, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap) };
+        retargets[count++] = { &voice.dampingR, 0, 2 * v + 1, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap) };
+        retargets[count++] = { &voice.highPassL, 1, 2 * v, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL) };
+        retargets[count++] = { &voice.highPassR, 1, 2 * v + 1, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR) };
     }
+
+    // Through the driver, which may hold the filters' glides between blocks.
+    driver.setTypesAndCutoffs (retargets, count, full);
 }
 
 void ZARVoiceBank::applyStereoWidth (float width, int numVoices, bool full) noexcept

@@ -308,31 +308,66 @@ void ZARVoiceLaneDriver::runKernel (int width, const ZARVoiceLanes::Pass& pass, 
     ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
 }
 
-void ZARVoiceLaneDriver::setTypeAndCutoff (ZARMultiFilter& filter, int bank, int lane, int type, float cutoff, bool immediate) noexcept
+void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int count, bool immediate) noexcept
 {
-    auto& g = glides[bank];
+    using Ramp = ZARMultiFilter::OnePoleGlide::Ramp;
+    constexpr int most = 2 * ZARVoiceLanes::size;
+    Ramp* waiting[most];
+    alignas (32) float target[most], current[most], steps[most], step[most];
+    alignas (32) int32_t inRange[most];
+    int numWaiting = 0;
+    count = std::min (count, most);
 
-    if (lane < 0 || lane >= ZARVoiceLanes::size || g.held[lane] != &filter)
-        lane = (int) (std::find (std::begin (g.held), std::end (g.held), &filter) - std::begin (g.held));
-
-    if (lane >= ZARVoiceLanes::size)
+    for (int i = 0; i < count; ++i)
     {
-        filter.setTypeAndCutoff (type, cutoff, immediate);
-        return;
+        const auto& r = retargets[i];
+        auto& filter = *r.filter;
+        auto& g = glides[r.bank];
+        auto lane = r.lane;
+
+        if (lane < 0 || lane >= ZARVoiceLanes::size || g.held[lane] != &filter)
+            lane = (int) (std::find (std::begin (g.held), std::end (g.held), &filter) - std::begin (g.held));
+
+        if (lane >= ZARVoiceLanes::size)
+        {
+            filter.setTypeAndCutoff (r.type, r.cutoff, immediate);
+            continue;
+        }
+
+        auto& glide = g.glide[lane];
+        bool stepWaits = false;
+
+        if (immediate || g.heldEpoch[lane] != filter.epoch
+            || ! filter.retargetOnePoleGlide (glide, g.heldRemaining[lane], r.type, r.cutoff, stepWaits))
+        {
+            releaseGlide (lanes.filters[r.bank], g, lane);
+            filter.setTypeAndCutoff (r.type, r.cutoff, immediate);
+            continue;
+        }
+
+        if (stepWaits)
+        {
+            waiting[numWaiting] = &glide.start;
+            target[numWaiting] = glide.start.getTargetValue();
+            current[numWaiting] = glide.start.getCurrentValue();
+            steps[numWaiting] = (float) glide.start.getCountdown();
+            ++numWaiting;
+        }
+        else if (g.heldRemaining[lane] <= 0 && ! glide.start.isSmoothing())
+        {
+            // A glide to a cutoff that no longer moves is no glide: the filter designs at once.
+            releaseGlide (lanes.filters[r.bank], g, lane);
+        }
     }
 
-    auto& f = lanes.filters[bank];
-
-    if (immediate || g.heldEpoch[lane] != filter.epoch || ! filter.retargetOnePoleGlide (g.glide[lane], g.heldRemaining[lane], type, cutoff))
+    for (int k = 0; k < numWaiting; ++k)
     {
-        releaseGlide (f, g, lane);
-        filter.setTypeAndCutoff (type, cutoff, immediate);
-        return;
+        inRange[k] = Ramp::stepInRange (target[k], current[k]) ? 1 : 0;
+        step[k] = Ramp::multiplicativeStepInRange (target[k], current[k], steps[k]);
     }
 
-    // A glide to a cutoff that no longer moves is no glide: the filter designs at once.
-    if (g.heldRemaining[lane] <= 0 && ! g.glide[lane].start.isSmoothing())
-        releaseGlide (f, g, lane);
+    for (int k = 0; k < numWaiting; ++k)
+        waiting[k]->setStep (inRange[k] != 0 ? step[k] : Ramp::multiplicativeStep (target[k], current[k], steps[k]));
 }
 
 void ZARVoiceLaneDriver::releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept

@@ -39,10 +39,19 @@ public:
     /** 4 always works, so a test can compare the two kernels. */
     void setKernelWidth (int width) noexcept { kernelWidth = width; }
 
-    /** ZARMultiFilter::setTypeAndCutoff for a voice's loop filter of the given
-        bank (0 damping, 1 high-pass), most often held in lane 2 v + channel:
-        applied to the glide this driver keeps for it between runs, if any. */
-    void setTypeAndCutoff (ZARMultiFilter& filter, int bank, int lane, int type, float cutoff, bool immediate) noexcept;
+    /** A voice's loop filter and its new settings: bank 0 is the damping, 1 the
+        high-pass; lane is where its glide is most often held, 2 v + channel. */
+    struct Retarget
+    {
+        ZARMultiFilter* filter;
+        int bank, lane, type;
+        float cutoff;
+    };
+
+    /** ZARMultiFilter::setTypeAndCutoff for up to 4 * maxVoices loop filters:
+        applied to the glides this driver keeps between runs where it holds
+        them, their new ramps' steps worked out side by side. */
+    void setTypesAndCutoffs (const Retarget* retargets, int count, bool immediate) noexcept;
 
     /** Runs the voices in voiceList (indexes into voices) over samples
         [start, end) of the chunk and adds their share of the mix to its

@@ -101,3 +101,35 @@ TEST (ZARFastMathTest, ArctangentKeepsTheLibrarysAnswersAtItsEdges)
     EXPECT_TRUE (std::isnan (ZARFastMath::atan2 (nan, 1.0)));
     EXPECT_TRUE (std::isnan (ZARFastMath::atan2 (1.0, nan)));
 }
+
+TEST (ZARFastMathTest, LogarithmAndPowerOfTwoStayWithinTheirBound)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> decades (-300.0, 300.0), nearOne (-1.0e-3, 1.0e-3), exponents (-1000.0, 1000.0);
+    std::vector<double> xs { 1.0, 2.0, 0.5, 1.4142135623730951, 1.4142135623730949, 0.70710678118654757, 1.0 + 1.0e-15, 1.0 - 1.0e-16 };
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        xs.push_back (std::pow (10.0, decades (rng)));
+        xs.push_back (1.0 + nearOne (rng));
+    }
+
+    double worstLog = 0.0, worstPower = 0.0;
+
+    for (auto x : xs)
+    {
+        // At 1 the answer is zero: the error is taken as it stands.
+        const auto value = ZARFastMath::log2InRange (x);
+        worstLog = std::max (worstLog, x == 1.0 ? std::abs (value) : relativeError (value, std::log2 ((long double) x)));
+    }
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const auto x = i < 1000 ? (i - 500) * 0.5 : exponents (rng);
+        worstPower = std::max (worstPower, relativeError (ZARFastMath::exp2InRange (x), std::exp2 ((long double) x)));
+    }
+
+    std::printf ("log2: largest relative error %.3g, exp2: %.3g\n", worstLog, worstPower);
+    EXPECT_LE (worstLog, bound);
+    EXPECT_LE (worstPower, bound);
+}

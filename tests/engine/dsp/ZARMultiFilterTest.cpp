@@ -518,7 +518,13 @@ TEST (ZARMultiFilterTest, AGlideRetargetedWhereItIsHeldGoesOnAsTheFilterWould)
                 const auto db0 = held.getGlideStep().b0, da1 = held.getGlideStep().a1;
 
                 own.setTypeAndCutoff (type, second, false);
-                ASSERT_TRUE (held.retargetOnePoleGlide (glide, remaining, type, second));
+                bool stepWaits = false;
+                ASSERT_TRUE (held.retargetOnePoleGlide (glide, remaining, type, second, stepWaits));
+                auto& ramp = glide.start;
+
+                if (stepWaits)
+                    ramp.setStep (ramp.multiplicativeStep (ramp.getTargetValue(), ramp.getCurrentValue(), (float) ramp.getCountdown()));
+
                 held.setOnePoleGlide (glide, b0, a1, db0, da1, remaining);
 
                 for (int n = 0; n < 400; ++n)
@@ -545,11 +551,12 @@ TEST (ZARMultiFilterTest, AHeldGlideRefusesWhatOnlyTheFilterCanTake)
     ASSERT_TRUE (filter.getOnePoleGlide (glide));
     const auto target = glide.start.getTargetValue();
     int remaining = 0;
+    bool stepWaits = false;
 
     // Another type, and a Q still ramping.
-    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleHighPass, 900.0f));
+    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleHighPass, 900.0f, stepWaits));
     filter.parameters[ZARMultiFilter::qIndex].setTargetValue (2.0f);
-    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleLowPass, 900.0f));
+    EXPECT_FALSE (filter.retargetOnePoleGlide (glide, remaining, ZARIIRFilter::onePoleLowPass, 900.0f, stepWaits));
     EXPECT_EQ (glide.start.getTargetValue(), target);
 }
 

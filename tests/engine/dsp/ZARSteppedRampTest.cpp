@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
 namespace
 {
 // JUCE's ramp under the rule the DSP blocks follow: a target approximately
@@ -121,4 +126,36 @@ TEST (ZARSteppedRamp, LinearIgnoresATargetApproximatelyEqualToTheOldOne)
 TEST (ZARSteppedRamp, MultiplicativeIgnoresATargetApproximatelyEqualToTheOldOne)
 {
     expectApproximatelyEqualTargetsIgnored<juce::ValueSmoothingTypes::Multiplicative>();
+}
+
+// The multiplicative step is the library's single-precision formula with its
+// logarithms and exponential rounded correctly: the same float but for a rare
+// last unit, and the library's own answer outside the range it takes.
+TEST (ZARSteppedRamp, MultiplicativeStepIsTheLibrarysFormulaRoundedCorrectly)
+{
+    using Ramp = ZARSteppedRamp<juce::ValueSmoothingTypes::Multiplicative>;
+    std::mt19937 rng (17);
+    std::uniform_real_distribution<float> cutoffs (1.0f, 24000.0f);
+    int different = 0;
+    constexpr int count = 200000;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto target = cutoffs (rng), current = cutoffs (rng);
+        const auto steps = (float) (1 + i % 512);
+        const auto library = std::exp ((std::log (target) - std::log (current)) / steps);
+        const auto step = Ramp::multiplicativeStep (target, current, steps);
+        EXPECT_LE (std::abs (step - library), std::nextafter (library, 2.0f * library) - library) << target << ", " << current << ", " << steps;
+        different += step != library ? 1 : 0;
+    }
+
+    std::printf ("multiplicative steps off the library's by a unit: %d of %d\n", different, count);
+    EXPECT_LT (different, count / 1000);
+
+    for (const auto current : { 0.0f, -3.0f, std::numeric_limits<float>::infinity(), 1.0e-40f })
+    {
+        const auto library = std::exp ((std::log (std::abs (500.0f)) - std::log (std::abs (current))) / 64.0f);
+        const auto step = Ramp::multiplicativeStep (500.0f, current, 64.0f);
+        EXPECT_TRUE (step == library || (std::isnan (step) && std::isnan (library))) << current;
+    }
 }

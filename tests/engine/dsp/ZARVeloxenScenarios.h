@@ -187,7 +187,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.rootNote = (block / 60) % 12;
               p.settings.scaleType = (block / 90) % 19;
           },
-          10279188183865882157ull },
+          10414762250916942834ull },
         { "ScaleModeWithoutNoteRate", 96000.0f, { 480 }, 96000, [] (int, BlockPlan& p)
           {
               p.settings = sequenced (3, 0.0);
@@ -238,7 +238,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.inputSendMode = true;
               p.settings.outputLimiterMode = 1 + (block / 100) % 2;
           },
-          11941393018900917066ull },
+          10649800198684223928ull },
         // The LFOs draw their random points from a clock-seeded generator, so
         // only the unrandomised shapes can be recorded; stereo randomisation
         // still switches, which moves the points without them being heard.

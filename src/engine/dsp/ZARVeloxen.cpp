@@ -362,19 +362,38 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
 
 void ZARVeloxen::readChunkInput (const float* left, const float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    float gain;
+
+    if (inputStage.takeSteadyGain (gain))
     {
-        chunk.dryL[i] = chunk.inL[i] = finiteOrZero (left[i]);
-        chunk.dryR[i] = chunk.inR[i] = finiteOrZero (right[i]);
+        // The gain at rest is one multiply, taken in the pass that reads the input.
+        const bool sendDry = settings.inputSendMode;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto l = finiteOrZero (left[i]), r = finiteOrZero (right[i]);
+            chunk.inL[i] = l * gain;
+            chunk.inR[i] = r * gain;
+            chunk.dryL[i] = sendDry ? l : chunk.inL[i];
+            chunk.dryR[i] = sendDry ? r : chunk.inR[i];
+        }
     }
-
-    inputStage.applyGain (chunk.inL, chunk.inR, numSamples);
-
-    // The dry path takes the signal after the input gain unless sent before it.
-    if (! settings.inputSendMode)
+    else
     {
-        std::copy (chunk.inL, chunk.inL + numSamples, chunk.dryL);
-        std::copy (chunk.inR, chunk.inR + numSamples, chunk.dryR);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chunk.dryL[i] = chunk.inL[i] = finiteOrZero (left[i]);
+            chunk.dryR[i] = chunk.inR[i] = finiteOrZero (right[i]);
+        }
+
+        inputStage.applyGain (chunk.inL, chunk.inR, numSamples);
+
+        // The dry path takes the signal after the input gain unless sent before it.
+        if (! settings.inputSendMode)
+        {
+            std::copy (chunk.inL, chunk.inL + numSamples, chunk.dryL);
+            std::copy (chunk.inR, chunk.inR + numSamples, chunk.dryR);
+        }
     }
 
     inputStage.applyModeShaping (settings.flangerMode, chunk.inL, chunk.inR, numSamples);

@@ -26,7 +26,9 @@ void ZARGain::processSample (float& left, float& right) noexcept
 
 void ZARGain::processBlock (float* left, float* right, int numSamples) noexcept
 {
-    if (gainDb().isSmoothing() || gainDb().getTargetValue() != lastDb)
+    float gain;
+
+    if (! takeSteadyGain (gain))
     {
         for (int i = 0; i < numSamples; ++i)
             processSample (left[i], right[i]);
@@ -34,11 +36,9 @@ void ZARGain::processBlock (float* left, float* right, int numSamples) noexcept
         return;
     }
 
-    isRamping = false;
-
     for (int i = 0; i < numSamples; ++i)
     {
-        left[i] *= linearGain;
-        right[i] *= linearGain;
+        left[i] *= gain;
+        right[i] *= gain;
     }
 }

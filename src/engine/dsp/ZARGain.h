@@ -14,6 +14,19 @@ public:
         itself, so a gain set at once is never skipped. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
+    /** When the gain rests at a value already applied, the factor processBlock
+        would multiply every sample of the block by: a caller that multiplies
+        by it itself has the block processed. False while the gain moves. */
+    bool takeSteadyGain (float& gain) noexcept
+    {
+        if (gainDb().isSmoothing() || gainDb().getTargetValue() != lastDb)
+            return false;
+
+        isRamping = false;
+        gain = linearGain;
+        return true;
+    }
+
     ZARSmoothedValue& gainDb() noexcept { return parameters[0]; }
 
     float lastDb = 0.0f;

@@ -296,11 +296,6 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
         advanceEngineValues();
         advanceSteadySequencer (numSamples);
 
-        std::fill (chunk.wetMix, chunk.wetMix + numSamples, wetMix);
-        std::fill (chunk.dryMix, chunk.dryMix + numSamples, dryMix);
-        std::fill (chunk.wetNormalisation, chunk.wetNormalisation + numSamples, wetNormalisationValue);
-        std::fill (chunk.sequencerBypass, chunk.sequencerBypass + numSamples, sequencerBypassValue);
-
         // One row: the voice bank copies it if the chunk needs one per sample.
         for (int v = 0; v < maxVoices; ++v)
             chunk.level[0][v] = voices[v].level;
@@ -330,35 +325,75 @@ int ZARVeloxen::prepareChunk (const float* left, const float* right, int numSamp
 
     readChunkInput (left, right, n);
 
-    for (int i = 0; i < n; ++i)
+    // A sample's input and dry signal in pairs; the voices' total level (until summed) and the output from 0.
+    const auto pairUp = [this] (int i, float dry) noexcept
     {
         chunk.inPairs[i][0] = chunk.inL[i];
         chunk.inPairs[i][1] = chunk.inR[i];
-        chunk.dryPairs[i][0] = chunk.dryMix[i] * chunk.dryL[i];
-        chunk.dryPairs[i][1] = chunk.dryMix[i] * chunk.dryR[i];
+        chunk.dryPairs[i][0] = dry * chunk.dryL[i];
+        chunk.dryPairs[i][1] = dry * chunk.dryR[i];
+        chunk.normalisation[i] = 0.0f;
+        chunk.outL[i] = 0.0f;
+        chunk.outR[i] = 0.0f;
+    };
+
+    if (chunkIsSteady)
+    {
+        // The engine's values go in by the same pass.
+        const auto wet = wetMix, dry = dryMix, normalisation = wetNormalisationValue, bypass = sequencerBypassValue;
+
+        for (int i = 0; i < n; ++i)
+        {
+            chunk.wetMix[i] = wet;
+            chunk.dryMix[i] = dry;
+            chunk.wetNormalisation[i] = normalisation;
+            chunk.sequencerBypass[i] = bypass;
+            pairUp (i, dry);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            pairUp (i, chunk.dryMix[i]);
     }
 
-    std::fill (chunk.normalisation, chunk.normalisation + n, 0.0f); // the voices' total level, until summed
-    std::fill (chunk.outL, chunk.outL + n, 0.0f);
-    std::fill (chunk.outR, chunk.outR + n, 0.0f);
     return n;
 }
 
 void ZARVeloxen::readChunkInput (const float* left, const float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    float gain;
+
+    if (inputStage.takeSteadyGain (gain))
     {
-        chunk.dryL[i] = chunk.inL[i] = finiteOrZero (left[i]);
-        chunk.dryR[i] = chunk.inR[i] = finiteOrZero (right[i]);
+        // The gain at rest is one multiply, taken in the pass that reads the input.
+        const bool sendDry = settings.inputSendMode;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto l = finiteOrZero (left[i]), r = finiteOrZero (right[i]);
+            chunk.inL[i] = l * gain;
+            chunk.inR[i] = r * gain;
+            chunk.dryL[i] = sendDry ? l : chunk.inL[i];
+            chunk.dryR[i] = sendDry ? r : chunk.inR[i];
+        }
     }
-
-    inputStage.applyGain (chunk.inL, chunk.inR, numSamples);
-
-    // The dry path takes the signal after the input gain unless sent before it.
-    if (! settings.inputSendMode)
+    else
     {
-        std::copy (chunk.inL, chunk.inL + numSamples, chunk.dryL);
-        std::copy (chunk.inR, chunk.inR + numSamples, chunk.dryR);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chunk.dryL[i] = chunk.inL[i] = finiteOrZero (left[i]);
+            chunk.dryR[i] = chunk.inR[i] = finiteOrZero (right[i]);
+        }
+
+        inputStage.applyGain (chunk.inL, chunk.inR, numSamples);
+
+        // The dry path takes the signal after the input gain unless sent before it.
+        if (! settings.inputSendMode)
+        {
+            std::copy (chunk.inL, chunk.inL + numSamples, chunk.dryL);
+            std::copy (chunk.inR, chunk.inR + numSamples, chunk.dryR);
+        }
     }
 
     inputStage.applyModeShaping (settings.flangerMode, chunk.inL, chunk.inR, numSamples);

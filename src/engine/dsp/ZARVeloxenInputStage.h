@@ -21,6 +21,9 @@ public:
 
     void applyGain (float* left, float* right, int numSamples) noexcept { inputGainBlock.processBlock (left, right, numSamples); }
 
+    /** ZARGain::takeSteadyGain of the input gain. */
+    bool takeSteadyGain (float& gain) noexcept { return inputGainBlock.takeSteadyGain (gain); }
+
     void applyModeShaping (int flangerMode, float* left, float* right, int numSamples) noexcept;
 
 private:

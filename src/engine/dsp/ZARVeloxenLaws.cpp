@@ -122,6 +122,40 @@ float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float
     return std::min (cutoff, cap);
 }
 
+void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, int count, float delayFactor, float damping) noexcept
+{
+    // The steps of dampingCutoff, each over a batch of lines.
+    constexpr int batch = 2 * maxVoices;
+    const auto cap = dampingCap (damping);
+    const auto fullCutoff = 440.0f * std::exp2 (5.5833335f);
+    float ratios[batch], notes[batch], exponents[batch];
+
+    for (int start = 0; start < count; start += batch)
+    {
+        const auto n = std::min (batch, count - start);
+        const auto* targets = delayTargets + start;
+        auto* out = cutoffs + start;
+
+        for (int j = 0; j < n; ++j)
+            ratios[j] = 1.0f / std::max (minimumFrequency, targets[j] / delayFactor) / 440.0f;
+
+        for (int j = 0; j < n; ++j)
+            notes[j] = std::log2 (ratios[j]);
+
+        for (int j = 0; j < n; ++j)
+        {
+            notes[j] = 12.0f * notes[j] + 69.0f + 24.0f;
+            exponents[j] = ((notes[j] - 136.0f) * damping + 136.0f - 69.0f) / 12.0f;
+        }
+
+        for (int j = 0; j < n; ++j)
+            exponents[j] = std::exp2 (exponents[j]);
+
+        for (int j = 0; j < n; ++j)
+            out[j] = std::min (notes[j] >= 136.0f ? fullCutoff : 440.0f * exponents[j], cap);
+    }
+}
+
 float ZARVeloxenLaws::highPassCutoff (float delayTarget) noexcept
 {
     return std::max (5.0f, 0.03125f / std::max (minimumFrequency, delayTarget));

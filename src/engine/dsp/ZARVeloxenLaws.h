@@ -55,6 +55,10 @@ struct ZARVeloxenLaws
     /** The same with the damping's cap, dampingCap (damping), worked out once for every line. */
     static float dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept;
 
+    /** dampingCutoff for count lines side by side, cutoffs[j] for delayTargets[j]: the same values, with
+        the sums for all lines run on vectors and only the exponential and logarithm taken line by line. */
+    static void dampingCutoffs (const float* delayTargets, float* cutoffs, int count, float delayFactor, float damping) noexcept;
+
     /** The highest damping cutoff a damping setting allows, whatever the line. */
     static float dampingCap (float damping) noexcept { return noteToFrequency (136.0f - 24.0f * damping); }
 

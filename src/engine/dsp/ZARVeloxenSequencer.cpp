@@ -26,13 +26,21 @@ void ZARVeloxenSequencer::advanceSteady (int numVoices, double stepLength, int n
         stepEnvelope[i] = i < numVoices ? 1.0f : 0.0f;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (i == numSamples - 1)
-            stepFraction = (float) (stepPhase / stepLength);
+    if (numSamples <= 0)
+        return;
 
-        moveOn (stepLength);
-    }
+    // The clock in registers, still one sample at a time: a sum of ones taken at once would round
+    // differently where the phase crosses a power of two.
+    auto phase = stepPhase;
+    auto counter = stepCounter;
+
+    for (int i = 1; i < numSamples; ++i)
+        moveOn (phase, counter, stepLength);
+
+    stepPhase = phase;
+    stepCounter = counter;
+    stepFraction = (float) (stepPhase / stepLength);
+    moveOn (stepLength);
 }
 
 void ZARVeloxenSequencer::syncTo (double position, double stepLength) noexcept

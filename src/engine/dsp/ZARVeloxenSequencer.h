@@ -86,14 +86,17 @@ public:
     float getEnvelope (int voice) const noexcept { return stepEnvelope[voice]; }
 
 private:
-    void moveOn (double stepLength) noexcept
-    {
-        stepPhase += 1.0;
+    void moveOn (double stepLength) noexcept { moveOn (stepPhase, stepCounter, stepLength); }
 
-        if (stepPhase >= stepLength)
+    static void moveOn (double& phase, uint64_t& counter, double stepLength) noexcept
+    {
+        phase += 1.0;
+
+        if (phase >= stepLength)
         {
-            stepPhase = std::fmod (stepPhase, stepLength);
-            ++stepCounter;
+            // Below twice the length the remainder is the difference, exactly; fmod costs far more.
+            phase = phase < 2.0 * stepLength ? phase - stepLength : std::fmod (phase, stepLength);
+            ++counter;
         }
     }
 

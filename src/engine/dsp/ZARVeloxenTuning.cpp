@@ -73,75 +73,94 @@ void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, floa
 void ZARVeloxenTuning::updateVoiceDelays (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount, bool force,
                                           const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
 {
-    // Lines 2k and 2k + 1 are voice k's left and right.
-    float periods[2 * maxVoices], frequencies[2 * maxVoices], phaseTimes[2 * maxVoices];
-    const ZARMultiFilter* dampers[2 * maxVoices];
+    // Lines 2k and 2k + 1 are voice k's left and right; the loops over lines run on vectors.
+    constexpr int maxLines = 2 * maxVoices;
+    float lineFrequencies[maxLines], periods[maxLines], frequencies[maxLines], phaseTimes[maxLines];
+    const ZARMultiFilter* dampers[maxLines];
     count = std::min (count, maxVoices);
+    const auto numLines = 2 * count;
+
+    if (settings.scaleMode)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            lineFrequencies[2 * k] = voices[k]->frequencyL;
+            lineFrequencies[2 * k + 1] = voices[k]->frequencyR;
+        }
+    }
+    else
+    {
+        sweptFrequencies (voices, indexes, count, modAmount, settings, sweep, lineFrequencies);
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        dampers[2 * k] = &voices[k]->dampingL;
+        dampers[2 * k + 1] = &voices[k]->dampingR;
+    }
+
+    for (int j = 0; j < numLines; ++j)
+    {
+        periods[j] = delayFactor / std::max (minimumFrequency, lineFrequencies[j]);
+
+        // The damping filter lags; shortening the line by that lag keeps the comb in tune.
+        frequencies[j] = periods[j] < 0.000001f ? 1000000.0f : 1.0f / periods[j];
+    }
+
+    ZARMultiFilter::getPhaseTimes (dampers, frequencies, phaseTimes, numLines);
+
+    for (int j = 0; j < numLines; ++j)
+        periods[j] = std::max (0.0f, periods[j] + (std::isfinite (phaseTimes[j]) ? phaseTimes[j] : 0.0f));
+
+    for (int k = 0; k < count; ++k)
+    {
+        setRampTarget (voices[k]->delayL, periods[2 * k], force);
+        setRampTarget (voices[k]->delayR, periods[2 * k + 1], force);
+    }
+}
+
+void ZARVeloxenTuning::sweptFrequencies (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount,
+                                         const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep, float* lineFrequencies) const noexcept
+{
+    auto [l, r] = sweep.getValues();
+
+    if (settings.modDepth < 0.0f)
+    {
+        l = 1.0f - l;
+        r = 1.0f - r;
+    }
+
+    // Full depth sweeps four octaves either way.
+    const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
+    const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
+
+    // The voices share the base frequency and the sweep: two exponentials for all of them, not two each.
+    // In locals: the stores into the voices could otherwise alias them.
+    const auto left = detuneLeft, right = detuneRight, limit = halfSampleRate;
+    float sweptL = 0.0f, sweptR = 0.0f, sweptBase = 0.0f;
 
     for (int k = 0; k < count; ++k)
     {
         auto& voice = *voices[k];
-        const auto [pL, pR] = voicePeriods (voice, indexes[k], modAmount, settings, sweep);
-        periods[2 * k] = pL;
-        periods[2 * k + 1] = pR;
-        dampers[2 * k] = &voice.dampingL;
-        dampers[2 * k + 1] = &voice.dampingR;
-    }
+        const auto base = voice.baseFrequency;
 
-    // The damping filter lags; shortening the line by that lag keeps the comb in tune.
-    for (int j = 0; j < 2 * count; ++j)
-        frequencies[j] = periods[j] < 0.000001f ? 1000000.0f : 1.0f / periods[j];
-
-    ZARMultiFilter::getPhaseTimes (dampers, frequencies, phaseTimes, 2 * count);
-
-    for (int k = 0; k < count; ++k)
-    {
-        const auto compensated = [&] (int j)
-        { return std::max (0.0f, periods[j] + (std::isfinite (phaseTimes[j]) ? phaseTimes[j] : 0.0f)); };
-
-        setRampTarget (voices[k]->delayL, compensated (2 * k), force);
-        setRampTarget (voices[k]->delayR, compensated (2 * k + 1), force);
-    }
-}
-
-std::pair<float, float> ZARVeloxenTuning::voicePeriods (ZARVeloxenVoice& voice, int index, float modAmount,
-                                                        const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
-{
-    float fL, fR;
-
-    if (settings.scaleMode)
-    {
-        fL = std::max (minimumFrequency, voice.frequencyL);
-        fR = voice.frequencyR;
-    }
-    else
-    {
-        auto [l, r] = sweep.getValues();
-
-        if (settings.modDepth < 0.0f)
+        if (k == 0 || base != sweptBase)
         {
-            l = 1.0f - l;
-            r = 1.0f - r;
+            if (base != baseNoteFrequency)
+            {
+                baseNoteFrequency = base;
+                baseNote = Laws::frequencyToNote (base);
+            }
+
+            sweptBase = base;
+            sweptL = Laws::noteToFrequency (baseNote + shiftL);
+            sweptR = Laws::noteToFrequency (baseNote + shiftR);
         }
 
-        // Full depth sweeps four octaves either way.
-        if (voice.baseFrequency != baseNoteFrequency)
-        {
-            baseNoteFrequency = voice.baseFrequency;
-            baseNote = Laws::frequencyToNote (voice.baseFrequency);
-        }
-
-        const auto shiftL = (2.0f * l - 1.0f) * 48.0f * modAmount;
-        const auto shiftR = (2.0f * r - 1.0f) * 48.0f * modAmount;
-
-        fL = std::min (Laws::noteToFrequency (baseNote + shiftL) * spreadRatios[index] * detuneLeft, halfSampleRate);
-        fR = std::min (Laws::noteToFrequency (baseNote + shiftR) * spreadRatios[index] * detuneRight, halfSampleRate);
-        voice.frequencyL = fL;
-        voice.frequencyR = fR;
-        fL = std::max (minimumFrequency, fL);
+        const auto ratio = spreadRatios[indexes[k]];
+        voice.frequencyL = lineFrequencies[2 * k] = std::min (sweptL * ratio * left, limit);
+        voice.frequencyR = lineFrequencies[2 * k + 1] = std::min (sweptR * ratio * right, limit);
     }
-
-    return { delayFactor / fL, delayFactor / std::max (minimumFrequency, fR) };
 }
 
 int ZARVeloxenTuning::quantizeNote (int index, float baseFrequency, float v, const ZARVeloxenSettings& settings) const noexcept

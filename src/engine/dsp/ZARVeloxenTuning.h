@@ -61,9 +61,10 @@ public:
     float getDetuneRight() const noexcept { return detuneRight; }
 
 private:
-    /** The lines' periods (left, right) before the damping's lag; outside scale mode the voice's frequencies move too. */
-    std::pair<float, float> voicePeriods (ZARVeloxenVoice& voice, int index, float modAmount, const ZARVeloxenSettings& settings,
-                                          const ZARVeloxenSweep& sweep) const noexcept;
+    /** Outside scale mode: the lines' frequencies (2k, 2k + 1: voice k's left and right) where the sweep
+        takes them, each at most half the sample rate; the voices keep them too. */
+    void sweptFrequencies (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount,
+                           const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep, float* lineFrequencies) const noexcept;
 
     int quantizeNote (int index, float baseFrequency, float lfoValue, const ZARVeloxenSettings& settings) const noexcept;
 

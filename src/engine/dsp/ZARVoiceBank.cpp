@@ -78,24 +78,38 @@ void ZARVoiceBank::applyFeedback (float gain, bool full) noexcept
 
 void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full) noexcept
 {
-    const auto cap = Laws::dampingCap (damping);
-    ZARVoiceLaneDriver::Retarget retargets[4 * maxVoices];
-    int count = 0;
+    // Lines 2k and 2k + 1: the k-th active voice's left and right.
+    int active[maxVoices];
+    float targets[2 * maxVoices], cutoffs[2 * maxVoices];
+    int numActive = 0;
 
     for (int v = 0; v < maxVoices; ++v)
     {
+        const auto& voice = voices[(size_t) v];
+
+        if (voice.isActive)
+        {
+            targets[2 * numActive] = voice.delayL.getTargetValue();
+            targets[2 * numActive + 1] = voice.delayR.getTargetValue();
+            active[numActive++] = v;
+        }
+    }
+
+    Laws::dampingCutoffs (targets, cutoffs, 2 * numActive, delayFactor, damping);
+
+    ZARVoiceLaneDriver::Retarget retargets[4 * maxVoices];
+    int count = 0;
+
+    for (int k = 0; k < numActive; ++k)
+    {
+        const auto v = active[k];
         auto& voice = voices[(size_t) v];
+        const auto l = 2 * k, r = 2 * k + 1;
 
-        if (! voice.isActive)
-            continue;
-
-        const auto targetL = voice.delayL.getTargetValue();
-        const auto targetR = voice.delayR.getTargetValue();
-
-        retargets[count++] = { &voice.dampingL, 0, 2 * v, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetL, delayFactor, damping, cap) };
-        retargets[count++] = { &voice.dampingR, 0, 2 * v + 1, ZARIIRFilter::onePoleLowPass, Laws::dampingCutoff (targetR, delayFactor, damping, cap) };
-        retargets[count++] = { &voice.highPassL, 1, 2 * v, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetL) };
-        retargets[count++] = { &voice.highPassR, 1, 2 * v + 1, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targetR) };
+        retargets[count++] = { &voice.dampingL, 0, 2 * v, ZARIIRFilter::onePoleLowPass, cutoffs[l] };
+        retargets[count++] = { &voice.dampingR, 0, 2 * v + 1, ZARIIRFilter::onePoleLowPass, cutoffs[r] };
+        retargets[count++] = { &voice.highPassL, 1, 2 * v, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targets[l]) };
+        retargets[count++] = { &voice.highPassR, 1, 2 * v + 1, ZARIIRFilter::onePoleHighPass, Laws::highPassCutoff (targets[r]) };
     }
 
     // Through the driver, which may hold the filters' glides between blocks.

@@ -1,9 +1,13 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 
+#include "engine/dsp/ZARFastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -20,6 +24,29 @@ constexpr int spreadIntervals[ZARVeloxenLaws::maxVoices][ZARVeloxenLaws::maxVoic
 };
 
 constexpr float halfPi = 1.5707964f;
+
+// The damping law's log2 and exp2 in single precision, worked out in double and rounded
+// correctly (the library's are off by a unit in rare cases), so that lines side by side
+// and one on its own give the same cutoffs. Outside their range the library answers.
+bool log2InRange (float x) noexcept
+{
+    return (x >= std::numeric_limits<float>::min()) & (x <= std::numeric_limits<float>::max());
+}
+
+bool exp2InRange (float x) noexcept
+{
+    return (x >= -1000.0f) & (x <= 1000.0f);
+}
+
+float log2Rounded (float x) noexcept
+{
+    return log2InRange (x) ? (float) ZARFastMath::log2InRange ((double) x) : std::log2 (x);
+}
+
+float exp2Rounded (float x) noexcept
+{
+    return exp2InRange (x) ? (float) ZARFastMath::exp2InRange ((double) x) : std::exp2 (x);
+}
 } // namespace
 
 float ZARVeloxenLaws::noteToFrequency (float note) noexcept
@@ -114,11 +141,11 @@ float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float
 float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept
 {
     const auto f = 1.0f / std::max (minimumFrequency, delayTarget / delayFactor);
-    const auto x = frequencyToNote (f) + 24.0f;
+    const auto x = 12.0f * log2Rounded (f / 440.0f) + 69.0f + 24.0f;
 
     // Two octaves above the line's pitch at full damping; note 136 (21.1 kHz) at none.
     const auto cutoff = x >= 136.0f ? 440.0f * std::exp2 (5.5833335f)
-                                    : noteToFrequency ((x - 136.0f) * damping + 136.0f);
+                                    : 440.0f * exp2Rounded (((x - 136.0f) * damping + 136.0f - 69.0f) / 12.0f);
     return std::min (cutoff, cap);
 }
 
@@ -128,7 +155,8 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
     constexpr int batch = 2 * maxVoices;
     const auto cap = dampingCap (damping);
     const auto fullCutoff = 440.0f * std::exp2 (5.5833335f);
-    float ratios[batch], notes[batch], exponents[batch];
+    float ratios[batch], notes[batch], exponents[batch], powers[batch];
+    int32_t inRange[batch];
 
     for (int start = 0; start < count; start += batch)
     {
@@ -139,8 +167,17 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
         for (int j = 0; j < n; ++j)
             ratios[j] = 1.0f / std::max (minimumFrequency, targets[j] / delayFactor) / 440.0f;
 
+        // The logarithms and powers of two side by side, rounded as log2Rounded and
+        // exp2Rounded round them; arguments outside their range go to those afterwards.
         for (int j = 0; j < n; ++j)
-            notes[j] = std::log2 (ratios[j]);
+        {
+            inRange[j] = log2InRange (ratios[j]) ? 1 : 0;
+            notes[j] = (float) ZARFastMath::log2InRange ((double) ratios[j]);
+        }
+
+        for (int j = 0; j < n; ++j)
+            if (inRange[j] == 0)
+                notes[j] = log2Rounded (ratios[j]);
 
         for (int j = 0; j < n; ++j)
         {
@@ -149,10 +186,17 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
         }
 
         for (int j = 0; j < n; ++j)
-            exponents[j] = std::exp2 (exponents[j]);
+        {
+            inRange[j] = exp2InRange (exponents[j]) ? 1 : 0;
+            powers[j] = (float) ZARFastMath::exp2InRange ((double) exponents[j]);
+        }
 
         for (int j = 0; j < n; ++j)
-            out[j] = std::min (notes[j] >= 136.0f ? fullCutoff : 440.0f * exponents[j], cap);
+            if (inRange[j] == 0)
+                powers[j] = exp2Rounded (exponents[j]);
+
+        for (int j = 0; j < n; ++j)
+            out[j] = std::min (notes[j] >= 136.0f ? fullCutoff : 440.0f * powers[j], cap);
     }
 }
 

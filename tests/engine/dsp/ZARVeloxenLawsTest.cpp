@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -45,6 +47,23 @@ TEST (ZARVeloxenLaws, SideBySideDampingCutoffsAreTheLineByLineOnes)
 
                 EXPECT_EQ (cutoffs[(size_t) count], -7.0f) << "written past the lines";
             }
+        }
+    }
+}
+
+// The law's own rounded log2 and exp2 against the library's: the same cutoffs
+// to within rounding (a unit of the logarithm, carried through the law) along a
+// whole sweep and every damping.
+TEST (ZARVeloxenLaws, DampingCutoffsStayWithTheLibrarysWithinRounding)
+{
+    for (float damping : { 0.0f, 0.25f, 0.5f, 0.9f, 1.0f })
+    {
+        for (float f = 20.0f; f < 24000.0f; f *= 1.01f)
+        {
+            const auto x = ZARVeloxenLaws::frequencyToNote (f) + 24.0f;
+            const auto library = std::min (x >= 136.0f ? 440.0f * std::exp2 (5.5833335f) : ZARVeloxenLaws::noteToFrequency ((x - 136.0f) * damping + 136.0f),
+                                           ZARVeloxenLaws::dampingCap (damping));
+            EXPECT_NEAR (ZARVeloxenLaws::dampingCutoff (1.0f / f, 1.0f, damping), library, library * 2.0e-6f) << f << ", " << damping;
         }
     }
 }

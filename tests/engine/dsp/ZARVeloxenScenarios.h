@@ -259,7 +259,7 @@ inline std::vector<Scenario> scenarios()
               p.settings.outputLimiterMode = 2;
               p.hostile = block % 10 < 3;
           },
-          4745803766735124262ull },
+          5162176384371350935ull },
     };
 }
 } // namespace ZARVeloxenScenarios

@@ -9,7 +9,6 @@ constexpr int infoLevel = 2;
 }
 
 ZARPrepareLog::ZARPrepareLog (ZARProcessorInterface* processorInterface)
-    : processor (processorInterface)
 {
     queue->processor = processorInterface;
 }
@@ -35,7 +34,7 @@ void ZARPrepareLog::post (const Details& details)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        write (processor, details);
+        write (queue->processor, details);
         return;
     }
 

@@ -47,7 +47,6 @@ private:
 
     static void write (ZARProcessorInterface* processor, const Details& details);
 
-    ZARProcessorInterface* processor;
     juce::ReferenceCountedObjectPtr<Queue> queue { new Queue() };
 
     JUCE_DECLARE_NON_COPYABLE (ZARPrepareLog)

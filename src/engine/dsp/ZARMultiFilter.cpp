@@ -38,6 +38,15 @@ void ZARMultiFilter::setDesignInterval (int samples) noexcept
     ++epoch;
 }
 
+bool ZARMultiFilter::othersAtRest() const noexcept
+{
+    for (size_t i = 1; i < parameters.size(); ++i)
+        if (parameters[i].isSmoothing() || parameters[i].getTargetValue() != otherValues[i - 1])
+            return false;
+
+    return true;
+}
+
 bool ZARMultiFilter::anyParameterSmoothing() const noexcept
 {
     return std::any_of (parameters.begin(), parameters.end(), [] (const auto& p)
@@ -46,18 +55,13 @@ bool ZARMultiFilter::anyParameterSmoothing() const noexcept
 
 void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) noexcept
 {
-    // Written so that a NaN lands on the upper bound.
-    cutoff = cutoff < 1.0f ? 1.0f : std::min (halfSampleRate, cutoff);
+    cutoff = clampCutoff (cutoff);
 
-    const float values[4] = { cutoff, defaultQ, 1.0f, 0.0f };
+    const float values[4] = { cutoff, otherValues[0], otherValues[1], otherValues[2] };
 
     // Q, gain and the spare resting on their values already (the usual case:
     // only the cutoff moves) would come out of every step below unchanged.
-    bool onlyCutoff = true;
-
-    for (size_t i = 1; i < parameters.size(); ++i)
-        onlyCutoff = onlyCutoff && ! parameters[i].isSmoothing() && parameters[i].getTargetValue() == values[i];
-
+    const bool onlyCutoff = othersAtRest();
     const size_t numParameters = onlyCutoff ? 1 : parameters.size();
 
     // The same type and cutoff again, ramping on: nothing changes, and a running glide, planned from
@@ -310,16 +314,10 @@ bool ZARMultiFilter::retargetOnePoleGlide (OnePoleGlide& glide, int& remaining, 
     stepWaits = false;
 
     // setTypeAndCutoff's steps when only the cutoff moves.
-    constexpr float others[] = { defaultQ, 1.0f, 0.0f };
-
-    if (type != filterType)
+    if (type != filterType || ! othersAtRest())
         return false;
 
-    for (size_t i = 1; i < parameters.size(); ++i)
-        if (parameters[i].isSmoothing() || parameters[i].getTargetValue() != others[i - 1])
-            return false;
-
-    cutoff = cutoff < 1.0f ? 1.0f : std::min (halfSampleRate, cutoff);
+    cutoff = clampCutoff (cutoff);
     auto& ramp = glide.start;
 
     if (remaining > 0)

@@ -203,6 +203,15 @@ public:
     uint32_t epoch = 0;
 
 private:
+    /** What setTypeAndCutoff sets Q, gain and the spare to. */
+    static constexpr float otherValues[3] = { defaultQ, 1.0f, 0.0f };
+
+    /** Cutoffs are clamped to [1, half the sample rate], so that a NaN lands on the upper bound. */
+    float clampCutoff (float cutoff) const noexcept { return cutoff < 1.0f ? 1.0f : std::min (halfSampleRate, cutoff); }
+
+    /** Q, gain and the spare resting on otherValues: then only the cutoff moves. */
+    bool othersAtRest() const noexcept;
+
     /** Keeps tan away from pi/2 and from zero. */
     static float designCutoff (float cutoff, float maxCutoff) noexcept { return cutoff < 2.5f ? 2.5f : std::min (maxCutoff, cutoff); }
 

@@ -105,6 +105,18 @@ public:
         return multiplicativeStepInRange (target, current, steps);
     }
 
+    /** multiplicativeStep for count ramps: the series for all of them on vectors,
+        then the library for any outside its range. */
+    static void multiplicativeSteps (const float* targets, const float* currents, const float* steps, float* results, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            results[k] = multiplicativeStepInRange (targets[k], currents[k], steps[k]);
+
+        for (int k = 0; k < count; ++k)
+            if (! stepInRange (targets[k], currents[k]))
+                results[k] = multiplicativeStep (targets[k], currents[k], steps[k]);
+    }
+
     static bool stepInRange (float target, float current) noexcept
     {
         constexpr auto smallest = std::numeric_limits<float>::min(), largest = std::numeric_limits<float>::max();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace
@@ -28,24 +27,37 @@ constexpr float halfPi = 1.5707964f;
 // The damping law's log2 and exp2 in single precision, worked out in double and rounded
 // correctly (the library's are off by a unit in rare cases), so that lines side by side
 // and one on its own give the same cutoffs. Outside their range the library answers.
-bool log2InRange (float x) noexcept
+struct Log2
 {
-    return (x >= std::numeric_limits<float>::min()) & (x <= std::numeric_limits<float>::max());
+    static bool inRange (float x) noexcept { return (x >= std::numeric_limits<float>::min()) & (x <= std::numeric_limits<float>::max()); }
+    static double series (double x) noexcept { return ZARFastMath::log2InRange (x); }
+    static float library (float x) noexcept { return std::log2 (x); }
+};
+
+struct Exp2
+{
+    static bool inRange (float x) noexcept { return (x >= -1000.0f) & (x <= 1000.0f); }
+    static double series (double x) noexcept { return ZARFastMath::exp2InRange (x); }
+    static float library (float x) noexcept { return std::exp2 (x); }
+};
+
+template <typename Function>
+float rounded (float x) noexcept
+{
+    return Function::inRange (x) ? (float) Function::series ((double) x) : Function::library (x);
 }
 
-bool exp2InRange (float x) noexcept
+// rounded for count arguments: the series for all of them on vectors, then the
+// library for any outside its range. y must not be x.
+template <typename Function>
+void roundedSideBySide (const float* x, float* y, int count) noexcept
 {
-    return (x >= -1000.0f) & (x <= 1000.0f);
-}
+    for (int j = 0; j < count; ++j)
+        y[j] = (float) Function::series ((double) x[j]);
 
-float log2Rounded (float x) noexcept
-{
-    return log2InRange (x) ? (float) ZARFastMath::log2InRange ((double) x) : std::log2 (x);
-}
-
-float exp2Rounded (float x) noexcept
-{
-    return exp2InRange (x) ? (float) ZARFastMath::exp2InRange ((double) x) : std::exp2 (x);
+    for (int j = 0; j < count; ++j)
+        if (! Function::inRange (x[j]))
+            y[j] = Function::library (x[j]);
 }
 } // namespace
 
@@ -141,11 +153,11 @@ float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float
 float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept
 {
     const auto f = 1.0f / std::max (minimumFrequency, delayTarget / delayFactor);
-    const auto x = 12.0f * log2Rounded (f / 440.0f) + 69.0f + 24.0f;
+    const auto x = 12.0f * rounded<Log2> (f / 440.0f) + 69.0f + 24.0f;
 
     // Two octaves above the line's pitch at full damping; note 136 (21.1 kHz) at none.
     const auto cutoff = x >= 136.0f ? 440.0f * std::exp2 (5.5833335f)
-                                    : 440.0f * exp2Rounded (((x - 136.0f) * damping + 136.0f - 69.0f) / 12.0f);
+                                    : 440.0f * rounded<Exp2> (((x - 136.0f) * damping + 136.0f - 69.0f) / 12.0f);
     return std::min (cutoff, cap);
 }
 
@@ -156,7 +168,6 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
     const auto cap = dampingCap (damping);
     const auto fullCutoff = 440.0f * std::exp2 (5.5833335f);
     float ratios[batch], notes[batch], exponents[batch], powers[batch];
-    int32_t inRange[batch];
 
     for (int start = 0; start < count; start += batch)
     {
@@ -167,17 +178,7 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
         for (int j = 0; j < n; ++j)
             ratios[j] = 1.0f / std::max (minimumFrequency, targets[j] / delayFactor) / 440.0f;
 
-        // The logarithms and powers of two side by side, rounded as log2Rounded and
-        // exp2Rounded round them; arguments outside their range go to those afterwards.
-        for (int j = 0; j < n; ++j)
-        {
-            inRange[j] = log2InRange (ratios[j]) ? 1 : 0;
-            notes[j] = (float) ZARFastMath::log2InRange ((double) ratios[j]);
-        }
-
-        for (int j = 0; j < n; ++j)
-            if (inRange[j] == 0)
-                notes[j] = log2Rounded (ratios[j]);
+        roundedSideBySide<Log2> (ratios, notes, n);
 
         for (int j = 0; j < n; ++j)
         {
@@ -185,15 +186,7 @@ void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, 
             exponents[j] = ((notes[j] - 136.0f) * damping + 136.0f - 69.0f) / 12.0f;
         }
 
-        for (int j = 0; j < n; ++j)
-        {
-            inRange[j] = exp2InRange (exponents[j]) ? 1 : 0;
-            powers[j] = (float) ZARFastMath::exp2InRange ((double) exponents[j]);
-        }
-
-        for (int j = 0; j < n; ++j)
-            if (inRange[j] == 0)
-                powers[j] = exp2Rounded (exponents[j]);
+        roundedSideBySide<Exp2> (exponents, powers, n);
 
         for (int j = 0; j < n; ++j)
             out[j] = std::min (notes[j] >= 136.0f ? fullCutoff : 440.0f * powers[j], cap);

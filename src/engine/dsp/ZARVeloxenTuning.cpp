@@ -15,7 +15,7 @@ constexpr float minimumFrequency = Laws::minimumFrequency;
 void ZARVeloxenTuning::applySpreadAndDetune (const ZARVeloxenSettings& s) noexcept
 {
     // Set again every block, these settings seldom move: nine exponentials each time for nothing.
-    const SpreadInputs inputs { s.numVoices, s.spread, s.width, s.scaleMode, 1 };
+    const SpreadInputs inputs { s.numVoices, s.spread, s.width, s.scaleMode };
 
     if (inputs == spreadInputs)
         return;

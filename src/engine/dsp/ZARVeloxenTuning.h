@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 /** Where the voices' pitches come from and how a pitch becomes a delay: the
@@ -83,12 +84,11 @@ private:
         uint64_t numVoices = 0;
         float spread = 0.0f, width = 0.0f;
         bool scaleMode = false;
-        int32_t valid = 0; // 1 once worked out
 
         bool operator== (const SpreadInputs&) const = default;
     };
 
-    SpreadInputs spreadInputs;
+    std::optional<SpreadInputs> spreadInputs; // none before the first
     int32_t lawMode = -1;
     float lawFeedback = 0.0f;
     float lawNormalisation = 1.0f;

@@ -54,6 +54,13 @@ public:
     float baseFrequency = 650.0f;
     ZARMultiFilter dampingL, dampingR;
     ZARMultiFilter highPassL, highPassR;
+
+    /** A line's loop filter: bank 0 the damping, 1 the high-pass; channel 0 left, 1 right. */
+    ZARMultiFilter& loopFilter (int bank, int channel) noexcept
+    {
+        return bank == 0 ? (channel == 0 ? dampingL : dampingR) : (channel == 0 ? highPassL : highPassR);
+    }
+
     float frequencyL = 650.0f;
     float frequencyR = 650.0f;
     bool triggered = false;

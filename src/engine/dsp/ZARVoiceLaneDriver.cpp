@@ -314,9 +314,11 @@ void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int coun
     constexpr int most = 2 * ZARVoiceLanes::size;
     Ramp* waiting[most];
     alignas (32) float target[most], current[most], steps[most], step[most];
-    alignas (32) int32_t inRange[most];
     int numWaiting = 0;
-    count = std::min (count, most);
+
+    // Each retarget restarts at most one ramp, so a batch of most fills the arrays at most.
+    for (; count > most; retargets += most, count -= most)
+        setTypesAndCutoffs (retargets, most, immediate);
 
     for (int i = 0; i < count; ++i)
     {
@@ -360,14 +362,10 @@ void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int coun
         }
     }
 
-    for (int k = 0; k < numWaiting; ++k)
-    {
-        inRange[k] = Ramp::stepInRange (target[k], current[k]) ? 1 : 0;
-        step[k] = Ramp::multiplicativeStepInRange (target[k], current[k], steps[k]);
-    }
+    Ramp::multiplicativeSteps (target, current, steps, step, numWaiting);
 
     for (int k = 0; k < numWaiting; ++k)
-        waiting[k]->setStep (inRange[k] != 0 ? step[k] : Ramp::multiplicativeStep (target[k], current[k], steps[k]));
+        waiting[k]->setStep (step[k]);
 }
 
 void ZARVoiceLaneDriver::releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept
@@ -382,14 +380,7 @@ void ZARVoiceLaneDriver::releaseOtherGlides (ZARVeloxenVoice* voices, const int*
             if (g.held[j] == nullptr)
                 continue;
 
-            const ZARMultiFilter* next = nullptr;
-
-            if (j < 2 * numListed)
-            {
-                auto& voice = voices[voiceList[j / 2]];
-                next = bank == 0 ? (j % 2 == 0 ? &voice.dampingL : &voice.dampingR)
-                                 : (j % 2 == 0 ? &voice.highPassL : &voice.highPassR);
-            }
+            const auto* next = j < 2 * numListed ? &voices[voiceList[j / 2]].loopFilter (bank, j % 2) : nullptr;
 
             if (g.held[j] != next)
                 releaseGlide (lanes.filters[bank], g, j);
@@ -492,8 +483,8 @@ void ZARVoiceLaneDriver::loadVoices (ZARVeloxenVoice* voices, const int* voiceLi
             L.fadeInStep[j] = voice.fadeInStep;
             L.data[j] = line.getData();
             L.written[j] = line.getWrittenCount();
-            loadFilterLane (L.filters[0], glides[0], j, ch == 0 ? voice.dampingL : voice.dampingR, start);
-            loadFilterLane (L.filters[1], glides[1], j, ch == 0 ? voice.highPassL : voice.highPassR, start);
+            for (int f = 0; f < 2; ++f)
+                loadFilterLane (L.filters[f], glides[f], j, voice.loopFilter (f, ch), start);
 
             // What a line holds since its last clear only grows through the run, so
             // its count at the first sample bounds where direct reads may go.

@@ -1,5 +1,7 @@
 #include "engine/dsp/ZARIIRFilter.h"
 
+#include "engine/dsp/ZARVectorClones.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -153,6 +155,7 @@ void ZARIIRFilter::design (int type, double sampleRate, double cutoff, double Q,
     designFromK (*this, type, kOf (sampleRate, cutoff), Q);
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARIIRFilter::designOnePoles (int count, const double* sampleRate, const double* cutoff,
                                    double* a1, double* lowPassB0, double* highPassB0) noexcept
 {

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/ZARFastMath.h"
 #include "engine/dsp/ZARFloatCompare.h"
+#include "engine/dsp/ZARVectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -410,6 +411,7 @@ float ZARMultiFilter::getPhaseTime (float frequency) const noexcept
     return (float) (ZARFastMath::atan2 (im, re) / juce::MathConstants<double>::twoPi / f);
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARMultiFilter::getPhaseTimes (const ZARMultiFilter* const* filters, const float* frequencies, float* times, int count) noexcept
 {
     constexpr int lanes = 16;

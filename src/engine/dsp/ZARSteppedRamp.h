@@ -106,8 +106,9 @@ public:
     }
 
     /** multiplicativeStep for count ramps: the series for all of them on vectors,
-        then the library for any outside its range. */
-    static void multiplicativeSteps (const float* targets, const float* currents, const float* steps, float* results, int count) noexcept
+        then the library for any outside its range. Always inlined, so a caller
+        built for a wider vector unit runs the series on its vectors. */
+    [[gnu::always_inline]] static void multiplicativeSteps (const float* targets, const float* currents, const float* steps, float* results, int count) noexcept
     {
         for (int k = 0; k < count; ++k)
             results[k] = multiplicativeStepInRange (targets[k], currents[k], steps[k]);

@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 
 #include "engine/dsp/ZARFastMath.h"
+#include "engine/dsp/ZARVectorClones.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -48,9 +49,10 @@ float rounded (float x) noexcept
 }
 
 // rounded for count arguments: the series for all of them on vectors, then the
-// library for any outside its range. y must not be x.
+// library for any outside its range. y must not be x. Inlined into its caller,
+// so the series runs on that caller's vector unit.
 template <typename Function>
-void roundedSideBySide (const float* x, float* y, int count) noexcept
+[[gnu::always_inline]] inline void roundedSideBySide (const float* x, float* y, int count) noexcept
 {
     for (int j = 0; j < count; ++j)
         y[j] = (float) Function::series ((double) x[j]);
@@ -161,6 +163,7 @@ float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float
     return std::min (cutoff, cap);
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, int count, float delayFactor, float damping) noexcept
 {
     // The steps of dampingCutoff, each over a batch of lines.

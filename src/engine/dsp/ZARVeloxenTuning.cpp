@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARVeloxenTuning.h"
 
 #include "engine/dsp/ZARRampTarget.h"
+#include "engine/dsp/ZARVectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,7 @@ void ZARVeloxenTuning::updateVoiceDelay (ZARVeloxenVoice& voice, int index, floa
     updateVoiceDelays (&voices, &index, 1, modAmount, force, settings, sweep);
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARVeloxenTuning::updateVoiceDelays (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount, bool force,
                                           const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep) const noexcept
 {
@@ -119,6 +121,7 @@ void ZARVeloxenTuning::updateVoiceDelays (ZARVeloxenVoice* const* voices, const 
     }
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARVeloxenTuning::sweptFrequencies (ZARVeloxenVoice* const* voices, const int* indexes, int count, float modAmount,
                                          const ZARVeloxenSettings& settings, const ZARVeloxenSweep& sweep, float* lineFrequencies) const noexcept
 {

@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARVoiceLaneDriver.h"
 
 #include "engine/dsp/ZARSimd4.h"
+#include "engine/dsp/ZARVectorClones.h"
 #include "engine/dsp/ZARVoiceKernel.h"
 #include "engine/dsp/ZARVoiceKernelAvx2.h"
 
@@ -308,6 +309,7 @@ void ZARVoiceLaneDriver::runKernel (int width, const ZARVoiceLanes::Pass& pass, 
     ZARVoiceKernel<ZARSimd4>::run (pass, damperSecondOrder, highPassSecondOrder);
 }
 
+VELOXEN_VECTOR_CLONES
 void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int count, bool immediate) noexcept
 {
     using Ramp = ZARMultiFilter::OnePoleGlide::Ramp;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 /** Double-precision sine, cosine, arctangent, base-2 logarithm and power of two for the per-block control
     path, where the library calls cost more than the maths around them. Plain
@@ -85,6 +86,12 @@ struct ZARFastMath
         double angle;
         return atan2InRange (y, x, angle) ? angle : std::atan2 (y, x);
     }
+
+    /** Whether log2InRange takes a float: positive, finite and normal. */
+    static bool log2Takes (float x) noexcept { return (x >= std::numeric_limits<float>::min()) & (x <= std::numeric_limits<float>::max()); }
+
+    /** Whether exp2InRange takes x: within +-1000. */
+    static bool exp2Takes (double x) noexcept { return (x >= -1000.0) & (x <= 1000.0); }
 
     /** log2 of a positive, finite, normal x, without a branch, so a loop over many
         arguments can run on vectors; anything else gives a meaningless value. */

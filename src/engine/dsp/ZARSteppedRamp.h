@@ -6,7 +6,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 /** juce::SmoothedValue with its step and remaining count in view, so an owner
@@ -34,11 +33,11 @@ public:
 
     void setTargetValue (float newValue) noexcept
     {
-        if (ZARFloatCompare::approximatelyEqual (newValue, this->target))
-            return;
-
         if constexpr (isLinear)
         {
+            if (ZARFloatCompare::approximatelyEqual (newValue, this->target))
+                return;
+
             Base::setTargetValue (newValue);
 
             if (this->countdown <= 0)
@@ -46,24 +45,15 @@ public:
 
             // The step the base class works out privately, by the same sum.
             step = (this->target - this->currentValue) / (float) this->countdown;
+            power = 1.0f;
+            powerSteps = 0;
         }
-        else
+        else if (setTargetLeavingStep (newValue))
         {
             // The base class's own rule, without the logarithms and the
             // exponential it would work out a second time for itself.
-            if (rampSteps <= 0)
-            {
-                this->setCurrentAndTargetValue (newValue);
-                return;
-            }
-
-            this->target = newValue;
-            this->countdown = rampSteps;
             step = multiplicativeStep (this->target, this->currentValue, (float) this->countdown);
         }
-
-        power = 1.0f;
-        powerSteps = 0;
     }
 
     /** setTargetValue of the multiplicative kind but for the step: true when the
@@ -120,9 +110,7 @@ public:
 
     static bool stepInRange (float target, float current) noexcept
     {
-        constexpr auto smallest = std::numeric_limits<float>::min(), largest = std::numeric_limits<float>::max();
-        const auto t = std::abs (target), c = std::abs (current);
-        return (t >= smallest) & (t <= largest) & (c >= smallest) & (c <= largest);
+        return ZARFastMath::log2Takes (std::abs (target)) & ZARFastMath::log2Takes (std::abs (current));
     }
 
     static float multiplicativeStepInRange (float target, float current, float steps) noexcept

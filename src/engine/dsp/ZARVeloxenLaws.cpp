@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -26,31 +25,25 @@ constexpr int spreadIntervals[ZARVeloxenLaws::maxVoices][ZARVeloxenLaws::maxVoic
 constexpr float halfPi = 1.5707964f;
 
 // The damping law's log2 and exp2 in single precision, worked out in double and rounded
-// correctly (the library's are off by a unit in rare cases), so that lines side by side
-// and one on its own give the same cutoffs. Outside their range the library answers.
+// correctly (the library's are off by a unit in rare cases). Outside their range the
+// library answers.
 struct Log2
 {
-    static bool inRange (float x) noexcept { return (x >= std::numeric_limits<float>::min()) & (x <= std::numeric_limits<float>::max()); }
+    static bool inRange (float x) noexcept { return ZARFastMath::log2Takes (x); }
     static double series (double x) noexcept { return ZARFastMath::log2InRange (x); }
     static float library (float x) noexcept { return std::log2 (x); }
 };
 
 struct Exp2
 {
-    static bool inRange (float x) noexcept { return (x >= -1000.0f) & (x <= 1000.0f); }
+    static bool inRange (float x) noexcept { return ZARFastMath::exp2Takes (x); }
     static double series (double x) noexcept { return ZARFastMath::exp2InRange (x); }
     static float library (float x) noexcept { return std::exp2 (x); }
 };
 
-template <typename Function>
-float rounded (float x) noexcept
-{
-    return Function::inRange (x) ? (float) Function::series ((double) x) : Function::library (x);
-}
-
-// rounded for count arguments: the series for all of them on vectors, then the
-// library for any outside its range. y must not be x. Inlined into its caller,
-// so the series runs on that caller's vector unit.
+// The function of count arguments: the series for all of them on vectors, then
+// the library for any outside its range. y must not be x. Inlined into its
+// caller, so the series runs on that caller's vector unit.
 template <typename Function>
 [[gnu::always_inline]] inline void roundedSideBySide (const float* x, float* y, int count) noexcept
 {
@@ -149,24 +142,16 @@ ZARVeloxenLaws::Side ZARVeloxenLaws::voiceSide (int numVoices, int voiceIndex) n
 
 float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping) noexcept
 {
-    return dampingCutoff (delayTarget, delayFactor, damping, dampingCap (damping));
-}
-
-float ZARVeloxenLaws::dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept
-{
-    const auto f = 1.0f / std::max (minimumFrequency, delayTarget / delayFactor);
-    const auto x = 12.0f * rounded<Log2> (f / 440.0f) + 69.0f + 24.0f;
-
-    // Two octaves above the line's pitch at full damping; note 136 (21.1 kHz) at none.
-    const auto cutoff = x >= 136.0f ? 440.0f * std::exp2 (5.5833335f)
-                                    : 440.0f * rounded<Exp2> (((x - 136.0f) * damping + 136.0f - 69.0f) / 12.0f);
-    return std::min (cutoff, cap);
+    float cutoff;
+    dampingCutoffs (&delayTarget, &cutoff, 1, delayFactor, damping);
+    return cutoff;
 }
 
 VELOXEN_VECTOR_CLONES
 void ZARVeloxenLaws::dampingCutoffs (const float* delayTargets, float* cutoffs, int count, float delayFactor, float damping) noexcept
 {
-    // The steps of dampingCutoff, each over a batch of lines.
+    // Two octaves above the line's pitch at full damping; note 136 (21.1 kHz) at none.
+    // Each step runs over a batch of lines.
     constexpr int batch = 2 * maxVoices;
     const auto cap = dampingCap (damping);
     const auto fullCutoff = 440.0f * std::exp2 (5.5833335f);

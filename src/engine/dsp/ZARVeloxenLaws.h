@@ -52,11 +52,8 @@ struct ZARVeloxenLaws
     /** Damping low-pass for a line of the given delay target (seconds). */
     static float dampingCutoff (float delayTarget, float delayFactor, float damping) noexcept;
 
-    /** The same with the damping's cap, dampingCap (damping), worked out once for every line. */
-    static float dampingCutoff (float delayTarget, float delayFactor, float damping, float cap) noexcept;
-
     /** dampingCutoff for count lines side by side, cutoffs[j] for delayTargets[j]: the same values, with
-        the sums for all lines run on vectors and only the exponential and logarithm taken line by line. */
+        every step, the logarithm and the exponential included, run for all lines on vectors. */
     static void dampingCutoffs (const float* delayTargets, float* cutoffs, int count, float delayFactor, float damping) noexcept;
 
     /** The highest damping cutoff a damping setting allows, whatever the line. */

@@ -22,6 +22,13 @@ int nextEventOf (const ZARMultiFilter& filter, int from) noexcept
     return plain >= ZARVoiceLanes::chunkSize ? noEvent : from + plain;
 }
 
+// Whether a glide has more to do after this run: samples left to its landing, or a
+// cutoff still moving, from which the next one is planned.
+bool goesOn (const ZARMultiFilter::OnePoleGlide& glide, int remaining) noexcept
+{
+    return remaining > 0 || glide.start.isSmoothing();
+}
+
 // Hands a glide held in lane j back to its filter, unless a prepare made it stale.
 void releaseGlide (Filters& f, Glides& g, int j) noexcept
 {
@@ -109,7 +116,7 @@ void holdFilterLane (Filters& f, Glides& g, int j, int upTo) noexcept
     // A glide taken over on the run's last sample starts on the next one.
     const auto remaining = f.eventAt[j] == noEvent || glide.starting ? 0 : f.eventAt[j] - upTo + 1;
 
-    if (! g.own[j] || (remaining <= 0 && ! glide.start.isSmoothing()))
+    if (! g.own[j] || ! goesOn (glide, remaining))
     {
         syncFilterLane (f, g, j, upTo);
         return;
@@ -357,7 +364,7 @@ void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int coun
             steps[numWaiting] = (float) glide.start.getCountdown();
             ++numWaiting;
         }
-        else if (g.heldRemaining[lane] <= 0 && ! glide.start.isSmoothing())
+        else if (! goesOn (glide, g.heldRemaining[lane]))
         {
             // A glide to a cutoff that no longer moves is no glide: the filter designs at once.
             releaseGlide (lanes.filters[r.bank], g, lane);

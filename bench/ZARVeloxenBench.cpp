@@ -165,8 +165,13 @@ bool kernelAvailable (benchmark::State& state, int width)
     return false;
 }
 
+// The lines hold 2^19 samples at 48 kHz and their pages become resident as they are first written: until
+// then, the first eleven seconds after a prepare, a block also pays for the pages it touches first. The rows
+// measure a session that has played for a while; BM_VeloxenSweptAfterPrepare measures those first seconds.
+constexpr int residentLinesSamples = (1 << 19) + 48000;
+
 // Engine and chorus take turns block by block, so both see the same machine.
-void renderEngine (benchmark::State& state, bool scaleMode)
+void renderEngine (benchmark::State& state, bool scaleMode, int warmUpSamples = residentLinesSamples)
 {
     const auto blockSize = (int) state.range (0);
     const auto width = (int) state.range (2);
@@ -174,7 +179,7 @@ void renderEngine (benchmark::State& state, bool scaleMode)
     if (! kernelAvailable (state, width))
         return;
 
-    EngineRig engine (blockSize, (int) state.range (1), scaleMode, width);
+    EngineRig engine (blockSize, (int) state.range (1), scaleMode, width, warmUpSamples);
     ChorusRig chorus (blockSize);
     double engineSeconds = 0.0, chorusSeconds = 0.0;
 
@@ -193,16 +198,13 @@ void renderEngine (benchmark::State& state, bool scaleMode)
 
 void BM_VeloxenSwept (benchmark::State& state) { renderEngine (state, false); }
 void BM_VeloxenScaleSequencer (benchmark::State& state) { renderEngine (state, true); }
+void BM_VeloxenSweptAfterPrepare (benchmark::State& state) { renderEngine (state, false, (int) sampleRate); }
 
 double median (std::vector<double> values)
 {
     std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
     return values[values.size() / 2];
 }
-
-// The lines hold 2^19 samples at 48 kHz and their pages become resident as they are first written: until
-// then a block also pays for the pages it touches first, which is not what this row is about.
-constexpr int residentLinesSamples = (1 << 19) + 48000;
 
 // Each block runs after the caches were flushed; the block after it, run at once, is the warm figure of the
 // same run. The chorus is flushed before its blocks too. The engine starts with its lines resident, as in a
@@ -303,10 +305,15 @@ void BM_NodeInstance (benchmark::State& state)
 } // namespace
 
 // 278 samples is the plug-in's own block at 48 kHz. Kernel width 0 is the one the engine picks on this
-// processor; 4 forces the SSE2 kernel and 8 the AVX2 one (one or two voices run the narrow kernel either way).
+// processor; 4 forces the SSE2 kernel, 8 the AVX2 one and 16 the AVX-512 one (up to two voices run the
+// narrow kernel either way, up to four at most the AVX2 one).
 BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 128, 278, 512 }, { 1, 4, 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
-BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 8 }, { 4, 8 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 8 }, { 4, 8, 16 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+// The first seconds after a prepare, while the lines' pages become resident: counts that end before the
+// lines are full (2^19 samples, one second of them played before timing starts).
+BENCHMARK (BM_VeloxenSweptAfterPrepare)->Args ({ 64, 8, 0 })->ArgNames ({ "block", "voices", "width" })->UseManualTime()->Iterations (7000);
+BENCHMARK (BM_VeloxenSweptAfterPrepare)->Args ({ 512, 8, 0 })->ArgNames ({ "block", "voices", "width" })->UseManualTime()->Iterations (900);
 // A fixed count: each iteration sweeps the eviction buffer twice, which dwarfs the block itself.
 BENCHMARK (BM_VeloxenSweptCacheCold)->ArgsProduct ({ { 64, 278, 512 }, { 8 } })->ArgNames ({ "block", "voices" })->UseManualTime()->Iterations (300);
 BENCHMARK (BM_EngineInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);

@@ -50,8 +50,8 @@ struct ZARVoiceKernel
         // rests with no step: advance() is then value + step throughout.
         bool plainFor (int samples) const noexcept
         {
-            alignas (32) float steps[width];
-            alignas (32) int32_t counts[width];
+            alignas (4 * width) float steps[width];
+            alignas (4 * width) int32_t counts[width];
             S::store (steps, step);
             S::store (counts, count);
             bool plain = true;
@@ -275,7 +275,7 @@ struct ZARVoiceKernel
         const auto lowest = (S::splat (base + pass.from - 2) - longest) & turn;
         const auto highest = (S::splat (base + pass.to + 1) - shortest) & turn;
 
-        alignas (32) int32_t wholes[width];
+        alignas (4 * width) int32_t wholes[width];
         S::store (wholes, shortest);
         shortestWhole = wholes[0];
 
@@ -464,7 +464,7 @@ struct ZARVoiceKernel
 
         // Lines whose delay stays over 0.2 ms all through the pass keep
         // all of their feedback (the scale below is 1 from 0.1 ms on).
-        alignas (32) float delayNow[width], delayEnd[width];
+        alignas (4 * width) float delayNow[width], delayEnd[width];
         S::store (delayNow, delayRamp.value);
         S::store (delayEnd, delayRamp.target);
         bool longDelays = true;
@@ -478,7 +478,7 @@ struct ZARVoiceKernel
         // with unsigned 32-bit offsets, which need no widening per tap.
         // Spare lanes have no line, so only a full group qualifies.
         const float* nearest = data[0];
-        alignas (32) int32_t lineOffsets[width] = {};
+        alignas (4 * width) int32_t lineOffsets[width] = {};
         bool nearLines = used == width;
 
         for (int l = 1; l < width && nearLines; ++l)
@@ -519,7 +519,8 @@ struct ZARVoiceKernel
         const auto steadyShare = S::eachVoice (pass.voiceShare[0] + firstVoice) * (S::splat (chunk.dryMix[pass.from]) + S::splat (chunk.wetMix[pass.from]) * gainRamp.value);
         const auto steadyWet = S::splat (chunk.wetMix[pass.from] * pass.wetPolarity);
 
-        auto sample = [&] (int n, auto direct, auto steady, auto defer) noexcept
+        // Kept inside the loops that call it, so the lines' state stays in registers.
+        auto sample = [&](int n, auto direct, auto steady, auto defer) noexcept __attribute__ ((always_inline))
         {
             constexpr bool alwaysDirect = decltype (direct)::value;
             constexpr bool deferred = decltype (defer)::value;
@@ -554,7 +555,7 @@ struct ZARVoiceKernel
 
             if (! alwaysDirect && S::bits (S::less (d, size)) != (1 << width) - 1)
             {
-                alignas (32) float position[width];
+                alignas (4 * width) float position[width];
                 S::store (position, d);
 
                 for (auto& p : position)
@@ -578,8 +579,8 @@ struct ZARVoiceKernel
             // load where they sit side by side in what the line holds.
             const auto directLanes = alwaysDirect ? usedBits : S::bits (S::both (S::both (S::greater (whole, S::splat (1)), S::greater (wholeLimit, whole)), S::greater (S::splat (mask - 2), first)));
 
-            alignas (32) float inputs[width];
-            alignas (32) int32_t firsts[width];
+            alignas (4 * width) float inputs[width];
+            alignas (4 * width) int32_t firsts[width];
             S::store (inputs, x);
 
             F a, b, c, e;
@@ -610,7 +611,7 @@ struct ZARVoiceKernel
                 }
                 else
                 {
-                    alignas (32) float rows[width][4];
+                    alignas (4 * width) float rows[width][4];
 
                     for (int l = used; l < width; ++l)
                         rows[l][0] = rows[l][1] = rows[l][2] = rows[l][3] = 0.0f;
@@ -622,7 +623,7 @@ struct ZARVoiceKernel
                     }
                     else
                     {
-                        alignas (32) int32_t indexes[width], wholes[width];
+                        alignas (4 * width) int32_t indexes[width], wholes[width];
                         S::store (indexes, index);
                         S::store (wholes, whole);
 
@@ -690,7 +691,7 @@ struct ZARVoiceKernel
             }
             else
             {
-                alignas (32) float line[width];
+                alignas (4 * width) float line[width];
                 S::store (line, x + fed);
 
                 if (used == width)

@@ -4,6 +4,7 @@
 #include "engine/dsp/ZARVectorClones.h"
 #include "engine/dsp/ZARVoiceKernel.h"
 #include "engine/dsp/ZARVoiceKernelAvx2.h"
+#include "engine/dsp/ZARVoiceKernelAvx512.h"
 
 #include <algorithm>
 #include <limits>
@@ -295,6 +296,12 @@ void loadRamp (const ZARVeloxenVoice::LinearValue& ramp, float* value, float* ta
 
 int ZARVoiceLaneDriver::getKernelWidth() noexcept
 {
+#if VELOXEN_AVX512_KERNEL
+    static const bool hasAvx512 = __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl");
+
+    if (hasAvx512)
+        return 16;
+#endif
 #if VELOXEN_AVX2_KERNEL
     static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
     return hasAvx2 ? 8 : 4;
@@ -305,6 +312,13 @@ int ZARVoiceLaneDriver::getKernelWidth() noexcept
 
 void ZARVoiceLaneDriver::runKernel (int width, const ZARVoiceLanes::Pass& pass, bool damperSecondOrder, bool highPassSecondOrder) noexcept
 {
+#if VELOXEN_AVX512_KERNEL
+    if (width == 16)
+    {
+        ZARVoiceKernelAvx512::run (pass, damperSecondOrder, highPassSecondOrder);
+        return;
+    }
+#endif
 #if VELOXEN_AVX2_KERNEL
     if (width == 8)
     {
@@ -401,8 +415,14 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
                                   Lines lines, float sampleRate, float wetPolarity) noexcept
 {
     const int usedLanes = 2 * numListed;
-    // Up to two voices fill the narrow kernel, which then costs less than the wide one.
-    const int width = usedLanes <= 4 ? 4 : kernelWidth;
+    // Up to two voices fill the narrow kernel, which then costs less than the
+    // wide one. A group with spare lanes reads its taps the slow way, which
+    // costs the widest kernel more than it saves unless the voices fill it.
+    auto width = usedLanes <= 4 ? 4 : kernelWidth;
+
+    if (width > 8 && usedLanes % width != 0)
+        width = 8;
+
     // Whole groups of the kernel's width, padded with silent lanes.
     const int numLanes = (usedLanes + width - 1) / width * width;
 

@@ -54,9 +54,9 @@ struct ZARVoiceLanes
     /** The two loop filters of each line: damping, then the feedback high-pass. */
     struct Filters
     {
-        alignas (32) double b0[size], b1[size], b2[size], a1[size], a2[size];
-        alignas (32) double db0[size], db1[size], db2[size], da1[size], da2[size];
-        alignas (32) double s1[size], s2[size];
+        alignas (64) double b0[size], b1[size], b2[size], a1[size], a2[size];
+        alignas (64) double db0[size], db1[size], db2[size], da1[size], da2[size];
+        alignas (64) double s1[size], s2[size];
         int32_t eventAt[size], syncedAt[size];
         ZARMultiFilter* filter[size];
     };
@@ -75,22 +75,22 @@ struct ZARVoiceLanes
         float sampleRate, wetPolarity;
     };
 
-    alignas (32) float delay[size], delayTarget[size], delayStep[size];
-    alignas (32) int32_t delayCount[size];
-    alignas (32) float feedback[size], feedbackTarget[size], feedbackStep[size];
-    alignas (32) int32_t feedbackCount[size];
-    alignas (32) float gain[size], gainTarget[size], gainStep[size];
-    alignas (32) int32_t gainCount[size];
-    alignas (32) float fadeIn[size], fadeInStep[size];
-    alignas (32) float out[size];
-    alignas (32) int32_t wholeLimit[size]; // a direct read needs whole < this
+    alignas (64) float delay[size], delayTarget[size], delayStep[size];
+    alignas (64) int32_t delayCount[size];
+    alignas (64) float feedback[size], feedbackTarget[size], feedbackStep[size];
+    alignas (64) int32_t feedbackCount[size];
+    alignas (64) float gain[size], gainTarget[size], gainStep[size];
+    alignas (64) int32_t gainCount[size];
+    alignas (64) float fadeIn[size], fadeInStep[size];
+    alignas (64) float out[size];
+    alignas (64) int32_t wholeLimit[size]; // a direct read needs whole < this
     int32_t written[size];                 // entries a line held when the run began
     Filters filters[2];
     float* data[size];
 
     // A group's share of the mix per sample, line by line, until it is summed.
-    alignas (32) float terms[chunkSize * size / 2];
+    alignas (64) float terms[chunkSize * size];
 
     // What a group's lines take per sample, when a pass writes them after its reads.
-    alignas (32) float lineBlock[chunkSize * size / 2];
+    alignas (64) float lineBlock[chunkSize * size];
 };

@@ -76,7 +76,7 @@ TEST_P (ZARVeloxenReferenceSound, StaysWithin100DbOfTheReference)
     ASSERT_EQ (std::string (ZARVeloxenReferenceFixture::names[GetParam()]), scenario.name);
     const auto reference = decode (ZARVeloxenReferenceFixture::samples[GetParam()]);
 
-    for (auto width : { 4, ZARVeloxen::getKernelWidth() })
+    for (int width = 4; width <= ZARVeloxen::getKernelWidth(); width *= 2)
     {
         const auto output = sampledOutput (scenario, width);
         ASSERT_EQ (output.size(), reference.size()) << scenario.name;

@@ -53,8 +53,8 @@ TEST_P (ZARVeloxenScenario, OutputMatchesTheRecording)
 {
     const auto scenario = scenarios()[GetParam()];
 
-    // Both kernels give the same samples, so one recording serves both.
-    for (auto width : { 4, ZARVeloxen::getKernelWidth() })
+    // Every kernel gives the same samples, so one recording serves them all.
+    for (int width = 4; width <= ZARVeloxen::getKernelWidth(); width *= 2)
         EXPECT_EQ (hashScenario (scenario, width), scenario.expectedHash) << scenario.name << ", kernel width " << width;
 }
 

@@ -507,9 +507,10 @@ TEST (ZARVeloxen, ProcessingAllocatesNothing)
     EXPECT_EQ (counter.count(), 0);
 }
 
-// The voices run four or eight lines at a time depending on the processor;
-// both kernels must give the very same samples, including while voices fade
-// in and out (runs of voices not in order) and in every mode.
+// The voices run four, eight or sixteen lines at a time depending on the
+// processor; every kernel must give the very same samples as the narrow one,
+// including while voices fade in and out (runs of voices not in order) and in
+// every mode.
 TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
 {
     if (ZARVeloxen::getKernelWidth() == 4)
@@ -521,52 +522,56 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
         bool scaleMode;
     };
 
-    for (const auto& c : { Case { ZARVeloxenSettings::classic, false }, Case { ZARVeloxenSettings::hollow, false },
-                           Case { ZARVeloxenSettings::vapor, false }, Case { ZARVeloxenSettings::classic, true } })
+    for (int width = 8; width <= ZARVeloxen::getKernelWidth(); width *= 2)
     {
-        auto narrow = makeEngine (48000.0f);
-        auto wide = makeEngine (48000.0f);
-        narrow->setKernelWidth (4);
-
-        std::mt19937 rng (11);
-        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-        std::vector<float> l (blockSize), r (blockSize);
-
-        for (int block = 0; block < 120; ++block)
+        for (const auto& c : { Case { ZARVeloxenSettings::classic, false }, Case { ZARVeloxenSettings::hollow, false },
+                               Case { ZARVeloxenSettings::vapor, false }, Case { ZARVeloxenSettings::classic, true } })
         {
-            ZARVeloxenSettings s;
-            // 8, then 3 (five voices fade out around the three left), then 6.
-            s.numVoices = (uint64_t) (block < 40 ? 8 : (block < 80 ? 3 : 6));
-            s.frequency = 220.0f;
-            s.spread = 0.4f;
-            s.feedback = 0.8f;
-            s.damping = 0.4f;
-            s.width = -0.6f;
-            s.modDepth = 0.7f;
-            s.lfoRate = 2.0f;
-            s.dryWet = 0.6f;
-            s.flangerMode = c.mode;
-            s.scaleMode = c.scaleMode;
-            s.scaleType = c.scaleMode ? 3 : -1;
-            s.noteRatePeriod = c.scaleMode ? 2000.0 : 0.0;
-            s.numSamples = blockSize;
+            auto narrow = makeEngine (48000.0f);
+            auto wide = makeEngine (48000.0f);
+            narrow->setKernelWidth (4);
+            wide->setKernelWidth (width);
 
-            for (int i = 0; i < blockSize; ++i)
+            std::mt19937 rng (11);
+            std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+            std::vector<float> l (blockSize), r (blockSize);
+
+            for (int block = 0; block < 120; ++block)
             {
-                l[(size_t) i] = noise (rng);
-                r[(size_t) i] = noise (rng);
+                ZARVeloxenSettings s;
+                // 8, then 3 (five voices fade out around the three left), then 6.
+                s.numVoices = (uint64_t) (block < 40 ? 8 : (block < 80 ? 3 : 6));
+                s.frequency = 220.0f;
+                s.spread = 0.4f;
+                s.feedback = 0.8f;
+                s.damping = 0.4f;
+                s.width = -0.6f;
+                s.modDepth = 0.7f;
+                s.lfoRate = 2.0f;
+                s.dryWet = 0.6f;
+                s.flangerMode = c.mode;
+                s.scaleMode = c.scaleMode;
+                s.scaleType = c.scaleMode ? 3 : -1;
+                s.noteRatePeriod = c.scaleMode ? 2000.0 : 0.0;
+                s.numSamples = blockSize;
+
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    l[(size_t) i] = noise (rng);
+                    r[(size_t) i] = noise (rng);
+                }
+
+                auto wl = l, wr = r;
+
+                for (auto* engine : { narrow.get(), wide.get() })
+                    engine->setSettings (s, false);
+
+                narrow->processBlock (l.data(), r.data(), blockSize);
+                wide->processBlock (wl.data(), wr.data(), blockSize);
+
+                ASSERT_EQ (l, wl) << "width " << width << ", mode " << c.mode << ", block " << block;
+                ASSERT_EQ (r, wr) << "width " << width << ", mode " << c.mode << ", block " << block;
             }
-
-            auto wl = l, wr = r;
-
-            for (auto* engine : { narrow.get(), wide.get() })
-                engine->setSettings (s, false);
-
-            narrow->processBlock (l.data(), r.data(), blockSize);
-            wide->processBlock (wl.data(), wr.data(), blockSize);
-
-            ASSERT_EQ (l, wl) << "mode " << c.mode << ", block " << block;
-            ASSERT_EQ (r, wr) << "mode " << c.mode << ", block " << block;
         }
     }
 }

@@ -35,7 +35,7 @@ struct ZARSimd16
     static F splat (float x) noexcept { return { _mm512_set1_ps (x) }; }
 
     /** pairs (p[0], p[1]) from a row aligned to eight bytes: one load. */
-    static F pairsAt (const float* p) noexcept { return { _mm512_castpd_ps (_mm512_set1_pd (*(const double*) p)) }; }
+    static F pairsAt (const float* p) noexcept { return { _mm512_castpd_ps (_mm512_broadcastsd_pd (_mm_load_sd ((const double*) p))) }; }
 
     /** One value per voice, given for eight voices, on both of its lanes. */
     static F eachVoice (const float* perVoice) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/ZARSimd8.h"
+
 #include <cstdint>
 #include <immintrin.h>
 
@@ -114,27 +116,22 @@ struct ZARSimd16
     }
 
     /** The first count (at most sixteen) of sixteen samples of sixteen lines, given sample by sample,
-        written line by line from offset on; all sixteen rows are read. Four eight-by-eight transposes,
-        one per quarter of the square. */
+        written line by line from offset on; rows are read eight at a time, so up to seven past count.
+        Eight samples of eight lines at a time, through the eight-lane transpose. */
     static void storeColumns (float* const* lines, int offset, const float (*rows)[16], int count) noexcept
     {
-        for (int half = 0; half < 2; ++half)
+        for (int first = 0; first < count; first += 8)
         {
-            const int first = 8 * half;
-            const int here = count - first < 8 ? count - first : 8;
-
-            if (here <= 0)
-                return;
-
+            const auto here = count - first < 8 ? count - first : 8;
             const auto keep = (__mmask8) ((1u << here) - 1u);
 
-            for (int quarter = 0; quarter < 2; ++quarter)
+            for (int lane = 0; lane < 16; lane += 8)
             {
                 __m256 columns[8];
-                transpose8 (rows + first, 8 * quarter, columns);
+                ZARSimd8::transpose (rows[first] + lane, 16, columns);
 
                 for (int l = 0; l < 8; ++l)
-                    _mm256_mask_storeu_ps (lines[8 * quarter + l] + offset + first, keep, columns[l]);
+                    _mm256_mask_storeu_ps (lines[lane + l] + offset + first, keep, columns[l]);
             }
         }
     }
@@ -157,28 +154,5 @@ struct ZARSimd16
         b = { _mm512_shuffle_ps (low01, low23, 0xee) };
         c = { _mm512_shuffle_ps (high01, high23, 0x44) };
         e = { _mm512_shuffle_ps (high01, high23, 0xee) };
-    }
-
-private:
-    // Columns lane .. lane + 7 of eight rows.
-    static void transpose8 (const float (*rows)[16], int lane, __m256* columns) noexcept
-    {
-        __m256 r[8];
-
-        for (int s = 0; s < 8; ++s)
-            r[s] = _mm256_load_ps (rows[s] + lane);
-
-        const auto t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]), t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
-        const auto t4 = _mm256_unpacklo_ps (r[4], r[5]), t5 = _mm256_unpackhi_ps (r[4], r[5]), t6 = _mm256_unpacklo_ps (r[6], r[7]), t7 = _mm256_unpackhi_ps (r[6], r[7]);
-        const auto u0 = _mm256_shuffle_ps (t0, t2, 0x44), u1 = _mm256_shuffle_ps (t0, t2, 0xee), u2 = _mm256_shuffle_ps (t1, t3, 0x44), u3 = _mm256_shuffle_ps (t1, t3, 0xee);
-        const auto u4 = _mm256_shuffle_ps (t4, t6, 0x44), u5 = _mm256_shuffle_ps (t4, t6, 0xee), u6 = _mm256_shuffle_ps (t5, t7, 0x44), u7 = _mm256_shuffle_ps (t5, t7, 0xee);
-        columns[0] = _mm256_permute2f128_ps (u0, u4, 0x20);
-        columns[1] = _mm256_permute2f128_ps (u1, u5, 0x20);
-        columns[2] = _mm256_permute2f128_ps (u2, u6, 0x20);
-        columns[3] = _mm256_permute2f128_ps (u3, u7, 0x20);
-        columns[4] = _mm256_permute2f128_ps (u0, u4, 0x31);
-        columns[5] = _mm256_permute2f128_ps (u1, u5, 0x31);
-        columns[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
-        columns[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
     }
 };

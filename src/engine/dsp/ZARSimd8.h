@@ -107,16 +107,8 @@ struct ZARSimd8
         by line from offset on; all eight rows are read. */
     static void storeColumns (float* const* lines, int offset, const float (*rows)[8], int count) noexcept
     {
-        const auto r0 = _mm256_load_ps (rows[0]), r1 = _mm256_load_ps (rows[1]), r2 = _mm256_load_ps (rows[2]), r3 = _mm256_load_ps (rows[3]);
-        const auto r4 = _mm256_load_ps (rows[4]), r5 = _mm256_load_ps (rows[5]), r6 = _mm256_load_ps (rows[6]), r7 = _mm256_load_ps (rows[7]);
-        const auto t0 = _mm256_unpacklo_ps (r0, r1), t1 = _mm256_unpackhi_ps (r0, r1), t2 = _mm256_unpacklo_ps (r2, r3), t3 = _mm256_unpackhi_ps (r2, r3);
-        const auto t4 = _mm256_unpacklo_ps (r4, r5), t5 = _mm256_unpackhi_ps (r4, r5), t6 = _mm256_unpacklo_ps (r6, r7), t7 = _mm256_unpackhi_ps (r6, r7);
-        const auto u0 = _mm256_shuffle_ps (t0, t2, 0x44), u1 = _mm256_shuffle_ps (t0, t2, 0xee), u2 = _mm256_shuffle_ps (t1, t3, 0x44), u3 = _mm256_shuffle_ps (t1, t3, 0xee);
-        const auto u4 = _mm256_shuffle_ps (t4, t6, 0x44), u5 = _mm256_shuffle_ps (t4, t6, 0xee), u6 = _mm256_shuffle_ps (t5, t7, 0x44), u7 = _mm256_shuffle_ps (t5, t7, 0xee);
-        const __m256 columns[8] = { _mm256_permute2f128_ps (u0, u4, 0x20), _mm256_permute2f128_ps (u1, u5, 0x20),
-                                    _mm256_permute2f128_ps (u2, u6, 0x20), _mm256_permute2f128_ps (u3, u7, 0x20),
-                                    _mm256_permute2f128_ps (u0, u4, 0x31), _mm256_permute2f128_ps (u1, u5, 0x31),
-                                    _mm256_permute2f128_ps (u2, u6, 0x31), _mm256_permute2f128_ps (u3, u7, 0x31) };
+        __m256 columns[8];
+        transpose (rows[0], 8, columns);
 
         if (count == 8)
         {
@@ -130,6 +122,28 @@ struct ZARSimd8
             for (int l = 0; l < 8; ++l)
                 _mm256_maskstore_ps (lines[l] + offset, keep, columns[l]);
         }
+    }
+
+    /** The eight columns of eight rows of eight floats, row s at first + s * stride (aligned to 32 bytes). */
+    static void transpose (const float* first, int stride, __m256 (&columns)[8]) noexcept
+    {
+        __m256 r[8];
+
+        for (int s = 0; s < 8; ++s)
+            r[s] = _mm256_load_ps (first + s * stride);
+
+        const auto t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]), t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
+        const auto t4 = _mm256_unpacklo_ps (r[4], r[5]), t5 = _mm256_unpackhi_ps (r[4], r[5]), t6 = _mm256_unpacklo_ps (r[6], r[7]), t7 = _mm256_unpackhi_ps (r[6], r[7]);
+        const auto u0 = _mm256_shuffle_ps (t0, t2, 0x44), u1 = _mm256_shuffle_ps (t0, t2, 0xee), u2 = _mm256_shuffle_ps (t1, t3, 0x44), u3 = _mm256_shuffle_ps (t1, t3, 0xee);
+        const auto u4 = _mm256_shuffle_ps (t4, t6, 0x44), u5 = _mm256_shuffle_ps (t4, t6, 0xee), u6 = _mm256_shuffle_ps (t5, t7, 0x44), u7 = _mm256_shuffle_ps (t5, t7, 0xee);
+        columns[0] = _mm256_permute2f128_ps (u0, u4, 0x20);
+        columns[1] = _mm256_permute2f128_ps (u1, u5, 0x20);
+        columns[2] = _mm256_permute2f128_ps (u2, u6, 0x20);
+        columns[3] = _mm256_permute2f128_ps (u3, u7, 0x20);
+        columns[4] = _mm256_permute2f128_ps (u0, u4, 0x31);
+        columns[5] = _mm256_permute2f128_ps (u1, u5, 0x31);
+        columns[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
+        columns[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
     }
 
     /** Four taps per lane, read as four floats from each lane's pointer, to one vector per tap: lanes l and

@@ -3,7 +3,7 @@
 // is ever compiled here for a processor that may not have AVX-512.
 #include "engine/dsp/ZARVoiceKernelAvx512.h"
 
-#if VELOXEN_AVX512_KERNEL && defined(__AVX512F__) && defined(__AVX512DQ__)
+#if VELOXEN_AVX512_KERNEL && defined(__AVX512F__) && defined(__AVX512DQ__) && defined(__AVX512VL__)
 // GCC 12's AVX-512 headers hand their unmasked forms a register left undefined
 // on purpose, which its own uninitialised-use warnings then flag.
 #if defined(__GNUC__) && ! defined(__clang__)

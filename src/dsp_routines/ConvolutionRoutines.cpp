@@ -184,4 +184,9 @@ void autocorrelateFft (float* x, int n)
     transformRealInverseFloat (x, c);
 }
 
-int mathNextPowerOfTwo (int a) { return paddedLength (a); }
+int mathNextPowerOfTwo (int a)
+{
+    // 0 would read as an empty buffer; a negative answer cannot be taken for a size.
+    const int c = paddedLength (a);
+    return c > 0 ? c : -1;
+}

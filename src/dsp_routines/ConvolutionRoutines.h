@@ -40,5 +40,6 @@ void correlateFft (float* x, float* y, int nx, int ny);
     0 .. n - 1 at indices 0 .. n - 1, the mirrored negative lags at the end. x must hold c floats. */
 void autocorrelateFft (float* x, int n);
 
-/** The smallest power of two >= a; 1 for a <= 1, and 0 (no such int) for a > 2^30. */
+/** The smallest power of two >= a; 1 for a <= 1. Above 2^30 no int power of two is large enough and
+    the result is -1, which no caller can take for a length. */
 int mathNextPowerOfTwo (int a);

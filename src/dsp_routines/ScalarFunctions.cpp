@@ -3,6 +3,7 @@
 #include "SpecialFunctions.h"
 
 #include <cmath>
+#include <limits>
 
 std::int32_t bitIndexOfPowerOfTwo (std::uint32_t v)
 {
@@ -29,9 +30,30 @@ double mathAsinh (double x)
 // Double precision carries more than enough digits to round the float result correctly.
 float mathAsinhFloat (float x) { return (float) mathAsinh ((double) x); }
 
-float mathAcoshFloat (float x) { return std::log (x + std::sqrt (x * x - 1.0f)); }
+// Below 1 there is no real value; the formula alone would give -inf or +inf for large negative x.
+// Where x^2 - 1 rounds to x^2, acosh x = ln 2x, taken as ln x + ln 2 so that x^2 (which overflows
+// from 1.8e19 in float and 1.3e154 in double) is never formed.
+float mathAcoshFloat (float x)
+{
+    if (! (x >= 1.0f))
+        return std::numeric_limits<float>::quiet_NaN();
 
-double mathAcosh (double x) { return std::log (x + std::sqrt (x * x - 1.0)); }
+    if (x > 0x1p14f)
+        return std::log (x) + 0.6931472f;
+
+    return std::log (x + std::sqrt (x * x - 1.0f));
+}
+
+double mathAcosh (double x)
+{
+    if (! (x >= 1.0))
+        return std::numeric_limits<double>::quiet_NaN();
+
+    if (x > 0x1p28)
+        return std::log (x) + 0.69314718055994530942;
+
+    return std::log (x + std::sqrt (x * x - 1.0));
+}
 
 float mathAtanhFloat (float x) { return 0.5f * std::log ((1.0f + x) / (1.0f - x)); }
 

@@ -14,7 +14,8 @@ std::int32_t bitIndexOfPowerOfTwo (std::uint32_t v);
 float mathAsinhFloat (float x);
 double mathAsinh (double x);
 
-/** ln (x + sqrt (x^2 - 1)): not-a-number for |x| < 1. */
+/** ln (x + sqrt (x^2 - 1)), and ln 2x where x^2 would lose the 1 or overflow, so every finite
+    x >= 1 gives a finite result; not-a-number below 1. */
 float mathAcoshFloat (float x);
 double mathAcosh (double x);
 

@@ -177,6 +177,11 @@ double specialLogGamma (double x)
         return horner (logGammaLargeRows[rowIndex (whole - 3.0, 5)], w - whole - 0.5);
     }
 
+    // Far out ln w (w - 0.5) overflows while ln Gamma still fits, and ln w (w - 0.5) - w is
+    // inf - inf at infinity; the terms dropped here are below a unit in the last place.
+    if (w > 0x1p1000)
+        return w * (std::log (w) - 1.0);
+
     const double z = 1.0 / (w * w);
     const double series = ((((-0.0016331235920050082 * z + 0.0008364453370338596) * z - 0.0005951894757572819) * z + 0.0007936505750541542) * z - 0.0027777777773546303) * z + 0.08333333333333309;
     return std::log (w) * (w - 0.5) - w + 0.9189385332046728 + series / w;
@@ -186,8 +191,14 @@ float specialLogGammaFloat (float x)
 {
     const float w = std::fabs (x);
 
+    // In double, where x^2 cannot overflow, and as (w - 0.5) (ln w - 1) so that infinity stays
+    // infinite; the result only overflows where ln Gamma itself passes the largest float.
     if (! (w < 6.0f))
-        return (x * x * 0.083333336f - 0.0027777778f) / (x * x * w) + std::log (w) * (w - 0.5f) - w + 0.9189385f;
+    {
+        const double wd = w;
+        const double z = 1.0 / (wd * wd);
+        return (float) ((0.08333333333333333 - 0.002777777777777778 * z) / wd + (wd - 0.5) * (std::log (wd) - 1.0) - 0.5 + 0.9189385332046728);
+    }
 
     const int k = (int) w;
     const float f = w - (float) k;
@@ -230,6 +241,10 @@ float specialGammaP (float a, float x)
 
     if (x <= 0.0f)
         return 0.0f;
+
+    // The whole distribution lies below infinity; the formulas would meet inf - inf there.
+    if (x == INFINITY)
+        return std::isfinite (a) ? 1.0f : -1.0f;
 
     const double ad = a;
     const double xd = x;

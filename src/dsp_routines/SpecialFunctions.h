@@ -10,7 +10,8 @@ double specialErfc (double x);
 /** Computed in double, rounded to float. */
 float specialErfcFloat (float x);
 
-/** ln Gamma (|x|): the sign of x is ignored. */
+/** ln Gamma (|x|): the sign of x is ignored; +infinity at 0 and at +-infinity, and finite for every
+    other argument whose ln Gamma fits the type (below about 2.56e305 in double, 4.08e36 in float). */
 double specialLogGamma (double x);
 float specialLogGammaFloat (float x);
 
@@ -19,7 +20,7 @@ float specialLogGammaFloat (float x);
 float specialNormalQuantile (float p);
 
 /** Regularised lower incomplete gamma P (a, x); -1 for a <= 0 or when neither the series nor
-    the continued fraction converges. x <= 0 gives 0. */
+    the continued fraction converges. x <= 0 gives 0, x = +infinity gives 1. */
 float specialGammaP (float a, float x);
 /** Regularised incomplete beta I_x (a, b); -1 for a <= 0, b <= 0 or no convergence. x <= 0
     gives 0, x >= 1 gives 1. */

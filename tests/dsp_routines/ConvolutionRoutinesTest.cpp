@@ -151,7 +151,7 @@ TEST (ConvolutionRoutines, DocumentedExamples)
 
 TEST (ConvolutionRoutines, NextPowerOfTwoAndItsLimit)
 {
-    const std::pair<int, int> cases[] = { { 0, 1 }, { 1, 1 }, { -5, 1 }, { INT_MIN, 1 }, { 2, 2 }, { 3, 4 }, { 5, 8 }, { 8, 8 }, { 1025, 2048 }, { (1 << 29) + 1, 1 << 30 }, { 1 << 30, 1 << 30 }, { (1 << 30) + 1, 0 }, { INT_MAX, 0 } };
+    const std::pair<int, int> cases[] = { { 0, 1 }, { 1, 1 }, { -5, 1 }, { INT_MIN, 1 }, { 2, 2 }, { 3, 4 }, { 5, 8 }, { 8, 8 }, { 1025, 2048 }, { (1 << 29) + 1, 1 << 30 }, { 1 << 30, 1 << 30 }, { (1 << 30) + 1, -1 }, { INT_MAX, -1 } };
     for (const auto& [a, expected] : cases)
         EXPECT_EQ (mathNextPowerOfTwo (a), expected) << a;
 }

@@ -86,6 +86,53 @@ TEST (ScalarFunctions, AsinhFloatIsCorrectOverTheWholeFiniteRange)
     EXPECT_TRUE (std::isnan (mathAsinhFloat (NAN)));
 }
 
+// Where x^2 overflows the literal ln (x + sqrt (x^2 - 1)) gave infinity. References: ln (x + sqrt (x^2 - 1))
+// in Python's decimal at 50 digits, on the argument as stored.
+TEST (ScalarFunctions, AcoshIsFiniteForEveryFiniteArgumentFromOne)
+{
+    struct Case
+    {
+        double x;
+        long double reference;
+    };
+    const Case doubleCases[] = {
+        { 1e155, 357.59383659463702633L },
+        { 1.7976931348623157e308, 710.47586007394394204L },
+        { INFINITY, INFINITY },
+    };
+    for (const auto& c : doubleCases)
+        EXPECT_TRUE (withinDoubleUlps (mathAcosh (c.x), c.reference, 1)) << "x = " << c.x;
+
+    const Case floatCases[] = {
+        { 1e20f, 46.744849060481734L }, // the float nearest 1e20 is 100000002004087734272
+        { 3.4028234663852886e38, 89.4159862326283L },
+        { INFINITY, INFINITY },
+    };
+    for (const auto& c : floatCases)
+        EXPECT_TRUE (withinUlps (mathAcoshFloat ((float) c.x), c.reference, 1)) << "x = " << c.x;
+
+    for (const double x : acrossTheFiniteRange<double>())
+    {
+        if (x < 1.0)
+            continue;
+        EXPECT_TRUE (withinDoubleUlps (mathAcosh (x), (long double) std::acosh ((long double) x), 2)) << "x = " << x;
+    }
+
+    for (const float x : acrossTheFiniteRange<float>())
+    {
+        if (x < 1.0f)
+            continue;
+        EXPECT_TRUE (withinUlps (mathAcoshFloat (x), std::acosh ((long double) x), 2)) << "x = " << x;
+    }
+
+    // No real value below 1; large negative arguments used to give an infinity.
+    for (const double x : { 0.999, -1.0, -2.0, -1e10, -1e155, -(double) INFINITY, (double) NAN })
+    {
+        EXPECT_TRUE (std::isnan (mathAcosh (x))) << x;
+        EXPECT_TRUE (std::isnan (mathAcoshFloat ((float) x))) << x;
+    }
+}
+
 TEST (ScalarFunctions, AcoshAtanhAndErfMatchTheStandardLibraryAtModerateArguments)
 {
     for (const double x : { 1.0, 1.01, 1.5, 2.0, 10.0, 123.25, 1e4 })

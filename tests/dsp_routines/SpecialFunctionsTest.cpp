@@ -75,6 +75,58 @@ TEST (SpecialFunctions, LogGammaEdges)
     EXPECT_EQ (specialLogGamma (0.0), INFINITY);
 }
 
+// Stirling's series summed in Python's decimal at 60 digits (on the float argument as stored for the single
+// precision rows); an infinite reference is a ln Gamma beyond the type's largest value.
+TEST (SpecialFunctions, LogGammaFarOutAndAtInfinity)
+{
+    struct Case
+    {
+        double x;
+        double reference;
+    };
+    const Case doubleCases[] = {
+        { 1e300, 6.897755278982137e302 },
+        { 2.558e305, 1.7962984030516992e308 }, // ln w (w - 0.5) alone overflows here
+        { 1.7976931348623157e308, INFINITY },
+        { INFINITY, INFINITY },
+    };
+    for (const auto& c : doubleCases)
+    {
+        SCOPED_TRACE (c.x);
+        if (std::isinf (c.reference))
+            EXPECT_EQ (specialLogGamma (c.x), INFINITY);
+        else
+            EXPECT_LE (scaledError (specialLogGamma (c.x), c.reference, 1.0), 3 * eps);
+        EXPECT_EQ (specialLogGamma (-c.x), specialLogGamma (c.x));
+    }
+
+    // x^2 overflowed a float from 1.85e19 on and gave not-a-number.
+    const Case floatCases[] = {
+        { 1.85e19, 8.022395953496166e20 },
+        { 1e30, 6.807755382926351e31 },
+        { 3e36, 2.4897503056528993e38 },
+        { 3.4028234663852886e38, INFINITY },
+        { INFINITY, INFINITY },
+    };
+    for (const auto& c : floatCases)
+    {
+        const float x = (float) c.x;
+        SCOPED_TRACE (x);
+        EXPECT_TRUE (routine_test::withinUlps (specialLogGammaFloat (x), c.reference, 1));
+        EXPECT_EQ (specialLogGammaFloat (-x), specialLogGammaFloat (x));
+    }
+}
+
+TEST (SpecialFunctions, SinglePrecisionLogGammaIsFiniteWhereverTheValueFitsAFloat)
+{
+    // Stirling's branch, from 6 up to the last float whose ln Gamma is below the largest float.
+    for (float x = 6.0f; x < 4.08e36f; x *= 1.37f)
+    {
+        EXPECT_TRUE (std::isfinite (specialLogGammaFloat (x))) << x;
+        EXPECT_TRUE (routine_test::withinUlps (specialLogGammaFloat (x), std::lgamma ((long double) x), 2)) << x;
+    }
+}
+
 TEST (SpecialFunctions, SinglePrecisionLogGammaFollowsTheDouble)
 {
     for (const auto& c : logGammaCases)
@@ -167,6 +219,11 @@ TEST (SpecialFunctions, IncompleteGammaSentinels)
     EXPECT_EQ (specialGammaP (-2.0f, 1.0f), -1.0f);
     EXPECT_EQ (specialGammaP (2.0f, 0.0f), 0.0f);
     EXPECT_EQ (specialGammaP (2.0f, -1.0f), 0.0f);
+
+    // All of the distribution lies below infinity: 1 for any shape, where both formulas met inf - inf.
+    for (float a : { 1e-3f, 0.5f, 1.0f, 7.5f, 1e6f, 3e38f })
+        EXPECT_EQ (specialGammaP (a, INFINITY), 1.0f) << a;
+    EXPECT_EQ (specialGammaP (INFINITY, INFINITY), -1.0f);
 
     // Far above the mean the series needs more terms than its limit.
     EXPECT_EQ (specialGammaP (1e9f, 1e9f - 10.0f), -1.0f);

@@ -38,6 +38,14 @@ protected:
             return "could not start bash";
         }
         const auto output = script.readAllProcessOutput();
+
+        // The pipe closes before the process is reaped, and until then getExitCode answers 0.
+        if (! script.waitForProcessToFinish (120000))
+        {
+            script.kill();
+            exitCode = -1;
+            return output + "\n(did not finish within two minutes)";
+        }
         exitCode = (int) script.getExitCode();
         return output;
     }

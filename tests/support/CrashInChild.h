@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@ inline int crashInChild()
         _exit (0);
     }
 
+    // A signal may interrupt the wait before the child is reaped; its status is only valid after.
     int status = 0;
-    waitpid (child, &status, 0);
+    while (waitpid (child, &status, 0) == -1 && errno == EINTR)
+    {
+    }
     return status;
 }

@@ -504,9 +504,11 @@ bool inAny (const std::vector<juce::Rectangle<int>>& areas, int x, int y)
 }
 
 // A pixel differs when a channel is further off than rounding and font smoothing put it.
-constexpr int pixelTolerance = 24;
-// Of the still pixels, the share that may differ: a knob face moved by two pixels changes ten times more.
-constexpr double differingShareAllowed = 0.0002;
+constexpr int pixelTolerance = 8;
+// Of the still pixels, the share that may differ: 24 at 100 %. Runs differ by at most a dozen (the LFO
+// column's knobs now and then); the yellow of one small icon changed by 16 changes 42, a knob face moved
+// by two pixels more than a thousand.
+constexpr double differingShareAllowed = 0.0001;
 
 bool differs (std::uint32_t a, std::uint32_t b)
 {
@@ -734,6 +736,7 @@ void PluginEditorHost::matchesItsReferencePicture (const juce::String& name, dou
     ASSERT_EQ (reference.getHeight(), pixels.height);
 
     int compared = 0, differing = 0;
+    juce::Rectangle<int> differingArea;
     juce::Image difference (juce::Image::RGB, pixels.width, pixels.height, true);
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
@@ -744,11 +747,13 @@ void PluginEditorHost::matchesItsReferencePicture (const juce::String& name, dou
             if (differs (pixels.at (x, y), (std::uint32_t) reference.getPixelAt (x, y).getARGB() & 0xffffffu))
             {
                 ++differing;
+                differingArea = differingArea.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : differingArea.getUnion ({ x, y, 1, 1 });
                 difference.setPixelAt (x, y, juce::Colours::white);
             }
         }
     const auto share = differing / (double) juce::jmax (1, compared);
-    std::cout << "[ reference " << name << " ] " << differing << " of " << compared << " still pixels differ\n";
+    std::cout << "[ reference " << name << " ] " << differing << " of " << compared << " still pixels differ"
+              << (differing > 0 ? ", within " + differingArea.toString() : juce::String()) << "\n";
     if (share > differingShareAllowed)
     {
         // Kept for a look: what the host showed, and where it differs.

@@ -1,3 +1,4 @@
+#include "constants/ZARPalette.h"
 #include "support/HostedPlugin.h"
 #include "support/MessageLoop.h"
 #include "support/XWindowPixels.h"
@@ -5,9 +6,14 @@
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/ZARActionableIssueView.h"
 #include "ui/editor/ZARCoreEffectLfoPanel.h"
+#include "ui/editor/ZAREffectMorphingLFODisplay.h"
 #include "ui/editor/ZAREffectPanelBackplate.h"
+#include "ui/editor/ZAREffectPanelMiniMeter.h"
 #include "ui/editor/ZAREffectPanelPresetBar.h"
+#include "ui/editor/ZARVeloxenDisplay.h"
 #include "ui/editor/ZARVeloxenKeyboard.h"
+#include "ui/kit/ZARCPUMeter.h"
+#include "ui/kit/ZARLoadingAnimation.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -21,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -298,22 +305,60 @@ void expectStaticAreasDrawn (const XWindowPixels::Image& pixels, VeloxenAudioPro
         EXPECT_FALSE (issueView->isVisible());
 }
 
+juce::Image toImage (const XWindowPixels::Image& pixels)
+{
+    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixelAt (x, y, juce::Colour (0xff000000u | pixels.at (x, y)));
+    return image;
+}
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << file.getFullPathName();
+}
+
 // scripts/screenshot.sh asks for the default screen as the host shows it, for the README.
 void writeScreenshotIfAsked (const XWindowPixels::Image& pixels)
 {
     const auto path = juce::SystemStats::getEnvironmentVariable ("VELOXEN_SCREENSHOT", {});
     if (path.isEmpty() || pixels.isEmpty())
         return;
+    writePng (toImage (pixels), juce::File (path));
+}
 
-    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
+// The framework look's own colours that the product's palette does not use: a control that falls back on
+// the framework's drawing shows them (its slider thumb once drew a blue quarter-disc at every knob).
+std::set<std::uint32_t> frameworkColours()
+{
+    std::set<std::uint32_t> palette;
+    for (const auto colour : ZARPalette)
+        palette.insert (colour & 0xffffffu);
+    std::set<std::uint32_t> colours;
+    const auto scheme = juce::LookAndFeel_V4::getDarkColourScheme();
+    for (int i = 0; i < juce::LookAndFeel_V4::ColourScheme::numColours; ++i)
+    {
+        const auto colour = scheme.getUIColour ((juce::LookAndFeel_V4::ColourScheme::UIColour) i).getARGB() & 0xffffffu;
+        if (palette.count (colour) == 0)
+            colours.insert (colour);
+    }
+    return colours;
+}
+
+void expectNoFrameworkColours (const XWindowPixels::Image& pixels)
+{
+    static const auto framework = frameworkColours();
+    int count = 0;
+    juce::Point<int> first;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
-            image.setPixelAt (x, y, juce::Colour (0xff000000u | pixels.at (x, y)));
-
-    const juce::File file (path);
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk() && stream.setPosition (0) && stream.truncate().wasOk()) << path;
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << path;
+            if (framework.count (pixels.at (x, y)) > 0 && count++ == 0)
+                first = { x, y };
+    EXPECT_EQ (count, 0) << "pixels in the framework's colours, the first at " << first.toString();
 }
 
 // Every run gets its own data root and home: the global settings and the desktop folder are the test's.
@@ -360,6 +405,7 @@ protected:
     }
 
     void showsTheDefaultScreenAt (double step);
+    void matchesItsReferencePicture (const juce::String& name, double step, bool scaleMode);
 
     int newXErrors() const { return XWindowPixels::ScopedErrorHandler::errorCount() - errorsBefore; }
 
@@ -368,6 +414,109 @@ protected:
     juce::String previousDataHome, previousHome;
     int errorsBefore = 0;
 };
+// Every scale step and the reference pictures need windows up to 1492 x 862 wholly on screen: these run as
+// their own CTest entry under a 1920 x 1080 virtual screen (tests/CMakeLists.txt), which the regular run
+// of the editor tests does not have.
+class PluginEditorHostOnLargeScreen : public PluginEditorHost
+{
+protected:
+    void SetUp() override
+    {
+        PluginEditorHost::SetUp();
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        ASSERT_NE (display, nullptr);
+        ASSERT_GE (display->userArea.getWidth(), 1508) << "run under a 1920x1080 screen (ctest does)";
+        ASSERT_GE (display->userArea.getHeight(), 908) << "run under a 1920x1080 screen (ctest does)";
+    }
+};
+
+// A state chunk as the host keeps it, with the effect node's scale mode switched on: the same bytes as the
+// plug-in's own, with only that property changed.
+juce::MemoryBlock withScaleModeOn (const juce::MemoryBlock& hostState)
+{
+    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
+        return {};
+    auto* componentElement = host->getChildByName ("IComponent");
+    juce::MemoryBlock component;
+    if (! component.fromBase64Encoding (componentElement->getAllSubText()) || component.getSize() < 9)
+        return {};
+
+    // The plug-in's chunk, then the wrapper's own data, kept as they are.
+    const auto textSize = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4);
+    if (9 + textSize > component.getSize())
+        return {};
+    auto chunk = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) (9 + textSize));
+    if (chunk == nullptr)
+        return {};
+
+    std::function<juce::XmlElement*(juce::XmlElement&)> findNode = [&] (juce::XmlElement& element) -> juce::XmlElement*
+    {
+        if (element.hasAttribute ("FlangerMode"))
+            return &element;
+        for (auto* child : element.getChildIterator())
+            if (auto* found = findNode (*child))
+                return found;
+        return nullptr;
+    };
+    auto* node = findNode (*chunk);
+    if (node == nullptr)
+        return {};
+    node->setAttribute ("ScaleModeBypassed", 0);
+
+    juce::MemoryBlock rebuilt;
+    juce::AudioProcessor::copyXmlToBinary (*chunk, rebuilt);
+    rebuilt.append (static_cast<const char*> (component.getData()) + 9 + textSize, component.getSize() - 9 - textSize);
+    componentElement->deleteAllTextElements();
+    componentElement->addTextElement (rebuilt.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*host, result);
+    return result;
+}
+
+// Where the picture moves by itself: the voice and LFO displays, the meters and the busy spinner. Taken
+// from the in-process editor's layout at the same scale, a little grown for the soft edges.
+std::vector<juce::Rectangle<int>> animatedAreas (juce::Component& editor)
+{
+    std::vector<juce::Rectangle<int>> areas;
+    const auto add = [&] (juce::Component* component)
+    { areas.push_back (editor.getLocalArea (component, component->getLocalBounds()).expanded (3)); };
+    for (auto* c : findAll<ZARVeloxenDisplay> (editor))
+        add (c);
+    for (auto* c : findAll<ZAREffectMorphingLFODisplay> (editor))
+        add (c);
+    for (auto* c : findAll<ZAREffectPanelMiniMeter> (editor))
+        add (c);
+    for (auto* c : findAll<ZARCPUMeter> (editor))
+        add (c);
+    for (auto* c : findAll<ZARLoadingAnimation> (editor))
+        add (c);
+    return areas;
+}
+
+bool inAny (const std::vector<juce::Rectangle<int>>& areas, int x, int y)
+{
+    for (const auto& area : areas)
+        if (area.contains (x, y))
+            return true;
+    return false;
+}
+
+// A pixel differs when a channel is further off than rounding and font smoothing put it.
+constexpr int pixelTolerance = 8;
+// Of the still pixels, the share that may differ: 24 at 100 %. Runs differ by at most a dozen (the LFO
+// column's knobs now and then); the yellow of one small icon changed by 16 changes 42, a knob face moved
+// by two pixels more than a thousand.
+constexpr double differingShareAllowed = 0.0001;
+
+bool differs (std::uint32_t a, std::uint32_t b)
+{
+    for (const auto shift : { 16, 8, 0 })
+        if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > pixelTolerance)
+            return true;
+    return false;
+}
 } // namespace
 
 // Opens the built editor at a stored scale step in a host window while audio runs, and reads its pixels
@@ -421,8 +570,7 @@ void PluginEditorHost::showsTheDefaultScreenAt (double step)
         EXPECT_TRUE (close (pixels.at (corner.x, corner.y), juce::Colour (editorBackground), 2)) << corner.toString();
     EXPECT_GE (distinctColours (pixels), distinctColours (reference) / 2);
     expectStaticAreasDrawn (pixels, *referenceEditor, reference);
-    if (step == 1.0)
-        writeScreenshotIfAsked (pixels);
+    expectNoFrameworkColours (pixels);
 
     EXPECT_TRUE (audio.keepsProcessing());
     audio.stop();
@@ -508,4 +656,124 @@ TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)
     EXPECT_EQ (__lsan_do_recoverable_leak_check(), 0);
 #endif
     EXPECT_EQ (newXErrors(), 0);
+}
+
+// Each of the eleven steps of the settings menu opens at its size through the built VST3.
+TEST_F (PluginEditorHostOnLargeScreen, EveryScaleStepOpensAtItsSizeWithoutAFrameworkColour)
+{
+    for (const auto step : { 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0 })
+        showsTheDefaultScreenAt (step);
+}
+
+// Opens a fresh instance without audio at a step, optionally with scale mode on, waits until the host's
+// pixels hold still, and compares them with the committed picture outside the animated areas.
+void PluginEditorHost::matchesItsReferencePicture (const juce::String& name, double step, bool scaleMode)
+{
+    SCOPED_TRACE (name.toStdString());
+    XWindowPixels::movePointerToBottomRight();
+    storeScaleFactor (step);
+    auto instance = loadPrepared();
+    ASSERT_NE (instance, nullptr);
+    if (scaleMode)
+    {
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        const auto changed = withScaleModeOn (state);
+        ASSERT_GT (changed.getSize(), 0u) << "the host's state chunk has no effect node";
+        instance->setStateInformation (changed.getData(), (int) changed.getSize());
+    }
+
+    auto* editor = instance->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    HostWindow window (editor);
+
+    auto referenceProcessor = EditorTestSupport::makeProcessor();
+    auto referenceEditor = EditorTestSupport::openEditor (*referenceProcessor);
+    ASSERT_NE (referenceEditor, nullptr);
+    const auto animated = animatedAreas (*referenceEditor);
+    ASSERT_GE (animated.size(), 4u);
+
+    // Still: two reads a beat apart agree everywhere outside the animated areas.
+    XWindowPixels::Image pixels;
+    const auto still = [&] (const XWindowPixels::Image& a, const XWindowPixels::Image& b)
+    {
+        if (a.isEmpty() || a.width != b.width || a.height != b.height)
+            return false;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.at (x, y) != b.at (x, y) && ! inAny (animated, x, y))
+                    return false;
+        return true;
+    };
+    MessageLoop::runFor (500);
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitMs;
+    for (XWindowPixels::Image previous; juce::Time::getMillisecondCounter() < deadline; previous = pixels)
+    {
+        MessageLoop::runFor (250);
+        if (const auto host = window.embeddingWindow())
+            pixels = XWindowPixels::readEmbeddedWindow (host);
+        if (still (previous, pixels))
+            break;
+    }
+    ASSERT_FALSE (pixels.isEmpty());
+    EXPECT_EQ (pixels.width, ZAREditorBase::toNearestPixel (VeloxenAudioProcessorEditor::editorBaseWidth * step));
+    EXPECT_EQ (pixels.height, ZAREditorBase::toNearestPixel (VeloxenAudioProcessorEditor::editorBaseHeight * step));
+    expectNoFrameworkColours (pixels);
+    if (! scaleMode && step == 1.0)
+        writeScreenshotIfAsked (pixels);
+
+    const auto fixture = juce::File (VELOXEN_PLUGIN_FIXTURES).getChildFile ("editor-" + name + ".png");
+    if (juce::SystemStats::getEnvironmentVariable ("VELOXEN_UPDATE_REFERENCE_PICTURES", {}).isNotEmpty())
+    {
+        writePng (toImage (pixels), fixture);
+        std::cout << "[ reference ] wrote " << fixture.getFullPathName() << "\n";
+        return;
+    }
+
+    const auto reference = juce::ImageFileFormat::loadFrom (fixture);
+    ASSERT_TRUE (reference.isValid()) << "no reference picture " << fixture.getFullPathName();
+    ASSERT_EQ (reference.getWidth(), pixels.width);
+    ASSERT_EQ (reference.getHeight(), pixels.height);
+
+    int compared = 0, differing = 0;
+    juce::Rectangle<int> differingArea;
+    juce::Image difference (juce::Image::RGB, pixels.width, pixels.height, true);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            if (inAny (animated, x, y))
+                continue;
+            ++compared;
+            if (differs (pixels.at (x, y), (std::uint32_t) reference.getPixelAt (x, y).getARGB() & 0xffffffu))
+            {
+                ++differing;
+                differingArea = differingArea.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : differingArea.getUnion ({ x, y, 1, 1 });
+                difference.setPixelAt (x, y, juce::Colours::white);
+            }
+        }
+    const auto share = differing / (double) juce::jmax (1, compared);
+    std::cout << "[ reference " << name << " ] " << differing << " of " << compared << " still pixels differ"
+              << (differing > 0 ? ", within " + differingArea.toString() : juce::String()) << "\n";
+    if (share > differingShareAllowed)
+    {
+        // Kept for a look: what the host showed, and where it differs.
+        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        writePng (toImage (pixels), temp.getChildFile ("veloxen-editor-" + name + "-actual.png"));
+        writePng (difference, temp.getChildFile ("veloxen-editor-" + name + "-difference.png"));
+    }
+    EXPECT_LE (share, differingShareAllowed) << differing << " of " << compared << " pixels differ from " << fixture.getFullPathName()
+                                             << "; the picture and the differences are in " << juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName();
+}
+
+// The default screen at 100 % and 200 % and the scale-mode screen at 100 %, against pictures a person
+// has looked at (tests/plugin/fixtures). A change of the drawing on purpose: look at the new pictures,
+// then write them with
+//     VELOXEN_UPDATE_REFERENCE_PICTURES=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/veloxen_tests \
+//         --gtest_filter='PluginEditorHostOnLargeScreen.TheScreensMatchTheirReferencePictures'
+// and commit them. scripts/screenshot.sh takes the README's picture from this run.
+TEST_F (PluginEditorHostOnLargeScreen, TheScreensMatchTheirReferencePictures)
+{
+    matchesItsReferencePicture ("default-100", 1.0, false);
+    matchesItsReferencePicture ("default-200", 2.0, false);
+    matchesItsReferencePicture ("scale-mode-100", 1.0, true);
 }

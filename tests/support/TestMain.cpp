@@ -1,4 +1,5 @@
 #include "support/XWindowManagerAtoms.h"
+#include "support/ZARGlobalSettingsRestorer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append (new ZARGlobalSettingsRestorer());
         result = RUN_ALL_TESTS();
     }
     XWindowManagerAtoms::release();

@@ -84,6 +84,19 @@ XWindowPixels::Image XWindowPixels::readEmbeddedWindow (unsigned long hostWindow
     return result;
 }
 
+void XWindowPixels::movePointerToBottomRight()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+
+    const auto screen = DefaultScreen (display);
+    XWarpPointer (display, None, RootWindow (display, screen), 0, 0, 0, 0, DisplayWidth (display, screen) - 1,
+                  DisplayHeight (display, screen) - 1);
+    XSync (display, False);
+    XCloseDisplay (display);
+}
+
 XWindowPixels::ScopedErrorHandler::ScopedErrorHandler()
     : previous (reinterpret_cast<void*> (XSetErrorHandler (countError)))
 {

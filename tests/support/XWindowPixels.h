@@ -22,6 +22,10 @@ struct Image
 // itself when it has no child yet. Empty when the window is not on screen or the server refused.
 Image readEmbeddedWindow (unsigned long hostWindow);
 
+// Puts the pointer in the screen's last pixel, away from every window a test shows at the top left: a
+// control under the pointer shows its hover look.
+void movePointerToBottomRight();
+
 // Without a window manager every X error reaches the library's default handler, which ends the process.
 // While one of these lives, errors are counted instead (the handler is process-wide).
 class ScopedErrorHandler

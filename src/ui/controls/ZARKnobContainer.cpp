@@ -305,7 +305,8 @@ void ZARKnobContainer::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
 void ZARKnobContainer::handleParameterValueChanged (float, float)
 {
     knob.repaint();
-    if (! isPointerOverControl() || parameterLabel->isBeingEdited())
+    // Typing a value ends with the name shown again; so does a change made on the modulation widgets.
+    if (! isPointerOverControl() || isPointerOnModulationWidgets() || parameterLabel->isBeingEdited())
         parameterLabel->updateText (0);
     if (customModulatorSlot >= 0)
         postCustomModMessage ("CUSTOM_MOD_CHANGED");
@@ -355,10 +356,17 @@ void ZARKnobContainer::onVBlankFrame()
         animating = true;
     }
 
-    knob.drawnValue = parameter->getValue();
-    knob.drawnModulatedValue = modulated;
-    knob.getLayerGroup()->repaintValueLayers();
-    if (isPointerOverControl() && ! parameterLabel->isBeingEdited())
+    const auto value = parameter->getValue();
+    if (! same (value, knob.drawnValue) || ! same (modulated, knob.drawnModulatedValue))
+    {
+        knob.drawnValue = value;
+        knob.drawnModulatedValue = modulated;
+        knob.getLayerGroup()->repaintValueLayers();
+    }
+    modulationSlider->repaint();
+
+    // A modulator's own control previewing its amount here keeps the label it chose.
+    if (! customModPreviewActive && isPointerOverControl() && ! isPointerOnModulationWidgets() && ! parameterLabel->isBeingEdited())
         parameterLabel->updateText (1);
 }
 

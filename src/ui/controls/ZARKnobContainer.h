@@ -83,6 +83,10 @@ protected:
     // Pointer tests, virtual so that tests can hover without a desktop window.
     virtual bool isPointerOverControl() const { return isMouseOverOrDragging (true); }
     virtual bool isPointerOnKnob() const { return knob.isMouseOverOrDragging (false); }
+    virtual bool isPointerOnModulationWidgets() const
+    {
+        return modulationSlider->isMouseOverOrDragging (true) || assignmentDropdown->isMouseOverOrDragging (true);
+    }
 
 private:
     bool startedOnControl (const juce::MouseEvent& e) const;

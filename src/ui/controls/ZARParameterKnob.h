@@ -29,6 +29,8 @@ public:
 
     void enablementChanged() override;
     void resized() override;
+    // The framework's slider look would draw its thumb at the origin: the knob is never laid out as one.
+    void paint (juce::Graphics&) override {}
 
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;

@@ -51,6 +51,9 @@ ZARScaleControlsComponentBase::ZARScaleControlsComponentBase (ZARProcessorInterf
     flat->justification = juce::Justification::centred;
     flat->showSideButtons = false;
     flat->shadowEnabled = false;
+    // No divider beside a hidden step button, and no caret across the centred letter.
+    flat->drawDividers = false;
+    flat->drawDownArrow = false;
     flat->font = ZARFonts::uiFont40();
     flat->textColour = 0xffe4e4eb;
     flat->buttonOffColour = 0xffa6aec0;

@@ -202,7 +202,14 @@ void ZAREditorBase::initialiseSize (int width, int height)
 
 void ZAREditorBase::_setSizeForScale (double scale)
 {
-    setSize (toNearestPixel (baseWidth * scale), toNearestPixel (baseHeight * scale));
+    // The stored factor is the width's ratio: 1306 / 746 for the 175 % step, whose height would come out at
+    // 754.5 and round to 755. A factor with a step's width is that step.
+    const auto width = toNearestPixel (baseWidth * scale);
+    for (const auto step : scaleSteps)
+        if (toNearestPixel (baseWidth * step) == width)
+            scale = step;
+
+    setSize (width, toNearestPixel (baseHeight * scale));
 }
 
 void ZAREditorBase::storeScaleFactorOfWidth()

@@ -48,6 +48,7 @@ ZAREffectPanelBase::ZAREffectPanelBase (ZARProcessorInterface* processorInterfac
     outputLimiterButton->setSize (24, 24);
     outputLimiterButton->icon = ZARSVGIcon (ZARBinaryAssets::softClip().data, ZARBinaryAssets::softClip().size);
     outputLimiterButton->setTooltip (ZARHelpText::panelSoftClipLimiter);
+    outputLimiterButton->getComponentShadow().setShadowType (bottomRowShadowType);
     addAndMakeVisible (*outputLimiterButton);
 }
 

@@ -120,16 +120,12 @@ juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createShowUserPresetsItem (co
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createViewManualItem()
 {
-    return addItem ("View manual", []
-                    { openMakerPage ("/" + juce::String (productSlug) + "-manual"); },
-                    {});
+    return addWebPageItem ("View manual", "/" + juce::String (productSlug) + "-manual");
 }
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createContactSupportItem()
 {
-    return addItem ("Get help", []
-                    { openMakerPage ("/support"); },
-                    {});
+    return addWebPageItem ("Get help", "/support");
 }
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createPackageSupportFilesItem ([[maybe_unused]] const juce::String& folderName, int nodeId)
@@ -448,6 +444,15 @@ void ZARGlobalSettingsPopupMenu::packageSupportFiles (int nodeId)
 
     packageFolder.deleteRecursively();
     ZARFileReveal::reveal (archive);
+    // Without a web address "Contact support" could do nothing: the note then has no such button.
+    if (! hasMakerSite())
+    {
+        queueIssue (processor, std::make_shared<ZARIssues::Notification> (processor, "Support info collected",
+                                                                          "A .zip file has been saved and opened for you.",
+                                                                          "Please share it with support.",
+                                                                          ZARIssues::getDefaultNotificationIcon()));
+        return;
+    }
     queueIssue (processor, std::make_shared<SupportInfoCollected> (
                                processor, "Support info collected", "A .zip file has been saved and opened for you.",
                                "Please share it with support.", []

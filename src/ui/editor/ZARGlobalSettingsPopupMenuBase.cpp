@@ -58,6 +58,17 @@ void ZARGlobalSettingsPopupMenuBase::addDevFeatureItem (const juce::Identifier& 
         { return access->getGlobalInfo()->getDevFeature (key); }));
 }
 
+juce::PopupMenu::Item ZARGlobalSettingsPopupMenuBase::addWebPageItem (const juce::String& text, const juce::String& path)
+{
+    auto item = addItem (text, [path]
+                         { openMakerPage (path); },
+                         {});
+    // Without an address the item would do nothing, and the user would not learn why.
+    item.isEnabled = hasMakerSite();
+    webPageItemIds.push_back (item.itemID);
+    return item;
+}
+
 void ZARGlobalSettingsPopupMenuBase::refreshTicks()
 {
     std::vector<int> tickedIds;
@@ -65,11 +76,19 @@ void ZARGlobalSettingsPopupMenuBase::refreshTicks()
         if (entry.isTicked && entry.isTicked())
             tickedIds.push_back (entry.itemId);
 
+    const auto siteConfigured = hasMakerSite();
     for (juce::PopupMenu::MenuItemIterator it (rootMenu, true); it.next();)
     {
         auto& item = it.getItem();
         item.isTicked = std::find (tickedIds.begin(), tickedIds.end(), item.itemID) != tickedIds.end();
+        if (std::find (webPageItemIds.begin(), webPageItemIds.end(), item.itemID) != webPageItemIds.end())
+            item.isEnabled = siteConfigured;
     }
+}
+
+bool ZARGlobalSettingsPopupMenuBase::hasMakerSite()
+{
+    return ZARServerAddresses::getWebsite().isNotEmpty();
 }
 
 void ZARGlobalSettingsPopupMenuBase::openMakerPage (const juce::String& path)

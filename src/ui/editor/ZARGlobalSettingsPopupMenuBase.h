@@ -27,13 +27,17 @@ public:
     // upper case without blanks. The message, when named, carries the new state.
     void addDevFeatureItem (const juce::Identifier& key, const juce::String& messageId);
 
-    // Ticks exactly the items whose predicate holds now, at any depth.
+    // An item that opens a page of the maker's web site: shown disabled while no address is configured.
+    juce::PopupMenu::Item addWebPageItem (const juce::String& text, const juce::String& path);
+
+    // Ticks exactly the items whose predicate holds now, at any depth; web-page items follow the address.
     void refreshTicks();
 
     juce::PopupMenu& getRootMenu() noexcept { return rootMenu; }
 
     // Opens a page of the maker's web site; nothing when no address is configured.
     static void openMakerPage (const juce::String& path);
+    static bool hasMakerSite();
     // Replaces the browser (tests); an empty hook restores it. Returns the previous one.
     static BrowserHook exchangeBrowserHook (BrowserHook hook);
 
@@ -48,6 +52,7 @@ private:
     };
 
     std::vector<TickEntry> tickEntries;
+    std::vector<int> webPageItemIds;
 
     JUCE_DECLARE_NON_COPYABLE (ZARGlobalSettingsPopupMenuBase)
 };

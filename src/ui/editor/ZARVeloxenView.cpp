@@ -41,12 +41,16 @@ constexpr int positiveModulo (int value, int divisor) noexcept
     return ((value % divisor) + divisor) % divisor;
 }
 
-// Flat text without the caret, darkened while hovered.
+// Only the centred text, darkened while hovered: no step buttons, dividers, caret or shadow, and the text
+// gets the whole width.
 std::unique_ptr<ZARDropdown> makeSelector (ZARProcessorInterface* processorInterface, const juce::String& tooltip, const juce::Font* font)
 {
     auto selector = std::make_unique<ZARDropdown> (processorInterface);
     auto style = std::make_unique<ZARDD_FlatText>();
     style->justification = juce::Justification::centred;
+    style->shadowEnabled = false;
+    style->showSideButtons = false;
+    style->drawDividers = false;
     style->drawDownArrow = false;
     if (font != nullptr)
         style->font = *font;

@@ -43,6 +43,9 @@ public:
 
     void enablementChanged() override;
 
+    // The owner of a component may choose how its shadow looks.
+    ZARComponentShadow& getComponentShadow() noexcept { return *shadow; }
+
     // Per-frame work of subclasses, for example a repaint when a shown value changed.
     virtual void onVBlankFrame() {}
 

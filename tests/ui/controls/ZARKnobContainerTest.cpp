@@ -23,7 +23,8 @@ struct HoverableContainer : ZARKnobContainer
     using ZARKnobContainer::ZARKnobContainer;
     bool isPointerOverControl() const override { return over; }
     bool isPointerOnKnob() const override { return onKnob; }
-    bool over = false, onKnob = false;
+    bool isPointerOnModulationWidgets() const override { return onModulationWidgets; }
+    bool over = false, onKnob = false, onModulationWidgets = false;
 };
 
 struct WheelCountingParent : juce::Component
@@ -159,6 +160,33 @@ TEST_F (KnobContainerTest, FrameRefreshRepaintsValueLayersOncePerChangeWithTheCa
     container.onVBlankFrame(); // still: no second repaint for the same frame values
     EXPECT_EQ (counter.count, 1);
     EXPECT_NE (container.getCachedComponentImage(), nullptr);
+}
+
+// The modulation widgets show their own reading in the label: a value change or a frame does not replace
+// it by the value while the pointer is on them.
+TEST_F (KnobContainerTest, ThePointerOnTheModulationWidgetsKeepsTheValueOutOfTheLabel)
+{
+    container.setShowingCheck ([]
+                               { return true; });
+    container.attachToParameter (dryWet);
+    const auto name = services.parameter (dryWet).getInfo().name;
+    container.over = true;
+    container.mouseEnter (eventOn (container));
+    ASSERT_EQ (label.getDisplayMode(), 1);
+
+    container.onModulationWidgets = true;
+    services.parameter (dryWet).setValue (0.6f);
+    services.parameter (dryWet).sendValueChangedMessageToListeners (0.6f);
+    EXPECT_EQ (label.getDisplayMode(), 0);
+    container.onVBlankFrame();
+    EXPECT_TRUE (container.isAnimating()) << "the value layers still follow";
+    EXPECT_EQ (label.getDisplayMode(), 0);
+    EXPECT_EQ (label.getText(), name);
+
+    container.onModulationWidgets = false;
+    services.parameter (dryWet).setValue (0.4f);
+    container.onVBlankFrame();
+    EXPECT_EQ (label.getDisplayMode(), 1);
 }
 
 TEST_F (KnobContainerTest, FrameRefreshSleepsWhileHiddenOrDisabled)

@@ -75,6 +75,22 @@ TEST_F (ZAREditorBaseTest, EveryScaleStepFromTheMessageSizesTheWindowAndStoresIt
     EXPECT_EQ (editor->getBounds().getWidth(), 933);
 }
 
+// What an editor leaves stored is its width's ratio (1306 / 746 at 175 %, whose height alone would be
+// 754.5): the next size from it is still the step's, at every step.
+TEST_F (ZAREditorBaseTest, TheStoredWidthRatioOfEveryStepGivesThatStepsSizeAgain)
+{
+    auto editor = openEditor (*processor);
+    for (const auto& step : scaleStepCases)
+    {
+        processor->getGlobalInfo()->setProperty (scaleFactorKey, step.width / 746.0);
+        post (*processor, "EDITOR_SCALE_FACTOR_CHANGED");
+        EXPECT_EQ (editor->getWidth(), step.width) << step.factor;
+        EXPECT_EQ (editor->getHeight(), step.height) << step.factor;
+        if (step.factor <= 1.5)
+            EXPECT_EQ (openEditor (*processor)->getHeight(), step.height) << step.factor << ", opened";
+    }
+}
+
 TEST_F (ZAREditorBaseTest, StoredStepsThatFitTheDisplayOpenAtTheirSize)
 {
     for (const auto& step : scaleStepCases)

@@ -95,6 +95,7 @@ TEST_F (ZAREffectPanelBaseTest, ChildrenHaveTheirKindsStylesAndTooltips)
     auto& limiter = panel.getOutputLimiterButton();
     EXPECT_EQ (limiter.getTooltip(), ZARHelpText::panelSoftClipLimiter);
     EXPECT_EQ (limiter.icon.svgData, ZARBinaryAssets::softClip().data);
+    EXPECT_EQ (limiter.getComponentShadow().getShadowType(), 18) << "the panel's, not the button's own 20";
 
     // The knob types' own sizes, from which the bottom row is placed.
     EXPECT_EQ (panel.getInputGain().getBounds().getWidth(), 130);

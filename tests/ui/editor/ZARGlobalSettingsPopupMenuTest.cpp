@@ -351,13 +351,30 @@ TEST_F (ZARGlobalSettingsPopupMenuTest, ActionsChangeSettingsSessionLoggerAndPos
 
 TEST_F (ZARGlobalSettingsPopupMenuTest, WebPagesOpenFromTheConfiguredAddressOnly)
 {
+    const auto enabled = [this] (const juce::String& text)
+    {
+        auto found = false, isEnabled = false;
+        for (juce::PopupMenu::MenuItemIterator it (open(), true); it.next();)
+            if (it.getItem().text == text)
+                found = true, isEnabled = it.getItem().isEnabled;
+        menus.dismiss();
+        EXPECT_TRUE (found) << text;
+        return isEnabled;
+    };
+
     build();
     {
+        // Shown disabled: the user sees there is nowhere to go.
         ScopedEnvironment none ("VELOXEN_COMPANY_WEBSITE", "");
+        EXPECT_FALSE (enabled ("View manual"));
+        EXPECT_FALSE (enabled ("Get help"));
+        EXPECT_TRUE (enabled ("Collect support info"));
         choose ("View manual");
         EXPECT_TRUE (browser.opened.isEmpty());
     }
     ScopedEnvironment site ("VELOXEN_COMPANY_WEBSITE", "https://maker.example");
+    EXPECT_TRUE (enabled ("View manual"));
+    EXPECT_TRUE (enabled ("Get help"));
     choose ("View manual");
     choose ("Get help");
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://maker.example/veloxen-manual", "https://maker.example/support" }));
@@ -501,6 +518,7 @@ protected:
 
 TEST_F (ZARSupportPackageTest, PacksLogSettingsAndSubPresetIntoAFlatArchive)
 {
+    ScopedEnvironment site ("VELOXEN_COMPANY_WEBSITE", "https://maker.example");
     services.effectNodeState().setProperty ("SubPresetName", "Warm: Pad?", nullptr);
     choose ("Collect support info");
 
@@ -526,9 +544,17 @@ TEST_F (ZARSupportPackageTest, PacksLogSettingsAndSubPresetIntoAFlatArchive)
     EXPECT_EQ (buttons[0].label, "Contact support");
     EXPECT_EQ (buttons[1].label, "Done");
 
-    ScopedEnvironment site ("VELOXEN_COMPANY_WEBSITE", "https://maker.example");
     buttons[0].action();
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://maker.example/support" }));
+}
+
+TEST_F (ZARSupportPackageTest, WithoutAWebAddressTheNoteOffersNoContactButton)
+{
+    ScopedEnvironment none ("VELOXEN_COMPANY_WEBSITE", "");
+    choose ("Collect support info");
+    ASSERT_TRUE (services.hasIssueTitled ("Support info collected"));
+    for (const auto& button : services.issues().getCurrentIssue()->getButtonDescriptions())
+        EXPECT_NE (button.label, "Contact support");
 }
 
 TEST_F (ZARSupportPackageTest, WithoutALogFileNothingIsWarnedAndNoSecondExtension)

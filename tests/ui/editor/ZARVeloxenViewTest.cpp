@@ -29,6 +29,7 @@
 #include "ui/editor/ZARVeloxenKeyboard.h"
 #include "ui/editor/ZARVeloxenView.h"
 #include "ui/kit/ZARDrawingHelpers.h"
+#include "ui/kit/ZARGlyphText.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,6 @@ TEST_F (ZARVeloxenViewTest, ChildrenHaveTheirKindsStylesAndTooltips)
     EXPECT_EQ (voicing.getTooltip(), ZARHelpText::flangerVoicing);
     EXPECT_TRUE (voicing.usesItemIds);
     EXPECT_TRUE (voicing.dimsTextOnHover);
-    EXPECT_FALSE (view.getVoicingSelector().getStyle().drawDownArrow);
     EXPECT_EQ (voicing.getNumItems(), 12);
     const std::pair<int, const char*> voicings[] = { { 1, "Off" }, { 3, "Roots" }, { 6, "Power" }, { 7, "Triad" }, { 9, "Sus4" }, { 10, "6th" }, { 12, "Add9" }, { 2, "Penta." } };
     for (const auto& [id, text] : voicings)
@@ -222,6 +222,66 @@ TEST_F (ZARVeloxenViewTest, ChildrenHaveTheirKindsStylesAndTooltips)
     EXPECT_EQ (scaleMode.getStyle().onOverColour, 0xffa6aec0u);
     EXPECT_TRUE (scaleMode.wrapsClickInStateChange);
     EXPECT_EQ (scaleMode.getTooltip(), ZARHelpText::flangerScaleMode);
+}
+
+// The view's two selectors and the root note show only their centred text: no step buttons, no dividers
+// beside them, no caret across the text, no shadow around a pill that is never painted.
+TEST_F (ZARVeloxenViewTest, TheSelectorsAndTheRootNoteShowOnlyTheirCentredText)
+{
+    auto& scale = view.getScaleControls();
+    for (auto* dropdown : { &view.getVoicingSelector(), &view.getStyleSelector(), &scale.rootNoteDropdown })
+    {
+        SCOPED_TRACE (dropdown->getComboBox().getTooltip().upToFirstOccurrenceOf ("\n", false, false));
+        const auto& style = dropdown->getStyle();
+        EXPECT_EQ (style.justification, juce::Justification::centred);
+        EXPECT_FALSE (style.showSideButtons);
+        EXPECT_FALSE (style.drawDividers);
+        EXPECT_FALSE (style.drawDownArrow);
+        EXPECT_FALSE (style.shadowEnabled);
+        EXPECT_TRUE (dropdown->getComboBox().dimsTextOnHover);
+        EXPECT_EQ (dropdown->getComboBox().getBounds(), dropdown->getLocalBounds()) << "the text gets the whole width";
+
+        // The style itself draws nothing: what shows is the label's text.
+        juce::Image image (juce::Image::ARGB, dropdown->getWidth(), dropdown->getHeight(), true);
+        juce::Graphics g (image);
+        dropdown->paint (g);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+    }
+}
+
+// Every choice of the three, as its label sets it at its font, fits the label's box whole.
+TEST_F (ZARVeloxenViewTest, EveryItemTextOfTheSelectorsAndTheRootNoteFitsItsTextBox)
+{
+    auto& scale = view.getScaleControls();
+    for (auto* dropdown : { &view.getVoicingSelector(), &view.getStyleSelector(), &scale.rootNoteDropdown })
+    {
+        auto& box = dropdown->getComboBox();
+        SCOPED_TRACE (box.getTooltip().upToFirstOccurrenceOf ("\n", false, false));
+        ZARLabel* label = nullptr;
+        for (auto* child : box.getChildren())
+            if (auto* found = dynamic_cast<ZARLabel*> (child))
+                label = found;
+        ASSERT_NE (label, nullptr);
+        ASSERT_EQ (label->getBounds(), box.getLocalBounds());
+
+        int items = 0;
+        for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu(), true); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.itemID == 0 || item.subMenu != nullptr)
+                continue;
+            ++items;
+            juce::TextLayout layout;
+            // As the label sets it: the note signs in their own typeface.
+            layout.createLayout (layoutGlyphText (item.text, label->getFont(), juce::Colours::white), 10000.0f);
+            ASSERT_EQ (layout.getNumLines(), 1) << item.text;
+            const auto width = layout.getLine (0).getLineBoundsX().getLength();
+            EXPECT_LE (width, (float) label->getWidth()) << item.text << " in " << label->getWidth() << " pixels";
+        }
+        EXPECT_GE (items, 3);
+    }
 }
 
 TEST_F (ZARVeloxenViewTest, ChildrenSitWhereTheLayoutRulesPutThem)

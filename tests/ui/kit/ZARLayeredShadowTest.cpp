@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 juce::Path rectangle (float x, float y, float w, float h)
@@ -41,35 +43,64 @@ int total (const juce::Image& image)
 int alphaAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); }
 } // namespace
 
-TEST (ZARShadowTypes, EveryTypeLoadsItsTableRowAndOutOfRangeTypesLoadNothing)
+// The design's 32 shadow types, typed here by hand so that a wrong row in the code cannot pass: colour,
+// offset x and y, blur radius, spread, inner.
+namespace
 {
+const std::vector<std::vector<ZARShadowEntry>> designedShadowTypes {
+    /*  0 */ { { 0x40606170, 3, 3, 6, 0, false }, { 0xffffffff, -3, -3, 4, 0, false } },
+    /*  1 */ { { 0x40606170, 2, 2, 4, 0, false }, { 0xffffffff, -2, -2, 4, 0, false } },
+    /*  2 */ { { 0x52606170, 0, 1, 4, 0, true } },
+    /*  3 */ { { 0x29606170, 0, 1, 2, 0, false }, { 0x1428293d, 0, 0, 1, 0, false } },
+    /*  4 */ { { 0x29606170, 0, 2, 4, 0, false }, { 0x0a28293d, 0, 0, 1, 0, false } },
+    /*  5 */ { { 0x29606170, 0, 4, 8, 0, false }, { 0x0a28293d, 0, 0, 2, 0, false } },
+    /*  6 */ { { 0x29606170, 0, 8, 16, 0, false }, { 0x0a28293d, 0, 2, 4, 0, false } },
+    /*  7 */ { { 0x29606170, 0, 16, 24, 0, false }, { 0x0a28293d, 0, 2, 8, 0, false } },
+    /*  8 */ { { 0x29606170, 0, 20, 32, 0, false }, { 0x0a28293d, 0, 2, 8, 0, false } },
+    /*  9 */ { { 0xbf434b55, -2, -2, 10, 0, false }, { 0x45060809, 3, 3, 10, 0, false } },
+    /* 10 */ { { 0xcc434b55, -4, -4, 11, 0, false }, { 0x40060809, 4, 5, 11, 0, false } },
+    /* 11 */ { { 0x75060809, 5, 8, 20, 0, false }, { 0x0affffff, -8, -6, 24, 0, false } },
+    /* 12 */ { { 0xff535b69, -2, -2, 10, 0, false }, { 0x4c060809, 3, 3, 10, 0, false } },
+    /* 13 */ { { 0xcc535b69, -5, -5, 11, 0, false }, { 0x42060809, 5, 6, 11, 0, false } },
+    /* 14 */ { { 0xff535b69, -8, -6, 24, 0, false }, { 0x7a060809, 5, 8, 20, 0, false } },
+    /* 15 */ { { 0x876c788c, -2, -2, 4, 0, false }, { 0x59272c33, 2, 2, 4, 0, false } },
+    /* 16 */ { { 0x52000000, 0, 1, 4, 0, true } },
+    /* 17 */ { { 0x52000000, 0, 1, 1, 0, true } },
+    /* 18 */ { { 0x52000000, 0, 1, 2, 0, false }, { 0x1428293d, 0, 0, 1, 0, false } },
+    /* 19 */ { { 0x52000000, 0, 2, 4, 0, false }, { 0x0a000000, 0, 0, 1, 0, false } },
+    /* 20 */ { { 0x52000000, 0, 4, 8, 0, false }, { 0x0a000000, 0, 0, 2, 0, false } },
+    /* 21 */ { { 0x52000000, 0, 8, 16, 0, false }, { 0x0a000000, 0, 2, 4, 0, false } },
+    /* 22 */ { { 0x52000000, 0, 16, 24, 0, false }, { 0x0a000000, 0, 2, 8, 0, false } },
+    /* 23 */ { { 0x52000000, 0, 20, 32, 0, false }, { 0x0a000000, 0, 2, 8, 0, false } },
+    /* 24 */ { { 0x29000000, 0, 2, 4, 0, false }, { 0x29000000, 0, -2, 4, 0, false } },
+    /* 25 */ { { 0x33000000, 1, 0, 4, 0, false } },
+    /* 26 */ { { 0x52000000, 0, -2, 2, 0, true }, { 0x52000000, 0, 2, 2, 0, true } },
+    /* 27 */ { { 0xbf535b69, -1, -1, 4, 0, false }, { 0x540a0b0d, 2, 2, 4, 0, false } },
+    /* 28 */ { { 0xbf535b69, -1, -1, 4, 0, false }, { 0x540a0b0d, 1, 1, 5, 0, false } },
+    /* 29 */ { { 0x66535b69, -2, -2, 3, 0, false }, { 0x5c090a0c, 3, 3, 4, 0, false } },
+    /* 30 */ { { 0x66535b69, -1, -1, 4, 0, false }, { 0x5c090a0c, 2, 2, 5, 0, false } },
+    /* 31 */ { { 0xa1000000, 0, 1, 2, 0, false } },
+};
+} // namespace
+
+TEST (ZARShadowTypes, EveryTypeLoadsItsDesignedLayersAndOutOfRangeTypesLoadNothing)
+{
+    ASSERT_EQ ((int) designedShadowTypes.size(), ZARShadowTypes::numTypes);
     for (int type = -2; type <= ZARShadowTypes::numTypes + 1; ++type)
     {
+        const bool inRange = type >= 0 && type < ZARShadowTypes::numTypes;
+        const auto designed = inRange ? designedShadowTypes[(size_t) type] : std::vector<ZARShadowEntry> {};
+
+        const auto table = ZARShadowTypes::getEntries (type);
         ZARLayeredShadow shadow;
         shadow.setShadowType (type);
-        const auto expected = ZARShadowTypes::getEntries (type);
-
-        ASSERT_EQ (shadow.getEntries().size(), expected.size()) << "type " << type;
-        const bool inRange = type >= 0 && type < ZARShadowTypes::numTypes;
-        EXPECT_EQ (expected.isEmpty(), ! inRange) << "type " << type;
-        for (int i = 0; i < expected.size(); ++i)
+        for (const auto& loaded : { table, shadow.getEntries() })
         {
-            EXPECT_TRUE (shadow.getEntries()[i] == expected[i]) << "type " << type << " layer " << i;
-            EXPECT_EQ (expected[i].spread, 0);
-            EXPECT_GT (expected[i].radius, 0);
+            ASSERT_EQ ((size_t) loaded.size(), designed.size()) << "type " << type;
+            for (size_t i = 0; i < designed.size(); ++i)
+                EXPECT_TRUE (loaded[(int) i] == designed[i]) << "type " << type << " layer " << i;
         }
     }
-
-    // Spot checks against the design: a type offset sideways, a sunken pair, the last type.
-    const auto sideways = ZARShadowTypes::getEntries (25);
-    ASSERT_EQ (sideways.size(), 1);
-    EXPECT_TRUE (sideways[0] == (ZARShadowEntry { 0x33000000, 1, 0, 4, 0, false }));
-    const auto sunken = ZARShadowTypes::getEntries (26);
-    ASSERT_EQ (sunken.size(), 2);
-    EXPECT_TRUE (sunken[0] == (ZARShadowEntry { 0x52000000, 0, -2, 2, 0, true }));
-    EXPECT_TRUE (sunken[1] == (ZARShadowEntry { 0x52000000, 0, 2, 2, 0, true }));
-    EXPECT_TRUE (ZARShadowTypes::getEntries (31)[0] == (ZARShadowEntry { 0xa1000000, 0, 1, 2, 0, false }));
-    EXPECT_TRUE (ZARShadowTypes::getEntries (10)[1] == (ZARShadowEntry { 0x40060809, 4, 5, 11, 0, false }));
 }
 
 TEST (ZARLayeredShadow, RendersOnlyWhenTypeOrShapeChanges)

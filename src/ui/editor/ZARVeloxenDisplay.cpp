@@ -80,8 +80,38 @@ void ZARVeloxenDisplay::resized()
 
 void ZARVeloxenDisplay::onVBlankFrame()
 {
-    if (showingCheck() && refreshPicture())
-        repaint();
+    if (! showingCheck())
+        return;
+
+    // Only where the last picture or this one put paint can the screen change: elsewhere both leave
+    // the panel behind showing. A few voices with short tails cover a small part of the display.
+    const auto before = _paintedArea (picture);
+    if (refreshPicture())
+        repaint (before.getUnion (_paintedArea (picture)));
+}
+
+float ZARVeloxenDisplay::_tailLength (const Picture& p) const
+{
+    const auto lengthFactor = std::sqrt (juce::jmax (0.0f, 1.0f - 0.75f * p.damping));
+    return p.feedback * (halfWidth * lengthFactor - 2.0f) + 2.0f;
+}
+
+juce::Rectangle<int> ZARVeloxenDisplay::_paintedArea (const Picture& p) const
+{
+    const auto barHeight = (float) getHeight() / 2.0f - 2.0f * barInset;
+    if (p.dotCount == 0 || barHeight <= 0.0f)
+        return {};
+
+    const auto tailLength = p.feedback > 0.0f ? juce::jmax (0.0f, _tailLength (p)) : 0.0f;
+    juce::Rectangle<float> area;
+    for (size_t j = 0; j < p.dotCount; ++j)
+    {
+        const auto& dot = p.dots[j];
+        const juce::Rectangle<float> bar (dot.x - 1.0f, dot.y, 2.0f + tailLength, barHeight);
+        area = j == 0 ? bar : area.getUnion (bar);
+    }
+    // A pixel more on every side for the edges' antialiasing.
+    return area.getSmallestIntegerContainer().expanded (1).getIntersection (getLocalBounds());
 }
 
 bool ZARVeloxenDisplay::refreshPicture()
@@ -192,8 +222,7 @@ void ZARVeloxenDisplay::paint (juce::Graphics& g)
 void ZARVeloxenDisplay::_drawTails (juce::Graphics& g)
 {
     const auto barHeight = (float) getHeight() / 2.0f - 2.0f * barInset;
-    const auto lengthFactor = std::sqrt (juce::jmax (0.0f, 1.0f - 0.75f * picture.damping));
-    const auto tailLength = picture.feedback * (halfWidth * lengthFactor - 2.0f) + 2.0f;
+    const auto tailLength = _tailLength (picture);
     if (barHeight <= 0.0f || tailLength <= 0.0f)
         return;
 

@@ -63,6 +63,9 @@ private:
     };
 
     void _buildPicture (Picture& next) const;
+    // Where a picture puts paint: outside it the display shows the panel behind.
+    juce::Rectangle<int> _paintedArea (const Picture& p) const;
+    float _tailLength (const Picture& p) const;
     juce::Colour _rampColour (int mode, float position) const;
     void _drawTails (juce::Graphics& g);
     void _drawBars (juce::Graphics& g);

@@ -348,6 +348,61 @@ TEST_F (ZARVeloxenDisplayTest, RepaintsOnlyOnFramesThatChangeThePictureAndOnlyWh
     EXPECT_EQ (counter->count, withoutTails);
 }
 
+// Records where a component asks to be repainted.
+class RepaintAreas : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.push_back ({ 0, 0, displayWidth, displayHeight });
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    std::vector<juce::Rectangle<int>> areas;
+};
+
+// A frame repaints only where the last picture or the new one puts paint: the bars and tails that
+// moved, not the empty rest of the display.
+TEST_F (ZARVeloxenDisplayTest, AFrameRepaintsWhereTheOldAndTheNewBarsAndTailsLie)
+{
+    auto* recorder = new RepaintAreas();
+    display.setCachedComponentImage (recorder);
+    display.setVisible (true);
+    display.setShowingCheck ([]
+                             { return true; });
+    setPlain (Slot::feedbackSlot, 0.2f);
+    publish ({ { 220.0f, 220.0f } });
+    display.onVBlankFrame();
+    recorder->areas.clear();
+
+    publish ({ { 233.0f, 233.0f } });
+    display.onVBlankFrame();
+    ASSERT_EQ (recorder->areas.size(), 1u);
+    const auto area = recorder->areas.front();
+
+    // Tails of 0.2 x (228.5 - 2) + 2 = 47.3 pixels from each bar, both halves.
+    const auto tail = 0.2f * (228.5f - 2.0f) + 2.0f;
+    for (const auto frequency : { 220.0f, 233.0f })
+    {
+        SCOPED_TRACE (frequency);
+        const auto x = axisX (frequency);
+        EXPECT_TRUE (area.contains (juce::Rectangle<float> (x - 1.0f, 7.0f, 2.0f + tail, 126.0f).getSmallestIntegerContainer()));
+    }
+    EXPECT_LT (area.getWidth(), displayWidth / 4) << area.toString();
+
+    // What the frame painted there is the whole new picture: the old bar is gone, the new one drawn.
+    const auto image = paintToImage (display);
+    EXPECT_EQ (image.getPixelAt (barColumn (axisX (220.0f)) - 2, upperRow).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (barColumn (axisX (233.0f)), upperRow).getAlpha(), 0);
+}
+
 // A repaint that covers only part of the display, asked for by a neighbour, draws the picture of the last
 // frame: the rest of the display on screen still matches it.
 TEST_F (ZARVeloxenDisplayTest, APaintBetweenFramesDrawsTheLastFramesPicture)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -45,12 +46,21 @@ constexpr int waitMs = 20000;
 // move with the audio, which the reference does not get.
 constexpr double matchingShare = 0.9;
 
-// A host's audio callback: blocks of a tone through the instance, back to back, until stopped.
+double cpuSeconds (clockid_t clock)
+{
+    timespec now {};
+    clock_gettime (clock, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+}
+
+// A host's audio callback: blocks of a tone through the instance, back to back or at a sound card's
+// pace, until stopped.
 class ToneThread
 {
 public:
-    explicit ToneThread (juce::AudioPluginInstance& pluginToDrive)
+    explicit ToneThread (juce::AudioPluginInstance& pluginToDrive, bool atSoundCardPace = false)
         : plugin (pluginToDrive)
+        , paced (atSoundCardPace)
         , thread ([this]
                   { run(); })
     {
@@ -69,6 +79,8 @@ public:
     bool allFinite() const noexcept { return finite.load(); }
     float lastPeak() const noexcept { return peak.load(); }
     double longestGapMs() const noexcept { return longestGap.load(); }
+    // Processor time of the audio thread itself so far.
+    double threadCpuSeconds() const noexcept { return threadCpu.load(); }
 
     // Pumps the message thread (the plug-in's own runs on it) until a few more blocks have completed.
     bool keepsProcessing()
@@ -87,6 +99,9 @@ private:
         juce::MidiBuffer midi;
         double phase = 0.0;
         auto previousEnd = std::chrono::steady_clock::now();
+        auto due = previousEnd;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (blockSize / sampleRate));
+        const auto cpuStart = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
         while (running.load())
         {
             for (int i = 0; i < blockSize; ++i)
@@ -115,16 +130,26 @@ private:
             previousEnd = end;
             if (completed.load() > 0 && gap > longestGap.load())
                 longestGap.store (gap);
+            threadCpu.store (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - cpuStart);
             completed.fetch_add (1);
+
+            if (paced)
+            {
+                due += period;
+                std::this_thread::sleep_until (due);
+                previousEnd = std::chrono::steady_clock::now();
+            }
         }
     }
 
     juce::AudioPluginInstance& plugin;
+    const bool paced;
     std::atomic<bool> running { true };
     std::atomic<std::int64_t> completed { 0 };
     std::atomic<bool> finite { true };
     std::atomic<float> peak { 0.0f };
     std::atomic<double> longestGap { 0.0 };
+    std::atomic<double> threadCpu { 0.0 };
     std::thread thread;
 };
 
@@ -776,4 +801,65 @@ TEST_F (PluginEditorHostOnLargeScreen, TheScreensMatchTheirReferencePictures)
     matchesItsReferencePicture ("default-100", 1.0, false);
     matchesItsReferencePicture ("default-200", 2.0, false);
     matchesItsReferencePicture ("scale-mode-100", 1.0, true);
+}
+
+// What an open editor adds to the process while audio plays at a sound card's pace, as a share of one
+// core: the process's processor time less the audio thread's, over the same seconds with the editor
+// closed and then open. Printed, not asserted: the figure belongs to the benchmarks; here it is the built
+// plug-in in a host window on the X server.
+TEST_F (PluginEditorHost, AnOpenEditorWithAudioRunningCostsLittleOfACore)
+{
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (screen, nullptr);
+
+    for (const auto step : { 1.0, 2.0 })
+    {
+        SCOPED_TRACE (step);
+        if (VeloxenAudioProcessorEditor::editorBaseWidth * step > screen->totalArea.getWidth()
+            || VeloxenAudioProcessorEditor::editorBaseHeight * step > screen->totalArea.getHeight())
+        {
+            std::cout << "[ scale " << step << " ] does not fit the screen; run under a larger one to measure it\n";
+            continue;
+        }
+        storeScaleFactor (step);
+
+        auto instance = loadPrepared();
+        ASSERT_NE (instance, nullptr);
+        ToneThread audio (*instance, true);
+        ASSERT_TRUE (audio.keepsProcessing());
+
+        // Processor time of everything but the audio thread, as a share of one core over `seconds`.
+        const auto othersShare = [&] (double seconds)
+        {
+            const auto processStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+            const auto audioStart = audio.threadCpuSeconds();
+            const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+            const auto end = wallStart + seconds * 1000.0;
+            // Waits for events as a host's loop does.
+            while (juce::Time::getMillisecondCounterHiRes() < end)
+                juce::dispatchNextMessageOnSystemQueue (false);
+            const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+            return 100.0 * ((cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart) - (audio.threadCpuSeconds() - audioStart)) / wall;
+        };
+
+        const auto closed = othersShare (3.0);
+
+        auto* editor = instance->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        double open = 0.0;
+        {
+            HostWindow window (editor);
+            // Let the window settle: the first paints and the panels' start-up are not the steady cost.
+            MessageLoop::runFor (1000);
+            open = othersShare (5.0);
+            EXPECT_TRUE (audio.keepsProcessing()) << "while open";
+        }
+
+        audio.stop();
+        EXPECT_TRUE (audio.allFinite());
+        std::cout << "[ scale " << step << " ] with audio running, outside the audio thread: editor closed " << closed
+                  << " %, open " << open << " %: the editor adds " << (open - closed) << " % of a core\n";
+        instance->releaseResources();
+    }
+    EXPECT_EQ (newXErrors(), 0);
 }

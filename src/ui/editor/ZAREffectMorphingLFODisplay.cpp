@@ -4,6 +4,8 @@
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARProcessorNodeBase.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float cornerRadius = 14.95f;
@@ -49,6 +51,8 @@ void ZAREffectMorphingLFODisplay::resized()
     // The history restarts flat at every resize.
     historyA.assign ((size_t) juce::jmax (0, w), restY);
     historyB.assign ((size_t) juce::jmax (0, w), restY);
+    shownA.assign (historyA.begin(), historyA.end());
+    shownB.assign (historyB.begin(), historyB.end());
 
     // Three coordinates a point and the closing corners: building the traces in paint never grows them.
     for (auto* trace : { &traceA, &traceB })
@@ -63,7 +67,28 @@ void ZAREffectMorphingLFODisplay::resized()
 
 void ZAREffectMorphingLFODisplay::onVBlankFrame()
 {
+    auto* graph = processor != nullptr ? processor->getAudioGraphManager() : nullptr;
+    auto* node = graph != nullptr ? graph->getProcessorNode ((juce::uint32) nodeId) : nullptr;
+    if (node == nullptr || node->getNumDisplayFifos() < 2)
+        return;
+
+    _drain (*node->getDisplayFifo (0), *node->getDisplayFifo (1));
+
+    // A scroll repeats the picture when the values it brings equal those it pushes out (zero depth, a
+    // parked LFO): then the frame on screen is still right.
+    if (! _historiesChangedSinceShown())
+        return;
+
+    std::copy (historyA.begin(), historyA.end(), shownA.begin());
+    std::copy (historyB.begin(), historyB.end(), shownB.begin());
     repaint();
+}
+
+bool ZAREffectMorphingLFODisplay::_historiesChangedSinceShown() const
+{
+    return historyA.size() != shownA.size() || historyB.size() != shownB.size()
+           || ! std::equal (historyA.begin(), historyA.end(), shownA.begin())
+           || ! std::equal (historyB.begin(), historyB.end(), shownB.begin());
 }
 
 void ZAREffectMorphingLFODisplay::_drain (ZARDisplayFifo& fifoA, ZARDisplayFifo& fifoB)
@@ -121,14 +146,10 @@ void ZAREffectMorphingLFODisplay::_closeTrace (juce::Path& trace) const
 
 void ZAREffectMorphingLFODisplay::paint (juce::Graphics& g)
 {
-    auto* graph = processor != nullptr ? processor->getAudioGraphManager() : nullptr;
-    auto* node = graph != nullptr ? graph->getProcessorNode ((juce::uint32) nodeId) : nullptr;
-
+    // Paint only draws the histories the last frame drained: a paint of part of the scope, asked for by
+    // a neighbour, shows the same picture as the rest of it.
     g.saveState();
     g.reduceClipRegion (outline);
-
-    if (node != nullptr && node->getNumDisplayFifos() >= 2)
-        _drain (*node->getDisplayFifo (0), *node->getDisplayFifo (1));
 
     _buildTrace (traceA, historyA);
     _buildTrace (traceB, historyB);

@@ -81,30 +81,48 @@ void ZAREffectPanelMiniMeter::onVBlankFrame()
     if (! showingCheck())
     {
         levelSource.reset();
+        shownLeft = shownRight = { -1, 0 };
         return;
     }
 
     levelSource.update();
-    if (levelSource.needsRepaint)
-    {
-        repaint();
-        levelSource.needsRepaint = false;
-    }
+    if (! levelSource.needsRepaint)
+        return;
+    levelSource.needsRepaint = false;
+
+    // The ballistics move the level a little on almost every frame of a steady signal; the bars change
+    // only when that crosses a row or the clip colour.
+    const auto left = _lookOf (levelSource.leftLevelDb, levelSource.leftClipAlpha);
+    const auto right = _lookOf (levelSource.rightLevelDb, levelSource.rightClipAlpha);
+    if (left == shownLeft && right == shownRight)
+        return;
+
+    shownLeft = left;
+    shownRight = right;
+    repaint();
 }
 
-void ZAREffectPanelMiniMeter::_paintChannel (juce::Graphics& g, const juce::Path& shape, float levelDb, float clip) const
+ZAREffectPanelMiniMeter::ChannelLook ZAREffectPanelMiniMeter::_lookOf (float levelDb, float clip) const
 {
-    const auto w = getWidth();
     const auto h = getHeight();
     const auto fraction = (levelDb - levelSource.floorDb) / (levelSource.ceilingDb - levelSource.floorDb);
     const auto y = juce::roundToInt ((float) h - (float) h * fraction);
-    const auto filled = juce::jmin (h, h - y);
-    if (filled <= 0)
+    const auto filled = juce::jmax (0, juce::jmin (h, h - y));
+    if (filled == 0)
+        return {};
+    return { filled, juce::Colour (levelColour).interpolatedWith (juce::Colour (clipColour), juce::jmin (1.0f, 2.0f * clip * clip)).getARGB() };
+}
+
+void ZAREffectPanelMiniMeter::_paintChannel (juce::Graphics& g, const juce::Path& shape, ChannelLook look) const
+{
+    if (look.filled <= 0)
         return;
 
+    const auto w = getWidth();
+    const auto h = getHeight();
     g.saveState();
-    g.reduceClipRegion (0, h - filled, w, filled);
-    g.setColour (juce::Colour (levelColour).interpolatedWith (juce::Colour (clipColour), juce::jmin (1.0f, 2.0f * clip * clip)));
+    g.reduceClipRegion (0, h - look.filled, w, look.filled);
+    g.setColour (juce::Colour (look.argb));
     g.fillPath (shape);
     g.restoreState();
 }
@@ -115,6 +133,6 @@ void ZAREffectPanelMiniMeter::paint (juce::Graphics& g)
     g.fillPath (leftShape);
     g.fillPath (rightShape);
 
-    _paintChannel (g, leftShape, levelSource.leftLevelDb, levelSource.leftClipAlpha);
-    _paintChannel (g, rightShape, levelSource.rightLevelDb, levelSource.rightClipAlpha);
+    _paintChannel (g, leftShape, _lookOf (levelSource.leftLevelDb, levelSource.leftClipAlpha));
+    _paintChannel (g, rightShape, _lookOf (levelSource.rightLevelDb, levelSource.rightClipAlpha));
 }

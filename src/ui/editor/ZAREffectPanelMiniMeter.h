@@ -7,8 +7,8 @@
 
 // The effect panel's small stereo meter: two slanted bars filled from the bottom on a -60..0 dB scale,
 // red on a clip and back to purple within a second. The input and output meters lean toward each
-// other. Driven by the frame callback, repainted only when a level moved, reset while hidden.
-// Message thread.
+// other. Driven by the frame callback, repainted only when a level moved far enough to change the
+// drawn bars (a whole pixel of fill, or the clip colour), reset while hidden. Message thread.
 class ZAREffectPanelMiniMeter : public ZARComponent
 {
 public:
@@ -29,7 +29,17 @@ public:
     const juce::Path& getRightShape() const noexcept { return rightShape; }
 
 private:
-    void _paintChannel (juce::Graphics& g, const juce::Path& shape, float levelDb, float clip) const;
+    // What one bar shows: its filled rows and their colour.
+    struct ChannelLook
+    {
+        int filled = 0;
+        juce::uint32 argb = 0;
+
+        bool operator== (const ChannelLook&) const = default;
+    };
+
+    ChannelLook _lookOf (float levelDb, float clip) const;
+    void _paintChannel (juce::Graphics& g, const juce::Path& shape, ChannelLook look) const;
 
     ZARLevelMeterSource levelSource;
     juce::Path leftShape;
@@ -37,4 +47,6 @@ private:
     int nodeId = 0;
     int side = 0;
     std::function<bool()> showingCheck;
+    // The bars as the last repaint request left them; a repaint asked for when nothing has been shown yet.
+    ChannelLook shownLeft { -1, 0 }, shownRight { -1, 0 };
 };

@@ -73,12 +73,56 @@ void ZARVeloxenDisplay::resized()
                                                 juce::Colour (rampColours[mode][1]), 1.0f, 0.0f, false);
 
     halfWidth = w * 0.5f;
+
+    // The bars' places follow the width; a resize repaints anyway.
+    refreshPicture();
 }
 
 void ZARVeloxenDisplay::onVBlankFrame()
 {
-    if (showingCheck())
-        repaint();
+    if (! showingCheck())
+        return;
+
+    // Only where the last picture or this one put paint can the screen change: elsewhere both leave
+    // the panel behind showing. A few voices with short tails cover a small part of the display.
+    const auto before = _paintedArea (picture);
+    if (refreshPicture())
+        repaint (before.getUnion (_paintedArea (picture)));
+}
+
+float ZARVeloxenDisplay::_tailLength (const Picture& p) const
+{
+    const auto lengthFactor = std::sqrt (juce::jmax (0.0f, 1.0f - 0.75f * p.damping));
+    return p.feedback * (halfWidth * lengthFactor - 2.0f) + 2.0f;
+}
+
+juce::Rectangle<int> ZARVeloxenDisplay::_paintedArea (const Picture& p) const
+{
+    const auto barHeight = (float) getHeight() / 2.0f - 2.0f * barInset;
+    if (p.dotCount == 0 || barHeight <= 0.0f)
+        return {};
+
+    const auto tailLength = p.feedback > 0.0f ? juce::jmax (0.0f, _tailLength (p)) : 0.0f;
+    juce::Rectangle<float> area;
+    for (size_t j = 0; j < p.dotCount; ++j)
+    {
+        const auto& dot = p.dots[j];
+        const juce::Rectangle<float> bar (dot.x - 1.0f, dot.y, 2.0f + tailLength, barHeight);
+        area = j == 0 ? bar : area.getUnion (bar);
+    }
+    // A pixel more on every side for the edges' antialiasing.
+    return area.getSmallestIntegerContainer().expanded (1).getIntersection (getLocalBounds());
+}
+
+bool ZARVeloxenDisplay::refreshPicture()
+{
+    Picture next;
+    _buildPicture (next);
+    if (next == picture)
+        return false;
+
+    picture = next;
+    return true;
 }
 
 juce::Colour ZARVeloxenDisplay::_rampColour (int mode, float position) const
@@ -94,29 +138,27 @@ juce::Colour ZARVeloxenDisplay::_rampColour (int mode, float position) const
     return first.interpolatedWith (second, position);
 }
 
-bool ZARVeloxenDisplay::_buildDots (int& mode, float& feedbackValue, float& dampingValue, float& voiceWeight)
+void ZARVeloxenDisplay::_buildPicture (Picture& next) const
 {
-    dotCount = 0;
-
     if (node == nullptr || ! node->prepared.load())
-        return false;
+        return;
 
     const auto state = node->getVoiceDisplayState();
     if (state.count == 0)
-        return false;
+        return;
 
     // The three ramps are all there is: any other mode is drawn as the first.
-    mode = (int) node->getState().getProperty (ZARVeloxenNodeProperties::flangerMode, 0);
+    auto mode = (int) node->getState().getProperty (ZARVeloxenNodeProperties::flangerMode, 0);
     if (! juce::isPositiveAndBelow (mode, (int) modeRamps.size()))
         mode = 0;
 
-    feedbackValue = plainOf (feedback);
-    dampingValue = plainOf (damping);
+    const auto feedbackValue = plainOf (feedback);
+    const auto dampingValue = plainOf (damping);
     const auto widthValue = plainOf (width);
     const auto spanValue = plainOf (span);
 
     const auto count = (int) state.count;
-    voiceWeight = 1.0f / std::sqrt ((float) count + 0.5f);
+    const auto voiceWeight = 1.0f / std::sqrt ((float) count + 0.5f);
     const auto rampRange = juce::jmax (std::abs (widthValue), std::abs (spanValue), std::abs (2.0f * state.depth));
     const auto otherSide = 1.0f - std::abs (widthValue);
     const auto w = (float) getWidth();
@@ -125,9 +167,9 @@ bool ZARVeloxenDisplay::_buildDots (int& mode, float& feedbackValue, float& damp
     const auto addDot = [&] (float frequency, float y, float alpha, float rampPosition)
     {
         const auto note = 12.0f * std::log2 (frequency / 440.0f) + 69.0f;
-        if (alpha <= 0.0f || ! std::isfinite (note) || dotCount >= dots.size())
+        if (alpha <= 0.0f || ! std::isfinite (note) || next.dotCount >= next.dots.size())
             return;
-        dots[dotCount++] = { axisMargin + (note + 0.5f) * (w - 2.0f * axisMargin) / 128.0f, y, alpha, rampPosition, note };
+        next.dots[next.dotCount++] = { axisMargin + (note + 0.5f) * (w - 2.0f * axisMargin) / 128.0f, y, alpha, rampPosition, note };
     };
 
     for (int i = 0; i < count; ++i)
@@ -148,45 +190,52 @@ bool ZARVeloxenDisplay::_buildDots (int& mode, float& feedbackValue, float& damp
         addDot (state.rightFrequency[(size_t) i], h / 2.0f + barInset, juce::jlimit (0.0f, 1.0f, rightWeight * level), rampPosition);
     }
 
-    return true;
+    if (next.dotCount == 0)
+        return;
+
+    next.mode = mode;
+    // Damping and the voice weight shape only the tails: without feedback they change nothing on screen.
+    if (feedbackValue > 0.0f)
+    {
+        next.feedback = feedbackValue;
+        next.damping = dampingValue;
+        next.voiceWeight = voiceWeight;
+    }
 }
 
 void ZARVeloxenDisplay::paint (juce::Graphics& g)
 {
-    int mode = 0;
-    float feedbackValue = 0.0f, dampingValue = 0.0f, voiceWeight = 0.0f;
-
-    if (! _buildDots (mode, feedbackValue, dampingValue, voiceWeight))
+    if (picture.dotCount == 0)
         return;
 
     g.saveState();
     g.reduceClipRegion (outline);
 
-    if (feedbackValue > 0.0f)
-        _drawTails (g, mode, feedbackValue, dampingValue, voiceWeight);
+    if (picture.feedback > 0.0f)
+        _drawTails (g);
 
-    _drawBars (g, mode);
+    _drawBars (g);
 
     g.restoreState();
 }
 
-void ZARVeloxenDisplay::_drawTails (juce::Graphics& g, int mode, float feedbackValue, float dampingValue, float voiceWeight)
+void ZARVeloxenDisplay::_drawTails (juce::Graphics& g)
 {
     const auto barHeight = (float) getHeight() / 2.0f - 2.0f * barInset;
-    const auto lengthFactor = std::sqrt (juce::jmax (0.0f, 1.0f - 0.75f * dampingValue));
-    const auto tailLength = feedbackValue * (halfWidth * lengthFactor - 2.0f) + 2.0f;
+    const auto tailLength = _tailLength (picture);
     if (barHeight <= 0.0f || tailLength <= 0.0f)
         return;
 
     auto& gradient = *tailFill.gradient;
-    const auto n = (float) dotCount;
+    const auto n = (float) picture.dotCount;
+    const auto voiceWeight = picture.voiceWeight;
 
-    for (size_t j = 0; j < dotCount; ++j)
+    for (size_t j = 0; j < picture.dotCount; ++j)
     {
-        const auto& dot = dots[j];
-        const auto colour = _rampColour (mode, dot.rampPosition);
+        const auto& dot = picture.dots[j];
+        const auto colour = _rampColour (picture.mode, dot.rampPosition);
         const auto alpha = (voiceWeight / 2.0f - (voiceWeight / 4.0f) * (float) j / n) * dot.alpha
-                           * (1.0f - 0.75f * dampingValue * dot.note / 128.0f);
+                           * (1.0f - 0.75f * picture.damping * dot.note / 128.0f);
         const auto dark = juce::Colour (darker (colour.getRed()), darker (colour.getGreen()), darker (colour.getBlue()), (juce::uint8) 255);
 
         gradient.point1 = { dot.x, dot.y };
@@ -202,18 +251,18 @@ void ZARVeloxenDisplay::_drawTails (juce::Graphics& g, int mode, float feedbackV
     }
 }
 
-void ZARVeloxenDisplay::_drawBars (juce::Graphics& g, int mode)
+void ZARVeloxenDisplay::_drawBars (juce::Graphics& g)
 {
     const auto barHeight = (float) getHeight() / 2.0f - 2.0f * barInset;
     if (barHeight <= 0.0f)
         return;
 
-    for (size_t j = 0; j < dotCount; ++j)
+    for (size_t j = 0; j < picture.dotCount; ++j)
     {
-        const auto& dot = dots[j];
+        const auto& dot = picture.dots[j];
         shape.clear();
         shape.addRoundedRectangle (dot.x - 1.0f, dot.y, 2.0f, barHeight, 2.0f);
-        g.setColour (_rampColour (mode, dot.rampPosition).withAlpha (dot.alpha));
+        g.setColour (_rampColour (picture.mode, dot.rampPosition).withAlpha (dot.alpha));
         g.fillPath (shape);
     }
 }

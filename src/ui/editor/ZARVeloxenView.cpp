@@ -88,6 +88,8 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     keyboard = std::make_unique<ZARVeloxenKeyboard> (processorInterface);
     addAndMakeVisible (*keyboard);
     voiceDisplay = std::make_unique<ZARVeloxenDisplay> (processorInterface);
+    // The voices move with the LFO: the display reads them every frame, and repaints when they moved.
+    voiceDisplay->setCallVBlankCallback (true);
     addAndMakeVisible (*voiceDisplay);
 
     lfoPanel = std::make_unique<ZARCoreEffectLfoPanel> (processorInterface);

@@ -159,12 +159,6 @@ TEST_F (ZARCoreEffectLfoPanelTest, TheScopeKeepsScrollingUnderTheVeil)
     ASSERT_FALSE (scope.isEnabled());
     EXPECT_TRUE (scope.isVBlankCallbackEnabled());
 
-    auto* counter = new RepaintCounter(); // owned by the scope
-    scope.setCachedComponentImage (counter);
-    scope.handleVBlank();
-    EXPECT_GE (counter->count, 1) << "frames still repaint the disabled scope";
-    scope.setCachedComponentImage (nullptr);
-
     // Values the node publishes still move the trace: high values reach the top at the right edge.
     scope.setNodeId (3);
     ZAROfflineRender::prepare (*services.plugin, 44100.0, 256);
@@ -176,6 +170,13 @@ TEST_F (ZARCoreEffectLfoPanelTest, TheScopeKeepsScrollingUnderTheVeil)
         node->getDisplayFifo (0)->push (1.0f);
         node->getDisplayFifo (1)->push (1.0f);
     }
+
+    auto* counter = new RepaintCounter(); // owned by the scope
+    scope.setCachedComponentImage (counter);
+    scope.handleVBlank();
+    EXPECT_GE (counter->count, 1) << "frames still repaint the disabled scope";
+    scope.setCachedComponentImage (nullptr);
+
     const auto image = paintToImage (scope);
     int top = -1;
     for (int y = 0; y < image.getHeight() && top < 0; ++y)

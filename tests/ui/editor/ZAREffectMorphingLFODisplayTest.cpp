@@ -6,11 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace
 {
 constexpr int displayWidth = 159;
 constexpr int displayHeight = 57;
 constexpr int middleColumn = 80;
+
+// A frame drains the FIFOs; the paint then draws what it drained.
+juce::Image paintFrame (ZAREffectMorphingLFODisplay& display)
+{
+    display.onVBlankFrame();
+    return paintToImage (display);
+}
 
 class ZAREffectMorphingLFODisplayTest : public ::testing::Test
 {
@@ -20,7 +30,7 @@ protected:
         display.setNodeId (3);
         display.setSize (displayWidth, displayHeight);
         // The tone's own values scroll through once; the tests then push values of their own.
-        paintToImage (display);
+        paintFrame (display);
         display.setSize (displayWidth + 1, displayHeight);
         display.setSize (displayWidth, displayHeight);
     }
@@ -54,7 +64,7 @@ protected:
 
 TEST_F (ZAREffectMorphingLFODisplayTest, TracesAreFlatOnTheMiddleLineAfterAResize)
 {
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
     for (int column : { 20, middleColumn, 140 })
     {
         SCOPED_TRACE (column);
@@ -70,7 +80,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, TracesAreFlatOnTheMiddleLineAfterAResiz
 TEST_F (ZAREffectMorphingLFODisplayTest, ValuesAtBothEndsLandWhereTheMappingSays)
 {
     push (1.0f, 0.0f, displayWidth);
-    auto image = paintToImage (display);
+    auto image = paintFrame (display);
     // Trace A at y 6, trace B at y 51; a one-pixel line first touches the row above its centre.
     EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (1.0f) - 0.5f, 0.5f);
     // Trace B's line, pink over A's cyan fill.
@@ -78,7 +88,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, ValuesAtBothEndsLandWhereTheMappingSays
     EXPECT_GT (b.getRed(), 0xa0);
 
     push (0.0f, 0.0f, displayWidth);
-    image = paintToImage (display);
+    image = paintFrame (display);
     EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (0.0f) - 0.5f, 0.5f);
 }
 
@@ -86,19 +96,19 @@ TEST_F (ZAREffectMorphingLFODisplayTest, NValuesScrollTheHistoryByNColumns)
 {
     // 0.8 maps to y 15, clear of the rounded corners.
     push (0.8f, 0.8f, 3);
-    auto image = paintToImage (display);
+    auto image = paintFrame (display);
     // Each drawn point is the mean of a column and its left neighbour, and the mitred joint at the foot
     // of the step reaches a column further left: columns two away from the step are clear of it.
     EXPECT_EQ (topOfTrace (image, 157), 14);
     EXPECT_EQ (topOfTrace (image, 152), 28);
 
     push (0.8f, 0.8f, 3);
-    image = paintToImage (display);
+    image = paintFrame (display);
     EXPECT_EQ (topOfTrace (image, 154), 14);
     EXPECT_EQ (topOfTrace (image, 149), 28);
 
     // No values: the history is redrawn unchanged.
-    const auto again = paintToImage (display);
+    const auto again = paintFrame (display);
     EXPECT_EQ (topOfTrace (again, 154), 14);
     EXPECT_EQ (topOfTrace (again, 149), 28);
 }
@@ -108,7 +118,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, EqualFifoContentsPutTraceBExactlyOverTr
     // y = 15.5: the line covers row 15 whole.
     const auto value = 1.0f - 9.5f / 45.0f;
     push (value, value, displayWidth);
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
 
     const auto line = image.getPixelAt (middleColumn, 15);
     // Trace B's pink (0xe69eff) lies over trace A's cyan (0x0dcbe0): no cyan shows.
@@ -124,7 +134,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, MoreValuesThanColumnsKeepTheNewest)
 {
     push (0.0f, 0.0f, 3 * displayWidth);
     push (0.8f, 0.8f, displayWidth);
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
     EXPECT_EQ (topOfTrace (image, middleColumn), 14);
     EXPECT_EQ (fifo (0).getNumReady(), 0);
 }
@@ -135,19 +145,19 @@ TEST_F (ZAREffectMorphingLFODisplayTest, NeitherWidthZeroNorAMissingNodeCrashesO
 
     ZAREffectMorphingLFODisplay neverLaidOut { rig.services };
     neverLaidOut.setNodeId (3);
-    paintToImage (neverLaidOut);
+    paintFrame (neverLaidOut);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     ZAREffectMorphingLFODisplay zeroWidth { rig.services };
     zeroWidth.setNodeId (3);
     zeroWidth.setSize (0, displayHeight);
-    paintToImage (zeroWidth);
+    paintFrame (zeroWidth);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     ZAREffectMorphingLFODisplay noNode { rig.services };
     noNode.setNodeId (42);
     noNode.setSize (displayWidth, displayHeight);
-    const auto image = paintToImage (noNode);
+    const auto image = paintFrame (noNode);
     EXPECT_EQ (topOfTrace (image, middleColumn), 28);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
@@ -155,11 +165,53 @@ TEST_F (ZAREffectMorphingLFODisplayTest, NeitherWidthZeroNorAMissingNodeCrashesO
     ZAREffectMorphingLFODisplay noServices { &noGraph };
     noServices.setNodeId (3);
     noServices.setSize (displayWidth, displayHeight);
-    paintToImage (noServices);
+    paintFrame (noServices);
+    EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     // Once laid out, the waiting values arrive.
     neverLaidOut.setSize (displayWidth, displayHeight);
-    paintToImage (neverLaidOut);
+    paintFrame (neverLaidOut);
     EXPECT_EQ (fifo (0).getNumReady(), 0);
+}
+TEST_F (ZAREffectMorphingLFODisplayTest, RepaintsOnlyOnFramesThatChangeThePicture)
+{
+    auto* counter = new RepaintCounter();
+    display.setCachedComponentImage (counter);
+    display.setVisible (true);
+    counter->count = 0;
+
+    const std::vector<std::tuple<const char*, float, float, int, int>> frames {
+        // what arrives, value A, value B, how many, repaints expected
+        { "nothing: the host stopped", 0.5f, 0.5f, 0, 0 },
+        { "the middle line on a flat history: zero depth", 0.5f, 0.5f, 4, 0 },
+        { "a step in trace A", 0.8f, 0.5f, 1, 1 },
+        { "the step scrolls on, though the value repeats", 0.8f, 0.5f, 1, 1 },
+        { "a step in trace B only", 0.8f, 0.2f, 1, 1 },
+        { "nothing", 0.8f, 0.2f, 0, 0 },
+        { "a whole width of one value", 0.3f, 0.3f, displayWidth, 1 },
+        { "the same value again: the picture is unchanged", 0.3f, 0.3f, 7, 0 },
+    };
+    for (const auto& [name, a, b, count, repaints] : frames)
+    {
+        SCOPED_TRACE (name);
+        const auto before = counter->count;
+        push (a, b, count);
+        display.onVBlankFrame();
+        EXPECT_EQ (counter->count, before + repaints);
+        EXPECT_EQ (fifo (0).getNumReady(), 0);
+    }
+}
+
+// A paint asked for between frames (a neighbour's repaint over part of the scope) neither drains nor
+// scrolls: it draws the picture of the last frame.
+TEST_F (ZAREffectMorphingLFODisplayTest, APaintBetweenFramesNeitherDrainsNorScrolls)
+{
+    push (0.8f, 0.8f, 3);
+    const auto framed = paintFrame (display);
+    push (0.8f, 0.8f, 3);
+    const auto between = paintToImage (display);
+    EXPECT_EQ (fifo (0).getNumReady(), 3);
+    EXPECT_EQ (topOfTrace (between, 152), topOfTrace (framed, 152));
+    EXPECT_EQ (topOfTrace (between, 152), 28);
 }
 } // namespace

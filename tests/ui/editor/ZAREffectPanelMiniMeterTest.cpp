@@ -161,6 +161,32 @@ TEST_F (ZAREffectPanelMiniMeterTest, RepaintsOnlyWhenALevelMoved)
     EXPECT_EQ (counter->count, settled + 1);
 }
 
+// A steady signal keeps the ballistics creeping toward their target for many frames; the bars change only
+// when a whole row fills or empties, and only those frames repaint.
+TEST_F (ZAREffectPanelMiniMeterTest, LevelMovesSmallerThanARowDoNotRepaint)
+{
+    auto* counter = new RepaintCounter();
+    input.setCachedComponentImage (counter);
+    setPeaks (0.5f);
+    frames (framesFor (0.2));
+
+    int levelMoves = 0;
+    const auto before = counter->count;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        const auto level = input.getLevelSource().leftLevelDb;
+        frames (1);
+        levelMoves += input.getLevelSource().leftLevelDb != level ? 1 : 0;
+    }
+    EXPECT_GT (levelMoves, 0) << "the level still creeps";
+    EXPECT_EQ (counter->count, before) << "a 20-row bar within a row of its target";
+
+    // A drop of a few decibels empties rows: one repaint.
+    setPeaks (0.2f);
+    frames (1);
+    EXPECT_EQ (counter->count, before + 1);
+}
+
 TEST_F (ZAREffectPanelMiniMeterTest, AHiddenMeterResetsAndComesBackEmpty)
 {
     setPeaks (0.5f);

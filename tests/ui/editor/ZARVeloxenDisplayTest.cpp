@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,6 +25,13 @@ float axisX (float frequency)
 {
     const auto note = 12.0f * std::log2 (frequency / 440.0f) + 69.0f;
     return 7.0f + (note + 0.5f) * (float) (displayWidth - 14) / 128.0f;
+}
+
+// A frame's picture: the sources read as a frame reads them, then painted.
+juce::Image paintFrame (ZARVeloxenDisplay& display)
+{
+    display.refreshPicture();
+    return paintToImage (display);
 }
 
 // The pixel column a two-pixel bar centred on x covers whole.
@@ -75,7 +85,7 @@ protected:
 TEST_F (ZARVeloxenDisplayTest, BarsStandOnTheNoteAxisInBothHalves)
 {
     publish ({ { 440.0f, 880.0f }, { 110.0f, 3520.0f }, { 1000.0f, 62.5f } });
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
 
     for (const auto& [left, right] : { std::pair { 440.0f, 880.0f }, { 110.0f, 3520.0f }, { 1000.0f, 62.5f } })
     {
@@ -105,7 +115,7 @@ TEST_F (ZARVeloxenDisplayTest, TheEnginesOwnVoicesAreDrawnWhereTheirFrequenciesS
     const auto state = rig.node->getVoiceDisplayState();
     ASSERT_EQ (state.count, 3u);
 
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
     for (size_t i = 0; i < state.count; ++i)
     {
         EXPECT_GT (image.getPixelAt (barColumn (axisX (state.leftFrequency[i])), upperRow).getAlpha(), 0) << i;
@@ -127,7 +137,7 @@ TEST_F (ZARVeloxenDisplayTest, WidthDecidesWhichHalvesShow)
         SCOPED_TRACE (c.width);
         setPlain (Slot::widthSlot, c.width);
         publish ({ { f0, f0 }, { f1, f1 } });
-        const auto image = paintToImage (display);
+        const auto image = paintFrame (display);
         const auto shows = [&] (float f, int row)
         { return image.getPixelAt (barColumn (axisX (f)), row).getAlpha() > 0; };
         EXPECT_EQ (shows (f0, upperRow), c.voice0Upper);
@@ -139,7 +149,7 @@ TEST_F (ZARVeloxenDisplayTest, WidthDecidesWhichHalvesShow)
     // A centre voice (an odd count's voice 0) shows both halves at any width.
     setPlain (Slot::widthSlot, 1.0f);
     publish ({ { f0, f0 } });
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
     EXPECT_EQ (image.getPixelAt (barColumn (axisX (f0)), upperRow).getAlpha(), 255);
     EXPECT_EQ (image.getPixelAt (barColumn (axisX (f0)), lowerRow).getAlpha(), 255);
 }
@@ -154,11 +164,11 @@ TEST_F (ZARVeloxenDisplayTest, TailsFollowFeedbackAndDamping)
     { return image.getPixelAt ((int) std::floor (x + distance), upperRow).getAlpha(); };
 
     // Feedback 0: bars only.
-    EXPECT_EQ (tailAlphaAt (paintToImage (display), 10.0f), 0);
+    EXPECT_EQ (tailAlphaAt (paintFrame (display), 10.0f), 0);
 
     // Feedback 1, damping 0: 228.5 pixels; one voice starts at k/2 = 1/(2 sqrt 1.5) of its bar.
     setPlain (Slot::feedbackSlot, 1.0f);
-    auto image = paintToImage (display);
+    auto image = paintFrame (display);
     const auto start = 1.0f / (2.0f * std::sqrt (1.5f));
     const auto column = (float) std::floor (x) + 3.0f;
     const auto t = (column + 0.5f - x) / 228.5f;
@@ -170,7 +180,7 @@ TEST_F (ZARVeloxenDisplayTest, TailsFollowFeedbackAndDamping)
 
     // Damping 1 halves the length (L = 0.5): 114.25 pixels.
     setPlain (Slot::dampingSlot, 1.0f);
-    image = paintToImage (display);
+    image = paintFrame (display);
     EXPECT_GT (tailAlphaAt (image, 100.0f), 0);
     EXPECT_EQ (tailAlphaAt (image, 118.0f), 0);
 }
@@ -184,9 +194,9 @@ TEST_F (ZARVeloxenDisplayTest, DampingFadesTheTailsOfHighNotes)
     const auto x = axisX (f);
     const auto column = (int) std::floor (x) + 3;
 
-    const auto undamped = (float) paintToImage (display).getPixelAt (column, upperRow).getAlpha();
+    const auto undamped = (float) paintFrame (display).getPixelAt (column, upperRow).getAlpha();
     setPlain (Slot::dampingSlot, 1.0f);
-    const auto damped = (float) paintToImage (display).getPixelAt (column, upperRow).getAlpha();
+    const auto damped = (float) paintFrame (display).getPixelAt (column, upperRow).getAlpha();
 
     // The shorter tail also fades faster along its length: take both into account.
     const auto along = [&] (float length)
@@ -211,7 +221,7 @@ TEST_F (ZARVeloxenDisplayTest, RampColoursFollowTheModeAndNeverReadPastTheThreeR
     {
         SCOPED_TRACE (c.mode);
         rig.node->getState().setProperty (ZARVeloxenNodeProperties::flangerMode, c.mode, nullptr);
-        const auto image = paintToImage (display);
+        const auto image = paintFrame (display);
         const auto first = juce::Colour (c.first), second = juce::Colour (c.second);
         EXPECT_TRUE (coloursClose (image.getPixelAt (barColumn (axisX (f0)), upperRow), first));
         EXPECT_TRUE (coloursClose (image.getPixelAt (barColumn (axisX (f1)), upperRow), first.interpolatedWith (second, 0.5f)));
@@ -221,7 +231,7 @@ TEST_F (ZARVeloxenDisplayTest, RampColoursFollowTheModeAndNeverReadPastTheThreeR
     // Width, span and depth all 0: every voice in the ramp's first colour.
     rig.node->getState().setProperty (ZARVeloxenNodeProperties::flangerMode, 0, nullptr);
     setPlain (Slot::voiceSpreadSlot, 0.0f);
-    const auto image = paintToImage (display);
+    const auto image = paintFrame (display);
     for (auto f : { f0, f1, f2 })
         EXPECT_TRUE (coloursClose (image.getPixelAt (barColumn (axisX (f)), upperRow), juce::Colour (0xff8d7aff))) << f;
 }
@@ -229,19 +239,19 @@ TEST_F (ZARVeloxenDisplayTest, RampColoursFollowTheModeAndNeverReadPastTheThreeR
 TEST_F (ZARVeloxenDisplayTest, DrawsNothingWithoutANodePreparedNodeOrSoundingVoice)
 {
     publish ({ { 440.0f, 440.0f } });
-    ASSERT_FALSE (isBlank (paintToImage (display)));
+    ASSERT_FALSE (isBlank (paintFrame (display)));
 
     ZARVeloxenDisplay unattached { rig.services };
     unattached.setSize (displayWidth, displayHeight);
-    EXPECT_TRUE (isBlank (paintToImage (unattached)));
+    EXPECT_TRUE (isBlank (paintFrame (unattached)));
 
     publish ({});
-    EXPECT_TRUE (isBlank (paintToImage (display)));
+    EXPECT_TRUE (isBlank (paintFrame (display)));
 
     publish ({ { 440.0f, 440.0f } });
     rig.node->releaseResources();
     ASSERT_FALSE (rig.node->prepared.load());
-    EXPECT_TRUE (isBlank (paintToImage (display)));
+    EXPECT_TRUE (isBlank (paintFrame (display)));
 }
 
 TEST_F (ZARVeloxenDisplayTest, SilentOrNonsenseVoicesDrawNothing)
@@ -252,7 +262,7 @@ TEST_F (ZARVeloxenDisplayTest, SilentOrNonsenseVoicesDrawNothing)
     state.rightFrequency = { -5.0f, 440.0f };
     state.level = { 1.0f, 0.0f };
     rig.node->publishVoiceDisplayState (state);
-    EXPECT_TRUE (isBlank (paintToImage (display)));
+    EXPECT_TRUE (isBlank (paintFrame (display)));
 }
 
 TEST_F (ZARVeloxenDisplayTest, PaintAllocatesNothingOfItsOwn)
@@ -264,6 +274,7 @@ TEST_F (ZARVeloxenDisplayTest, PaintAllocatesNothingOfItsOwn)
 
     NullGraphicsContext context;
     juce::Graphics g (context);
+    display.refreshPicture();
     display.paint (g);
     const auto firstPaths = context.paths;
     // Eight voices with both halves shown: sixteen tails and sixteen bars.
@@ -275,7 +286,7 @@ TEST_F (ZARVeloxenDisplayTest, PaintAllocatesNothingOfItsOwn)
     EXPECT_EQ (context.paths, 2 * firstPaths);
 }
 
-TEST_F (ZARVeloxenDisplayTest, RepaintsEveryFrameOnlyWhileShowing)
+TEST_F (ZARVeloxenDisplayTest, RepaintsOnlyOnFramesThatChangeThePictureAndOnlyWhileShowing)
 {
     auto* counter = new RepaintCounter();
     display.setCachedComponentImage (counter);
@@ -283,13 +294,128 @@ TEST_F (ZARVeloxenDisplayTest, RepaintsEveryFrameOnlyWhileShowing)
     bool showing = false;
     display.setShowingCheck ([&]
                              { return showing; });
+    setPlain (Slot::feedbackSlot, 0.5f);
+    publish ({ { 220.0f, 230.0f }, { 440.0f, 450.0f } });
     counter->count = 0;
 
     display.onVBlankFrame();
-    EXPECT_EQ (counter->count, 0);
+    EXPECT_EQ (counter->count, 0) << "hidden";
     showing = true;
     display.onVBlankFrame();
+    EXPECT_EQ (counter->count, 1) << "the first frame shown";
+
+    // The same voices and settings, published again by later blocks: the picture on screen stays right.
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        publish ({ { 220.0f, 230.0f }, { 440.0f, 450.0f } });
+        display.onVBlankFrame();
+    }
+    EXPECT_EQ (counter->count, 1) << "steady voices";
+
+    // Each source of the picture, changed on its own, asks for one repaint.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes {
+        { "a pitch", [&]
+          { publish ({ { 220.0f, 231.0f }, { 440.0f, 450.0f } }); } },
+        { "the depth (the ramp's range)", [&]
+          { publish ({ { 220.0f, 231.0f }, { 440.0f, 450.0f } }, 0.25f); } },
+        { "feedback", [&]
+          { setPlain (Slot::feedbackSlot, 0.6f); } },
+        { "damping", [&]
+          { setPlain (Slot::dampingSlot, 0.4f); } },
+        { "width", [&]
+          { setPlain (Slot::widthSlot, 0.5f); } },
+        { "the flanger mode", [&]
+          { rig.node->getState().setProperty (ZARVeloxenNodeProperties::flangerMode, 2, nullptr); } },
+        { "a voice fewer", [&]
+          { publish ({ { 220.0f, 231.0f } }, 0.25f); } },
+    };
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE (name);
+        const auto before = counter->count;
+        change();
+        display.onVBlankFrame();
+        display.onVBlankFrame();
+        EXPECT_EQ (counter->count, before + 1);
+    }
+
+    // Without feedback there are no tails, so damping no longer shows.
+    setPlain (Slot::feedbackSlot, 0.0f);
     display.onVBlankFrame();
-    EXPECT_EQ (counter->count, 2);
+    const auto withoutTails = counter->count;
+    setPlain (Slot::dampingSlot, 0.9f);
+    display.onVBlankFrame();
+    EXPECT_EQ (counter->count, withoutTails);
+}
+
+// Records where a component asks to be repainted.
+class RepaintAreas : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.push_back ({ 0, 0, displayWidth, displayHeight });
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    std::vector<juce::Rectangle<int>> areas;
+};
+
+// A frame repaints only where the last picture or the new one puts paint: the bars and tails that
+// moved, not the empty rest of the display.
+TEST_F (ZARVeloxenDisplayTest, AFrameRepaintsWhereTheOldAndTheNewBarsAndTailsLie)
+{
+    auto* recorder = new RepaintAreas();
+    display.setCachedComponentImage (recorder);
+    display.setVisible (true);
+    display.setShowingCheck ([]
+                             { return true; });
+    setPlain (Slot::feedbackSlot, 0.2f);
+    publish ({ { 220.0f, 220.0f } });
+    display.onVBlankFrame();
+    recorder->areas.clear();
+
+    publish ({ { 233.0f, 233.0f } });
+    display.onVBlankFrame();
+    ASSERT_EQ (recorder->areas.size(), 1u);
+    const auto area = recorder->areas.front();
+
+    // Tails of 0.2 x (228.5 - 2) + 2 = 47.3 pixels from each bar, both halves.
+    const auto tail = 0.2f * (228.5f - 2.0f) + 2.0f;
+    for (const auto frequency : { 220.0f, 233.0f })
+    {
+        SCOPED_TRACE (frequency);
+        const auto x = axisX (frequency);
+        EXPECT_TRUE (area.contains (juce::Rectangle<float> (x - 1.0f, 7.0f, 2.0f + tail, 126.0f).getSmallestIntegerContainer()));
+    }
+    EXPECT_LT (area.getWidth(), displayWidth / 4) << area.toString();
+
+    // What the frame painted there is the whole new picture: the old bar is gone, the new one drawn.
+    const auto image = paintToImage (display);
+    EXPECT_EQ (image.getPixelAt (barColumn (axisX (220.0f)) - 2, upperRow).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (barColumn (axisX (233.0f)), upperRow).getAlpha(), 0);
+}
+
+// A repaint that covers only part of the display, asked for by a neighbour, draws the picture of the last
+// frame: the rest of the display on screen still matches it.
+TEST_F (ZARVeloxenDisplayTest, APaintBetweenFramesDrawsTheLastFramesPicture)
+{
+    publish ({ { 440.0f, 440.0f } });
+    const auto framed = paintFrame (display);
+
+    publish ({ { 220.0f, 220.0f } });
+    const auto between = paintToImage (display);
+    EXPECT_EQ (between.getPixelAt (barColumn (axisX (440.0f)), upperRow), framed.getPixelAt (barColumn (axisX (440.0f)), upperRow));
+    EXPECT_EQ (between.getPixelAt (barColumn (axisX (220.0f)), upperRow).getAlpha(), 0);
+
+    const auto next = paintFrame (display);
+    EXPECT_GT (next.getPixelAt (barColumn (axisX (220.0f)), upperRow).getAlpha(), 0);
 }
 } // namespace

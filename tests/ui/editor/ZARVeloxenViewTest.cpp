@@ -858,6 +858,7 @@ TEST_F (ZARVeloxenViewEditorTest, TheRenderingDimsTheScaleAreaAndTheBypassedLfoC
     EXPECT_TRUE (coloursClose (veiled.getPixelAt (scaleArea.x, scaleArea.y), blend (clear.getPixelAt (scaleArea.x, scaleArea.y), ZARVeloxenView::scaleVeilColour), 3));
     EXPECT_TRUE (coloursClose (veiled.getPixelAt (lfoColumn.x, lfoColumn.y), blend (clear.getPixelAt (lfoColumn.x, lfoColumn.y), ZARCoreEffectLfoPanel::veilColour), 3));
     EXPECT_TRUE (view().getLfoPanel().getLfoDisplay().isVBlankCallbackEnabled()) << "the scope keeps scrolling under the veil";
+    EXPECT_TRUE (view().getVoiceDisplay().isVBlankCallbackEnabled()) << "the voices follow the LFO frame by frame";
 }
 
 TEST_F (ZARVeloxenViewEditorTest, TheBoundValuesShowAsTexts)

@@ -97,6 +97,8 @@ void ZARProcessorManagers::stopBackgroundWork()
     {
         threadPoolManager->stopTimerAndWait();
         threadPoolManager->removeAllJobs();
+        // Nothing below may go while a job still uses it.
+        threadPoolManager->waitForRunningJobs();
     }
     if (requestManager != nullptr)
         requestManager->stopTimerAndWait();

@@ -5,8 +5,16 @@ juce::String ZARChangelogWriter::withCrLf (const juce::String& text)
     return text.replace ("\r\n", "\n").replace ("\r", "\n").replace ("\n", "\r\n");
 }
 
+bool ZARChangelogWriter::isWithinLimit (const juce::String& text)
+{
+    return text.getNumBytesAsUTF8() <= maxBytes;
+}
+
 bool ZARChangelogWriter::write (const juce::File& target, const juce::String& text)
 {
+    if (! isWithinLimit (text))
+        return false;
+
     juce::TemporaryFile temporary (target);
     {
         juce::FileOutputStream out (temporary.getFile());

@@ -26,7 +26,14 @@ juce::ThreadPoolJob::JobStatus ZARCheckForUpdateJob::runJob()
     if (! response.hasCode200())
         return jobHasFinished;
 
-    if (const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String())); answer && answer->version)
+    const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String()));
+    if (answer && answer->refusal)
+    {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update check refused a " + *answer->refusal);
+        return jobHasFinished;
+    }
+
+    if (answer && answer->version)
         _checkAnswer (*answer);
 
     return jobHasFinished;
@@ -53,6 +60,13 @@ void ZARCheckForUpdateJob::_checkAnswer (const ZARUpdateAnswer& answer)
 
     if (! isVersionLower (ZARUpdateSettings::productVersion, version, false))
         return;
+
+    // Refused before anything is made for it on disk.
+    if (answer.changelog && ! ZARChangelogWriter::isWithinLimit (*answer.changelog))
+    {
+        processor->log().setLevel (3).appendText ("Update check refused a changelog of " + juce::String ((juce::int64) answer.changelog->getNumBytesAsUTF8()) + " bytes");
+        return;
+    }
 
     const auto versionFolder = ZARFolders::getUpdatesFolder().getChildFile (version);
     versionFolder.createDirectory();

@@ -29,6 +29,13 @@ juce::ThreadPoolJob::JobStatus ZARDownloadUpdateJob::runJob()
     }
 
     const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String()));
+    if (answer && answer->refusal)
+    {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download refused a " + *answer->refusal);
+        _onDownloadFailed();
+        return jobHasFinished;
+    }
+
     if (! answer || ! answer->version || ! answer->downloadUrl)
     {
         _onDownloadFailed();
@@ -39,6 +46,14 @@ juce::ThreadPoolJob::JobStatus ZARDownloadUpdateJob::runJob()
     if (! isPlainVersion (*answer->version))
     {
         getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a malformed version: " + answer->version->quoted());
+        _onDownloadFailed();
+        return jobHasFinished;
+    }
+
+    // The server may name an older version than the one running: nothing of it is fetched or offered.
+    if (! isVersionLower (ZARUpdateSettings::productVersion, *answer->version, false))
+    {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a version that is not newer than " + juce::String (ZARUpdateSettings::productVersion) + ": " + *answer->version);
         _onDownloadFailed();
         return jobHasFinished;
     }

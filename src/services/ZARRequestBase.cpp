@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int traceLevel = 0, debugLevel = 1, infoLevel = 2, warnLevel = 3;
+constexpr int traceLevel = 0, debugLevel = 1, infoLevel = 2, warnLevel = 3, errorLevel = 4;
 constexpr int prefixNameWidth = 22;
 
 ZARRequestResponse networkFailure() { return { ZARRequestStatus::NetworkFailure, std::nullopt }; }
@@ -88,24 +88,45 @@ ZARRequestResponse ZARRequestBase::perform()
     ZARRequestResponse result;
     const auto startTicks = juce::Time::getHighResolutionTicks();
 
-    switch (requestType.value_or ((int) ZARRequestType::WebRequest))
+    // No failure leaves as an exception: whatever is thrown on the way becomes an Unknown response.
+    try
     {
-        case (int) ZARRequestType::WebRequest:
-            result = _performWebRequest();
-            break;
-        case (int) ZARRequestType::DownloadToFile:
-            result = _performDownload();
-            break;
-        case (int) ZARRequestType::Custom:
-            result = performCustomRequest();
-            break;
-        default:
-            break;
+        switch (requestType.value_or ((int) ZARRequestType::WebRequest))
+        {
+            case (int) ZARRequestType::WebRequest:
+                result = _performWebRequest();
+                break;
+            case (int) ZARRequestType::DownloadToFile:
+                result = _performDownload();
+                break;
+            case (int) ZARRequestType::Custom:
+                result = performCustomRequest();
+                break;
+            default:
+                break;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        result = {};
+        processor->log().setLevel (errorLevel).appendText (_getLogPrefix() + "failed: " + juce::String (e.what()).substring (0, 200));
+    }
+    catch (...)
+    {
+        result = {};
+        processor->log().setLevel (errorLevel).appendText (_getLogPrefix() + "failed with an unknown exception");
     }
 
-    _logProcessingTime (startTicks);
-    _handleResponse (result);
-    processor->log().setLevel (debugLevel).appendText (_getLogPrefix() + "finished");
+    try
+    {
+        _logProcessingTime (startTicks);
+        _handleResponse (result);
+        processor->log().setLevel (debugLevel).appendText (_getLogPrefix() + "finished");
+    }
+    catch (...)
+    {
+        state = 2;
+    }
     return result;
 }
 
@@ -156,28 +177,73 @@ ZARRequestResponse ZARRequestBase::_attemptWebExchange()
     if (endpoint.isEmpty())
         return networkFailure();
 
-    auto lines = headers;
+    ZARHttpTransfer::Options options;
+    options.address = _buildUrl().toString (true);
+    options.command = isPost ? "POST" : "GET";
+    if (postBody.isNotEmpty())
+        options.body.append (postBody.toRawUTF8(), postBody.getNumBytesAsUTF8());
+    options.headerLines = headers;
     if (extraHeader.isNotEmpty())
-        lines.add (extraHeader);
+        options.headerLines.add (extraHeader);
     if (contentType.isNotEmpty())
-        lines.add ("Content-Type: " + contentType);
+        options.headerLines.add ("Content-Type: " + contentType);
+    options.connectionTimeoutMs = webLimits.connectionTimeoutMs;
+    options.deadlineMs = webLimits.deadlineMs;
+    options.stallLimitMs = webLimits.stallLimitMs;
+    options.maxBytes = webLimits.maxBytes;
+    options.maxRedirects = maxWebRedirects;
 
-    // The command is set even for a GET: the framework would otherwise turn any request with a body into a POST.
-    juce::WebInputStream stream (_buildUrl(), false);
-    stream.withExtraHeaders (lines.joinIntoString ("\r\n"))
-        .withConnectionTimeout (webTimeoutMs)
-        .withNumRedirectsToFollow (maxWebRedirects)
-        .withCustomRequestCommand (isPost ? "POST" : "GET");
+    // Grows with what arrives, never with what a header announces.
+    juce::MemoryOutputStream body;
+    const auto result = ZARHttpTransfer::perform (options, [&body] (const void* data, size_t numBytes)
+                                                  { return body.write (data, numBytes); });
 
-    // Reading connects; the status code is known only afterwards.
-    const auto body = stream.readEntireStreamAsString();
-    const auto code = stream.getStatusCode();
-
-    // An exchange that broke off (no answer, a cut body, too many redirects) has no trustworthy answer.
-    if (stream.isError() || code <= 0)
+    if (result.outcome != ZARHttpTransfer::Outcome::answered)
+        return _unanswered (result, webLimits);
+    if (result.statusCode <= 0)
         return networkFailure();
 
-    return { code == 200 ? ZARRequestStatus::Success : ZARRequestStatus::BadStatus, code, body };
+    return { result.statusCode == 200 ? ZARRequestStatus::Success : ZARRequestStatus::BadStatus, result.statusCode, body.toString() };
+}
+
+ZARRequestResponse ZARRequestBase::_unanswered (const ZARHttpTransfer::Result& result, const Limits& limits)
+{
+    using Outcome = ZARHttpTransfer::Outcome;
+    const auto unknown = ZARRequestResponse { ZARRequestStatus::Unknown, std::nullopt };
+    auto warn = [this] (const juce::String& text)
+    { processor->log().setLevel (warnLevel).appendText (_getLogPrefix() + text); };
+
+    switch (result.outcome)
+    {
+        case Outcome::stopped:
+            return { ZARRequestStatus::EarlyTermination, std::nullopt };
+        case Outcome::refusedScheme:
+            warn ("refused an address that is not http or https: " + result.detail);
+            return unknown;
+        case Outcome::refusedRedirect:
+            warn ("refused a redirect to an address that is not http or https: " + result.detail);
+            return unknown;
+        case Outcome::tooLarge:
+            warn ("refused an answer larger than " + juce::String (limits.maxBytes) + " bytes");
+            return unknown;
+        case Outcome::timedOut:
+            warn ("gave up: no complete answer within " + juce::String (limits.deadlineMs) + " ms");
+            return networkFailure();
+        case Outcome::stalled:
+            warn ("gave up: nothing received for " + juce::String (limits.stallLimitMs) + " ms");
+            return networkFailure();
+        case Outcome::sinkFailed:
+            return { ZARRequestStatus::FileFailure, std::nullopt };
+        case Outcome::answered:
+        case Outcome::failed:
+            break;
+    }
+    return networkFailure();
+}
+
+ZARRequestResponse ZARRequestBase::_refuseAddress()
+{
+    return _unanswered ({ ZARHttpTransfer::Outcome::refusedScheme, 0, ZARHttpTransfer::describeScheme (endpoint) }, downloadLimits);
 }
 
 ZARRequestResponse ZARRequestBase::_performDownload()
@@ -186,6 +252,10 @@ ZARRequestResponse ZARRequestBase::_performDownload()
     {
         if (isStopRequested())
             return { ZARRequestStatus::EarlyTermination, std::nullopt };
+
+        // Refused before anything on disk is touched.
+        if (endpoint.isNotEmpty() && ! ZARHttpTransfer::isWebAddress (endpoint))
+            return _refuseAddress();
 
         const auto folder = targetFile.getParentDirectory();
         if (! folder.isDirectory())
@@ -212,12 +282,10 @@ ZARRequestResponse ZARRequestBase::_performDownload()
     }
 }
 
-// One attempt: our own loop rather than the framework's download task, so that it has a connection
-// time-out, an overall limit, and sees a stop request between reads. No header lines of ours are sent.
+// One attempt, streamed to the temporary file piece by piece. No header lines of ours are sent.
 ZARRequestResponse ZARRequestBase::_downloadInto (const juce::File& temporaryFile)
 {
     const auto fileFailure = ZARRequestResponse { ZARRequestStatus::FileFailure, std::nullopt };
-    const auto stopped = ZARRequestResponse { ZARRequestStatus::EarlyTermination, std::nullopt };
 
     auto out = temporaryFile.createOutputStream();
     if (out == nullptr || ! out->openedOk())
@@ -226,48 +294,25 @@ ZARRequestResponse ZARRequestBase::_downloadInto (const juce::File& temporaryFil
     if (endpoint.isEmpty())
         return networkFailure();
 
-    juce::WebInputStream stream (_buildUrl(), false);
-    stream.withConnectionTimeout (downloadLimits.connectionTimeoutMs)
-        .withNumRedirectsToFollow (maxDownloadRedirects)
-        .withCustomRequestCommand (isPost ? "POST" : "GET");
+    ZARHttpTransfer::Options options;
+    options.address = _buildUrl().toString (true);
+    options.command = isPost ? "POST" : "GET";
+    if (postBody.isNotEmpty())
+        options.body.append (postBody.toRawUTF8(), postBody.getNumBytesAsUTF8());
+    options.connectionTimeoutMs = downloadLimits.connectionTimeoutMs;
+    options.deadlineMs = downloadLimits.deadlineMs;
+    options.stallLimitMs = downloadLimits.stallLimitMs;
+    options.maxBytes = downloadLimits.maxBytes;
+    options.maxRedirects = maxDownloadRedirects;
 
-    const auto connected = stream.connect (nullptr);
-    if (isStopRequested())
-        return stopped;
-    if (! connected)
-        return networkFailure();
+    const auto result = ZARHttpTransfer::perform (options, [&out] (const void* data, size_t numBytes)
+                                                  { return out->write (data, numBytes); });
 
-    const auto code = stream.getStatusCode();
-    if (code != 200)
-        return code > 0 ? ZARRequestResponse { ZARRequestStatus::BadStatus, code } : networkFailure();
+    if (result.outcome != ZARHttpTransfer::Outcome::answered)
+        return _unanswered (result, downloadLimits);
 
-    // A read returns once its buffer is full or the transfer ends; the framework's low-speed guard
-    // (set with the connection time-out) ends a transfer that has stopped sending altogether.
-    juce::HeapBlock<char> buffer (downloadBufferBytes);
-    const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    juce::int64 received = 0;
-
-    while (! stream.isExhausted())
-    {
-        if (isStopRequested())
-            return stopped;
-        if (juce::Time::getMillisecondCounterHiRes() - startMs > downloadLimits.transferLimitMs)
-            return networkFailure();
-
-        const auto numRead = stream.read (buffer.get(), downloadBufferBytes);
-        if (numRead <= 0)
-            break;
-        if (! out->write (buffer.get(), (size_t) numRead))
-            return fileFailure;
-        received += numRead;
-    }
-
-    if (isStopRequested())
-        return stopped;
-
-    const auto expected = stream.getTotalLength();
-    if (stream.isError() || (expected >= 0 && received != expected))
-        return networkFailure();
+    if (result.statusCode != 200)
+        return result.statusCode > 0 ? ZARRequestResponse { ZARRequestStatus::BadStatus, result.statusCode } : networkFailure();
 
     out->flush();
     if (out->getStatus().failed())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZARProcessorAccess.h"
+#include "services/ZARHttpTransfer.h"
 #include "services/ZARRequestResponse.h"
 #include "services/ZARRequestType.h"
 #include "services/ZARThreadPoolJobBase.h"
@@ -52,21 +53,31 @@ public:
     bool affectsNetworkState = true;
     bool suppressNetworkIssue = false;
 
-    // How long a download may take. Tests shorten them; nothing else changes them.
-    struct DownloadLimits
+    // How long an exchange may take and how much it may bring. Tests shorten them; nothing else changes them.
+    struct Limits
     {
         int connectionTimeoutMs;
-        // A transfer that trickles on for longer than this is treated as stalled.
-        int transferLimitMs;
+        int deadlineMs;       // the whole exchange, redirects and body included
+        int stallLimitMs;     // nothing received for this long ends it; 0 leaves it to the deadline
+        juce::int64 maxBytes; // a body declared or received past this is refused
     };
-    DownloadLimits downloadLimits { downloadConnectionTimeoutMs, downloadTransferLimitMs };
+    Limits webLimits { webTimeoutMs, webDeadlineMs, 0, maxWebAnswerBytes };
+    Limits downloadLimits { downloadConnectionTimeoutMs, downloadDeadlineMs, downloadStallLimitMs, maxDownloadBytes };
 
     static constexpr int webTimeoutMs = 5000;
+    // Three times the connect time-out: a real answer is a few kilobytes and arrives well within it.
+    static constexpr int webDeadlineMs = 15000;
+    // A real answer is a few kilobytes of JSON; a megabyte is far above any of them and bounds the memory.
+    static constexpr juce::int64 maxWebAnswerBytes = 1 << 20;
     static constexpr int maxWebRedirects = 3;
     static constexpr int downloadConnectionTimeoutMs = 30000;
-    static constexpr int downloadTransferLimitMs = 30 * 60 * 1000;
+    // An installer of the largest size at about 300 KB/s still arrives; a trickle slower than that gives up.
+    static constexpr int downloadDeadlineMs = 30 * 60 * 1000;
+    // A server that stops sending is given up on after as long as a connect may take.
+    static constexpr int downloadStallLimitMs = 30000;
+    // Installers are tens of megabytes; this leaves room to grow and still bounds the disk an answer can fill.
+    static constexpr juce::int64 maxDownloadBytes = juce::int64 (512) << 20;
     static constexpr int maxDownloadRedirects = 5;
-    static constexpr int downloadBufferBytes = 32768;
 
     // True when the pool job running on this thread was asked to stop; no pool job means no stop signal.
     static bool isStopRequested();
@@ -80,6 +91,9 @@ private:
     ZARRequestResponse _attemptWebExchange();
     ZARRequestResponse _performDownload();
     ZARRequestResponse _downloadInto (const juce::File& temporaryFile);
+    // Maps what the transfer ended with to a response, with a line for what the server did wrong.
+    ZARRequestResponse _unanswered (const ZARHttpTransfer::Result& result, const Limits& limits);
+    ZARRequestResponse _refuseAddress();
     juce::URL _buildUrl() const;
     void _handleResponse (ZARRequestResponse result);
     void _logProcessingTime (juce::int64 startTicks);

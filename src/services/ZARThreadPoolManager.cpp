@@ -1,6 +1,7 @@
 #include "services/ZARThreadPoolManager.h"
 
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARLogMessage.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 
@@ -45,10 +46,11 @@ std::unique_ptr<juce::ThreadPool> makeStartedPool (int numThreads)
 }
 } // namespace
 
-ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount count)
+ZARThreadPoolManager::ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount count, int stopWait)
     : ZARProcessorAccess (processorInterface)
     , processorCount (count != nullptr ? std::move (count) : []
                           { return juce::SystemStats::getNumCpus(); })
+    , stopWaitMs (stopWait)
 {
     ZARLifecycleJournal::record ("+ZARThreadPoolManager");
 }
@@ -59,6 +61,12 @@ ZARThreadPoolManager::~ZARThreadPoolManager()
     // No tick may walk the pools while they go.
     stopTimerAndWait();
     removeAllJobs();
+    waitForRunningJobs();
+
+    {
+        const juce::ScopedLock scope (lock);
+        trackedJobs.clear();
+    }
 
     // Each pool stops what is left of its jobs and its threads as it goes.
     for (auto slot = pools.rbegin(); slot != pools.rend(); ++slot)
@@ -114,12 +122,59 @@ void ZARThreadPoolManager::removeAllJobs()
 {
     // Waits without the lock, so other threads can still add and query meanwhile. Only the message
     // thread deletes pools, and that is this thread, so the pointers stay valid.
-    for (auto* pool : getExistingPools())
-        if (pool != nullptr)
-            pool->removeAllJobs (true, stopTimeoutMs);
+    const auto existing = getExistingPools();
 
+    // Every pool hears the stop before any is waited for: their jobs wind down side by side.
+    for (auto* pool : existing)
+        if (pool != nullptr)
+            pool->removeAllJobs (true, 0);
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + stopWaitMs;
+    for (auto* pool : existing)
+        if (pool != nullptr)
+            pool->removeAllJobs (true, juce::jmax (0, (int) (deadline - juce::Time::getMillisecondCounterHiRes())));
+
+    // A job that outlived the wait keeps its entry, and so its life, until it has left its pool. Its
+    // finish message goes, as for every job dropped here.
     const juce::ScopedLock scope (lock);
-    trackedJobs.clear();
+    for (int i = trackedJobs.size(); --i >= 0;)
+    {
+        auto& tracked = trackedJobs.getReference (i);
+        if (isJobRunning (tracked.job))
+            tracked.finishMessage = {};
+        else
+            trackedJobs.remove (i);
+    }
+    trackedJobs.minimiseStorageOverheads();
+}
+
+bool ZARThreadPoolManager::anyPoolHasJobs()
+{
+    const juce::ScopedLock scope (lock);
+    for (const auto& pool : pools)
+        if (pool != nullptr && pool->getNumJobs() > 0)
+            return true;
+    return false;
+}
+
+void ZARThreadPoolManager::waitForRunningJobs()
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    bool reported = false;
+
+    while (anyPoolHasJobs())
+    {
+        if (! reported && juce::Time::getMillisecondCounterHiRes() - start > stopWaitMs)
+        {
+            reported = true;
+            if (processor != nullptr)
+                processor->log().setLevel (4).appendText ("A job still runs after its stop; waiting for it to end");
+        }
+
+        for (auto* pool : getExistingPools())
+            if (pool != nullptr)
+                pool->removeAllJobs (true, 20);
+    }
 }
 
 bool ZARThreadPoolManager::isJobRunning (const std::shared_ptr<ZARThreadPoolJobBase>& job)

@@ -19,10 +19,13 @@ public:
     // Tells how many logical processors the machine has; tests pose other machines through it.
     using ProcessorCount = std::function<int()>;
 
-    explicit ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount processorCount = {});
+    // stopWaitMs: how long removeAllJobs waits for running jobs; tests shorten it.
+    explicit ZARThreadPoolManager (ZARProcessorInterface* processorInterface, ProcessorCount processorCount = {}, int stopWaitMs = stopTimeoutMs);
     ~ZARThreadPoolManager() override;
 
     void addJob (std::shared_ptr<ZARThreadPoolJobBase> job, const juce::String& startMessage, const juce::String& finishMessage) override;
+    // Asks every pool to stop at once, then waits for all of them together, at most stopWaitMs. A job that
+    // is still running afterwards stays tracked, so it is never freed under its thread.
     void removeAllJobs() override;
     bool isJobRunning (const std::shared_ptr<ZARThreadPoolJobBase>& job) override;
     void removeJobs (ZARThreadPoolType type, const std::vector<std::shared_ptr<ZARThreadPoolJobBase>>& jobs, int timeoutMs) override;
@@ -37,6 +40,10 @@ public:
     int getPoolThreadCount (ZARThreadPoolType type);
     int getNumTrackedJobs();
 
+    // Waits, however long it takes, until no pool runs a job: tear-down must not free what a job still
+    // uses, nor let a pool kill a thread. Every job here stops within moments of being asked to.
+    void waitForRunningJobs();
+
     static constexpr int stopTimeoutMs = 5500;
     static constexpr int tickIntervalMs = 100;
 
@@ -46,6 +53,9 @@ private:
     std::array<juce::ThreadPool*, numPools> getExistingPools();
     void postBusMessage (const juce::String& id);
 
+    bool anyPoolHasJobs();
+
     ProcessorCount processorCount;
+    const int stopWaitMs;
     std::array<std::unique_ptr<juce::ThreadPool>, numPools> pools;
 };

@@ -13,6 +13,14 @@ std::optional<juce::String> readString (const nlohmann::json& object, const char
     return juce::String::fromUTF8 (found->get_ref<const std::string&>().c_str());
 }
 
+// The first characters of a refused text, without line breaks, for a log line.
+juce::String cutShort (const juce::String& text)
+{
+    constexpr int shown = 40;
+    const auto head = text.substring (0, shown).replaceCharacters ("\r\n\t", "   ");
+    return text.length() > shown ? head + "..." : head;
+}
+
 bool isSha256Text (const juce::String& text)
 {
     return text.length() == 64 && text.containsOnly ("0123456789abcdefABCDEF");
@@ -28,6 +36,16 @@ std::optional<ZARUpdateAnswer> ZARUpdateAnswer::parse (const juce::String& text)
     ZARUpdateAnswer answer;
     answer.version = readString (json, "version");
     answer.lastForcedVersion = readString (json, "last_forced_update_version").value_or ("0.0.0");
+
+    // Bounded before anyone stores, logs or builds a path from them.
+    const auto refuse = [&answer] (const char* key, const juce::String& value)
+    {
+        if (value.length() > maxVersionLength && ! answer.refusal)
+            answer.refusal = juce::String (key) + " of " + juce::String (value.length()) + " characters: " + cutShort (value).quoted();
+    };
+    if (answer.version)
+        refuse ("version", *answer.version);
+    refuse ("last_forced_update_version", answer.lastForcedVersion);
     answer.changelog = readString (json, "changelog");
     answer.downloadUrl = readString (json, "download_url_win");
 

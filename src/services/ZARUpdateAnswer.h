@@ -17,6 +17,13 @@ struct ZARUpdateAnswer
     std::optional<juce::String> downloadUrl;
     std::optional<juce::String> installerSha256; // 64 hexadecimal digits, else absent
 
+    // Set when a version text is longer than any real one: nothing of such an answer may be stored or
+    // followed. Says what was refused, cut short, for the one log line.
+    std::optional<juce::String> refusal;
+
+    // Three parts of at most ten digits (the 32-bit range) and two dots.
+    static constexpr int maxVersionLength = 32;
+
     // True only when the file exists and its SHA-256 equals the answer's checksum.
     bool isVerifiedInstaller (const juce::File& file) const;
 };

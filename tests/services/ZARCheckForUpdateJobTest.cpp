@@ -180,13 +180,53 @@ TEST_F (ZARCheckForUpdateJobTest, HostileVersionsTouchNoFolder)
         rig.answer ({ { "version", version.toStdString() }, { "changelog", "x" } });
         runCheck();
         EXPECT_EQ (log.count ("WARN"), 1) << version;
-        EXPECT_EQ (log.count ("malformed version"), 1) << version;
+        EXPECT_EQ (log.count ("malformed version") + log.count ("refused a version"), 1) << version;
         EXPECT_TRUE (namesIn (rig.updates()).isEmpty()) << version;
         EXPECT_EQ (namesIn (outside), before) << version;
         EXPECT_TRUE (rig.issues.takeAdded().empty()) << version;
     }
     EXPECT_FALSE (juce::File (absolute).exists());
-    EXPECT_FALSE (outside.getParentDirectory().getParentDirectory().getChildFile ("x").exists());
+    // "../../x" from the Updates folder is the maker's folder's x; the folders above it too.
+    for (auto folder = outside.getParentDirectory(); folder != ZARFolders::getCommonApplicationDataFolder().getParentDirectory(); folder = folder.getParentDirectory())
+        EXPECT_FALSE (folder.getChildFile ("x").exists()) << folder.getFullPathName();
+}
+
+// Version texts longer than any real one are neither stored nor logged whole nor made into a folder; the
+// refusal is one short line. A changelog past its cap is refused before anything is made for it.
+TEST_F (ZARCheckForUpdateJobTest, OverlongTextsAreRefusedWithOneShortLineAndNothingKept)
+{
+    const auto manyDigits = "1.0." + juce::String::repeatedString ("9", 300);
+    struct Case
+    {
+        const char* name;
+        json answer;
+        const char* line;
+        int warnings; // the refusal, and the request's own failure line when the answer itself is refused
+    };
+    const std::vector<Case> cases = {
+        { "300-digit version", { { "version", manyDigits.toStdString() }, { "changelog", "x" } }, "refused a version of 304 characters", 1 },
+        { "900 KB version", { { "version", std::string (900 * 1024, '1') }, { "changelog", "x" } }, "refused a version of 921600 characters", 1 },
+        { "megabyte version", { { "version", std::string (1 << 20, '1') }, { "changelog", "x" } }, "refused an answer larger than 1048576 bytes", 2 },
+        { "long forced version", { { "version", "1.0.6" }, { "last_forced_update_version", manyDigits.toStdString() }, { "changelog", "x" } }, "refused a last_forced_update_version of 304 characters", 1 },
+        { "huge changelog", { { "version", "1.0.6" }, { "changelog", std::string (300 * 1024, 'x') } }, "refused a changelog of 307200 bytes", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rig.settings.setProperty ("LAST_KNOWN_VERSION", "0.0.0");
+        const LogTail log;
+        rig.answer (c.answer);
+        runCheck();
+        EXPECT_EQ (log.count (c.line), 1) << log.text().substring (0, 2000);
+        EXPECT_EQ (log.count ("WARN"), c.warnings);
+        for (const auto& line : log.lines())
+            EXPECT_LT (line.length(), 400);
+        EXPECT_LE (rig.setting ("LAST_KNOWN_VERSION").length(), 32);
+        EXPECT_LE (rig.setting ("LAST_FORCED_VERSION").length(), 32);
+        EXPECT_TRUE (namesIn (rig.updates()).isEmpty());
+        EXPECT_TRUE (rig.issues.takeAdded().empty());
+    }
 }
 
 TEST_F (ZARCheckForUpdateJobTest, CleanUpKeepsOnlyTheInstallerInAnyLetterCase)

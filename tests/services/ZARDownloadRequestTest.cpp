@@ -143,16 +143,21 @@ TEST_F (ZARDownloadRequestTest, FollowsTheFailureTable)
 
 TEST_F (ZARDownloadRequestTest, AStalledOrEndlessBodyEndsAsANetworkFailure)
 {
-    server.route ("/stall", Reply::with (Behaviour::stallBody, 200, "first bytes"));
+    auto stall = Reply::with (Behaviour::stallBody, 200, "first bytes");
+    stall.declaredLength = 100000;
+    server.route ("/stall", stall);
     auto endless = Reply::with (Behaviour::endlessBody);
     endless.chunkBytes = 40000;
+    endless.declareLength = false;
     server.route ("/endless", endless);
 
     for (const auto* path : { "/stall", "/endless" })
     {
         SCOPED_TRACE (path);
         auto download = makeDownload (path, target);
-        download->downloadLimits = { 1000, 1500 }; // shortened, so the test ends soon
+        download->downloadLimits.connectionTimeoutMs = 1000; // shortened, so the test ends soon
+        download->downloadLimits.deadlineMs = 1500;
+        download->downloadLimits.stallLimitMs = 1000;
         const auto response = download->perform();
         EXPECT_EQ (response.status, ZARRequestStatus::NetworkFailure);
         EXPECT_FALSE (target.exists());

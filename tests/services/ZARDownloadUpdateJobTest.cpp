@@ -225,26 +225,81 @@ TEST_F (ZARDownloadUpdateJobTest, EveryFailureReplacesTheDownloadNotification)
 
 TEST_F (ZARDownloadUpdateJobTest, HostileVersionsCreateNothingAnywhere)
 {
-    const auto outside = rig.updates().getParentDirectory();
-    const auto absolute = outside.getChildFile ("absolute");
+    // Everything below the test run's data folder, the maker's and the product's folders included.
+    const auto dataRoot = ZARFolders::getCommonApplicationDataFolder();
+    const auto everything = [&dataRoot]
+    {
+        juce::StringArray paths;
+        for (const auto& file : dataRoot.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, true, "*"))
+            if (file.getFileName() != "global.settings" && ! file.getFullPathName().contains ("/Logs"))
+                paths.add (file.getFullPathName());
+        paths.sort (false);
+        return paths;
+    };
+
+    const auto absolute = rig.updates().getParentDirectory().getChildFile ("absolute");
     rig.settings.setProperty ("LAST_FORCED_VERSION", "untouched");
     rig.log().setLevel (3).appendText ("before the hostile answers");
-    const auto before = outside.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size();
+    const auto before = everything();
 
-    for (const juce::String version : { "../../x", absolute.getFullPathName().toRawUTF8(), "..\\..\\x", "", "1..9", "1.0.9x", "1.0.9/../..", " 1.0.9" })
+    for (const juce::String version : { "../../x", "../x", "../../../x", absolute.getFullPathName().toRawUTF8(), "..\\..\\x", "", "1..9", "1.0.9x", "1.0.9/../..", " 1.0.9" })
     {
+        const auto named = rig.updates().getChildFile (version);
+        const auto namedExisted = named.exists();
         const LogTail log;
         rig.answer (answer (version));
         runDownload();
         EXPECT_EQ (log.count ("WARN"), 1) << version;
-        EXPECT_EQ (log.count ("malformed version"), 1) << version;
-        EXPECT_TRUE (rig.updates().findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty()) << version;
-        EXPECT_EQ (outside.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), before) << version;
+        EXPECT_EQ (log.count ("malformed version") + log.count ("refused a version"), 1) << version;
+        EXPECT_EQ (everything(), before) << version;
+        // Where the text would lead, wherever that is, inside the data folder or above it.
+        EXPECT_EQ (named.exists(), namedExisted) << version;
+        EXPECT_FALSE (getInstallerFile (version).exists()) << version;
+        EXPECT_FALSE (ZARFolders::getChangelogFile (version).exists()) << version;
         EXPECT_EQ (rig.setting ("LAST_FORCED_VERSION"), "untouched") << version;
     }
     EXPECT_FALSE (absolute.exists());
-    EXPECT_FALSE (outside.getParentDirectory().getParentDirectory().getChildFile ("x").exists());
     EXPECT_EQ (rig.server.countRequests ("/installer.exe"), 0);
+}
+
+// Only a newer version is fetched, and only over http or https; everything else ends as a failed download
+// with the line that says why, and nothing on disk.
+TEST_F (ZARDownloadUpdateJobTest, OnlyANewerVersionFromAWebAddressIsFetched)
+{
+    rig.server.route ("/to-ftp", Reply::redirect ("ftp://127.0.0.1/installer.exe"));
+    const auto local = rig.updates().getParentDirectory().getChildFile ("local.exe");
+    local.replaceWithText (installerBytes);
+
+    struct Case
+    {
+        const char* name;
+        json answer;
+        const char* line;
+    };
+    auto fileAddress = answer();
+    fileAddress["download_url_win"] = ("file://" + local.getFullPathName()).toStdString();
+    auto ftpRedirect = answer();
+    ftpRedirect["download_url_win"] = (rig.server.getBaseAddress() + "/to-ftp").toStdString();
+    const std::vector<Case> cases = {
+        { "older version", answer ("1.0.3"), "ignored a version that is not newer than 1.0.4: 1.0.3" },
+        { "the running version", answer ("1.0.4"), "ignored a version that is not newer than 1.0.4: 1.0.4" },
+        { "file address", fileAddress, "refused an address that is not http or https: file" },
+        { "redirect to ftp", ftpRedirect, "refused a redirect to an address that is not http or https: ftp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const LogTail log;
+        rig.answer (c.answer);
+        runDownload();
+        expectFailureNotice (c.name);
+        EXPECT_EQ (log.count (c.line), 1) << c.name;
+        EXPECT_TRUE (rig.updates().findChildFiles (juce::File::findFiles, true, "*.exe").isEmpty()) << c.name;
+        for (const auto& issue : rig.queued())
+            rig.issues.removeIssue (issue);
+    }
+    EXPECT_EQ (rig.server.countRequests ("/installer.exe"), 0);
+    EXPECT_EQ (rig.server.countRequests ("/to-ftp"), 1);
 }
 
 // The download job on a real pool: counted as in progress only while a thread runs it, and stopped at
@@ -274,7 +329,9 @@ TEST_F (ZARDownloadUpdateJobTest, InProgressOnlyWhileRunningAndAStopQueuesNothin
 
     auto body = answer();
     rig.answer (body);
-    rig.server.route ("/installer.exe", ZARLoopbackHttpServer::Reply::with (ZARLoopbackHttpServer::Behaviour::endlessBody, 200, "MZ"));
+    auto endless = ZARLoopbackHttpServer::Reply::with (ZARLoopbackHttpServer::Behaviour::endlessBody, 200, "MZ");
+    endless.declareLength = false;
+    rig.server.route ("/installer.exe", endless);
     queueDownloadNotification();
 
     auto job = std::make_shared<ZARDownloadUpdateJob> (&rig);

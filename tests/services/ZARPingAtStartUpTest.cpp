@@ -1,6 +1,7 @@
 #include "plugin/VeloxenAudioProcessor.h"
 
 #include "support/ZARLoopbackHttpServer.h"
+#include "support/ZARScopedProxy.h"
 #include "support/ZARScopedServerAddresses.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,21 @@ TEST (ZARPingAtStartUp, ARealProcessorSendsOnePingToTheConfiguredServer)
 
 TEST (ZARPingAtStartUp, InstancesWithoutAServerComeAndGoWithoutTraffic)
 {
-    ZARLoopbackHttpServer server; // listening, but no address points at it
+    // The server is every request's proxy: traffic to any host and port would reach it.
+    ZARLoopbackHttpServer server;
+    ZARScopedProxy proxy (server.getBaseAddress());
+
     for (int i = 0; i < 4; ++i)
         VeloxenAudioProcessor processor;
     EXPECT_TRUE (server.getRequests().empty());
+
+    // It does hear traffic bound elsewhere: an instance pointed at a host that does not exist.
+    {
+        ZARScopedServerAddresses addresses ("http://unconfigured.invalid");
+        VeloxenAudioProcessor processor;
+        for (int i = 0; i < 10000 && server.getRequests().empty(); ++i)
+            juce::Thread::sleep (1);
+    }
+    ASSERT_FALSE (server.getRequests().empty());
+    EXPECT_TRUE (server.getRequests()[0].path.startsWith ("http://unconfigured.invalid/")) << server.getRequests()[0].path;
 }

@@ -170,7 +170,8 @@ TEST_F (ZARRequestBaseTest, AServerThatNeverAnswersEndsAsANetworkFailure)
 {
     server.route ("/api/v1/health", Reply::with (Behaviour::silence));
     ZARPingTestRequest ping (&processor);
-    const auto response = ping.perform(); // the exchange's own time-out ends it
+    ping.webLimits.deadlineMs = 1000;     // shortened, so the test ends soon
+    const auto response = ping.perform(); // the exchange's own deadline ends it
     EXPECT_EQ (response.status, ZARRequestStatus::NetworkFailure);
     EXPECT_FALSE (response.httpCode.has_value());
     EXPECT_EQ (ping.state.load(), 2);

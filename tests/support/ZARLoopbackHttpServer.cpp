@@ -1,5 +1,7 @@
 #include "ZARLoopbackHttpServer.h"
 
+#include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 
 ZARLoopbackHttpServer::Reply ZARLoopbackHttpServer::Reply::text (int status, const juce::String& body)
@@ -143,6 +145,13 @@ bool ZARLoopbackHttpServer::sendAll (juce::StreamingSocket& connection, const vo
     {
         // MSG_NOSIGNAL: a client that left must not raise SIGPIPE in the test process.
         const auto sent = ::send (connection.getRawSocketHandle(), bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        {
+            // A full send buffer: wait until the client has read some.
+            pollfd writable { connection.getRawSocketHandle(), POLLOUT, 0 };
+            ::poll (&writable, 1, 50);
+            continue;
+        }
         if (sent <= 0)
             return false;
         bytes += sent;
@@ -165,12 +174,15 @@ void ZARLoopbackHttpServer::waitForClientToLeave (juce::StreamingSocket& connect
 void ZARLoopbackHttpServer::answer (juce::StreamingSocket& connection, const Reply& reply)
 {
     const bool endless = reply.behaviour == Behaviour::endlessBody || reply.behaviour == Behaviour::stallBody;
-    const auto declaredLength = endless ? (juce::int64) reply.body.getSize() + (1 << 30) : (juce::int64) reply.body.getSize();
+    auto declaredLength = endless ? (juce::int64) reply.body.getSize() + (1 << 30) : (juce::int64) reply.body.getSize();
+    if (reply.declaredLength >= 0)
+        declaredLength = reply.declaredLength;
 
     juce::String head;
-    head << "HTTP/1.1 " << reply.status << " Status\r\n"
-         << "Content-Length: " << declaredLength << "\r\n"
-         << "Connection: close\r\n";
+    head << "HTTP/1.1 " << reply.status << " Status\r\n";
+    if (reply.declareLength)
+        head << "Content-Length: " << declaredLength << "\r\n";
+    head << "Connection: close\r\n";
     for (const auto& key : reply.headers.getAllKeys())
         head << key << ": " << reply.headers[key] << "\r\n";
     head << "\r\n";

@@ -38,6 +38,8 @@ public:
         Behaviour behaviour = Behaviour::answer;
         int chunkBytes = 1024;
         int chunkIntervalMs = 20;
+        juce::int64 declaredLength = -1; // the Content-Length sent, when not the body's own
+        bool declareLength = true;       // false: no Content-Length, the body ends when the connection does
 
         static Reply text (int status, const juce::String& body);
         static Reply redirect (const juce::String& location);

@@ -1,0 +1,258 @@
+#include "core/ZARFolders.h"
+#include "plugin/VeloxenAudioProcessor.h"
+#include "reliability/ReliabilityHarness.h"
+#include "services/ZARDownloadUpdateJob.h"
+#include "services/ZARThreadPoolManager.h"
+#include "services/ZARUpdateSettings.h"
+
+#include "support/HostedPlugin.h"
+#include "support/LogTail.h"
+#include "support/MessageLoop.h"
+#include "support/ZARLoopbackHttpServer.h"
+#include "support/ZARScopedServerAddresses.h"
+#include "support/ZARServicesTestProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <iostream>
+
+namespace
+{
+using Reply = ZARLoopbackHttpServer::Reply;
+using Behaviour = ZARLoopbackHttpServer::Behaviour;
+
+constexpr const char* healthPath = "/api/v1/health";
+constexpr const char* latestPath = "/api/v2/products/veloxen/versions/latest";
+constexpr const char* eventsPath = "/api/v2/events";
+constexpr const char* installerPath = "/installer.exe";
+
+Reply paced (Behaviour behaviour, int chunkBytes, int intervalMs)
+{
+    auto reply = Reply::with (behaviour, 200, "{");
+    reply.chunkBytes = chunkBytes;
+    reply.chunkIntervalMs = intervalMs;
+    reply.declareLength = false;
+    return reply;
+}
+
+Reply hugeDeclaredLength()
+{
+    auto reply = Reply::with (Behaviour::stallBody, 200, "{");
+    reply.declaredLength = 1000000000000; // a terabyte announced
+    return reply;
+}
+
+// One way for a server to misbehave, and the line the plug-in writes about it.
+struct ServerCase
+{
+    std::string name;
+    std::function<Reply()> reply;
+    const char* line;
+};
+
+std::string nameOf (const ::testing::TestParamInfo<ServerCase>& info) { return info.param.name; }
+
+double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+
+bool waitFor (const std::function<bool()>& condition, int limitMs, const std::function<void()>& meanwhile = {})
+{
+    const auto deadline = nowMs() + limitMs;
+    while (! condition() && nowMs() < deadline)
+    {
+        if (meanwhile)
+            meanwhile();
+        juce::Thread::sleep (2);
+    }
+    return condition();
+}
+
+// Nothing of an answer is kept: no changelog, installer or partial file, no long version text.
+void expectNothingKept()
+{
+    const auto updates = ZARFolders::getUpdatesFolder();
+    EXPECT_TRUE (updates.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*").isEmpty());
+    EXPECT_TRUE (updates.findChildFiles (juce::File::findFiles, true, ".*").isEmpty());
+    juce::XmlDocument settings (ZARFolders::getProductFile ("global.settings"));
+    if (auto xml = settings.getDocumentElement())
+        for (const auto* key : { "LAST_KNOWN_VERSION", "LAST_FORCED_VERSION" })
+            EXPECT_LE (xml->getStringAttribute (key).length(), 32) << key;
+}
+
+void report (const std::string& name, double unloadMs)
+{
+    ::testing::Test::RecordProperty ("unload_ms", juce::String (unloadMs, 1).toStdString());
+    std::cout << "[ unload   ] " << name << ": " << juce::String (unloadMs, 1) << " ms" << std::endl;
+}
+} // namespace
+
+// The built plug-in, loaded as a host loads it, against a server that answers every endpoint (health,
+// latest version, events) in one hostile way. The instance is unloaded while its requests are in flight.
+class ReliabilityHostOnline : public ::testing::TestWithParam<ServerCase>
+{
+};
+
+TEST_P (ReliabilityHostOnline, AnInstanceWithRequestsInFlightUnloadsAndKeepsNothing)
+{
+    const auto& c = GetParam();
+    ZARFolders::getUpdatesFolder().deleteRecursively();
+
+    ZARLoopbackHttpServer server;
+    for (const auto* path : { healthPath, latestPath, eventsPath })
+        server.route (path, c.reply());
+    ZARScopedServerAddresses addresses (server.getBaseAddress());
+    const LogTail log;
+
+    juce::String error;
+    auto instance = HostedPlugin::loadBuiltVst3 (44100.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    instance->prepareToPlay (44100.0, 512);
+
+    // Sound makes the session start, which sends the first event.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+    const auto allAsked = [&server]
+    { return server.countRequests (healthPath) > 0 && server.countRequests (latestPath) > 0 && server.countRequests (eventsPath) > 0; };
+    EXPECT_TRUE (waitFor (allAsked, 20000, [&]
+                          {
+                              Reliability::fillNoise (buffer, random);
+                              instance->processBlock (buffer, midi);
+                              MessageLoop::runFor (5); }));
+
+    const auto start = nowMs();
+    instance.reset();
+    report (c.name, nowMs() - start);
+
+    EXPECT_GE (log.count (c.line), 1) << log.text().substring (0, 4000);
+    EXPECT_EQ (log.count ("still runs after its stop"), 0);
+    expectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P (Servers, ReliabilityHostOnline,
+                          ::testing::Values (ServerCase { "EndlessSlowAnswer", []
+                                                          { return paced (Behaviour::endlessBody, 120, 1000); },
+                                                          "status=EarlyTermination" },
+                                             ServerCase { "NoAnswer", []
+                                                          { return Reply::with (Behaviour::silence); },
+                                                          "status=EarlyTermination" },
+                                             ServerCase { "HugeDeclaredLength", hugeDeclaredLength, "refused an answer larger than 1048576 bytes" },
+                                             ServerCase { "HugeBody", []
+                                                          { return paced (Behaviour::endlessBody, 64 * 1024, 0); },
+                                                          "refused an answer larger than 1048576 bytes" }),
+                          nameOf);
+
+// The installer download, started as the Download button starts it, on a real instance whose update
+// server misbehaves only in the download. Unloaded while the download runs.
+class ReliabilityOnlineDownload : public ::testing::TestWithParam<ServerCase>
+{
+};
+
+TEST_P (ReliabilityOnlineDownload, AnInstanceDownloadingUnloadsAndKeepsNothing)
+{
+    const auto& c = GetParam();
+    ZARFolders::getUpdatesFolder().deleteRecursively();
+
+    ZARLoopbackHttpServer server;
+    server.route (healthPath, Reply::text (200, "ok"));
+    const nlohmann::json answer { { "version", "1.0.6" },
+                                  { "download_url_win", (server.getBaseAddress() + installerPath).toStdString() },
+                                  { "download_sha256_win", juce::SHA256 ("MZ", 2).toHexString().toStdString() } };
+    server.route (latestPath, Reply::text (404, "")); // the start-up check finds nothing
+    server.route (installerPath, c.reply());
+    ZARScopedServerAddresses addresses (server.getBaseAddress());
+    const LogTail log;
+
+    auto processor = std::make_unique<VeloxenAudioProcessor>();
+    ASSERT_TRUE (waitFor ([&server]
+                          { return server.countRequests (latestPath) > 0; },
+                          20000));
+    server.route (latestPath, Reply::text (200, answer.dump()));
+    processor->getThreadPoolManager()->addJob (std::make_shared<ZARDownloadUpdateJob> (processor.get()), {}, {});
+    EXPECT_TRUE (waitFor ([&server]
+                          { return server.countRequests (installerPath) > 0; },
+                          20000));
+    juce::Thread::sleep (200); // inside the transfer
+
+    const auto start = nowMs();
+    processor.reset();
+    report (c.name, nowMs() - start);
+
+    EXPECT_GE (log.count (c.line), 1) << log.text().substring (0, 4000);
+    EXPECT_EQ (log.count ("still runs after its stop"), 0);
+    expectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P (Servers, ReliabilityOnlineDownload,
+                          ::testing::Values (ServerCase { "NoAnswer", []
+                                                          { return Reply::with (Behaviour::silence); },
+                                                          "status=EarlyTermination" },
+                                             ServerCase { "SlowerThanOneRead", []
+                                                          { return paced (Behaviour::endlessBody, 1, 1000); },
+                                                          "status=EarlyTermination" },
+                                             ServerCase { "EndlessSlowAnswer", []
+                                                          { return paced (Behaviour::endlessBody, 300, 1000); },
+                                                          "status=EarlyTermination" },
+                                             ServerCase { "HugeDeclaredLength", hugeDeclaredLength, "refused an answer larger than 536870912 bytes" }),
+                          nameOf);
+
+// A job that goes on after the pools' stop wait has run out stays alive, and owned, until it ends: its
+// thread keeps using it. The AddressSanitizer stage sees any use after free here.
+TEST (ReliabilityJobs, AJobThatOutlivesTheStopWaitIsNeverFreedWhileItRuns)
+{
+    struct Stubborn : public ZARThreadPoolJobBase
+    {
+        Stubborn (std::atomic<bool>& s, std::atomic<bool>& e)
+            : ZARThreadPoolJobBase ("Stubborn")
+            , started (s)
+            , ended (e) {}
+
+        JobStatus runJob() override
+        {
+            started = true;
+            while (! shouldExit())
+                juce::Thread::sleep (1);
+            // Goes on well past the wait, using its own members all along.
+            for (int i = 0; i < 30; ++i)
+            {
+                scratch[(size_t) i] += i;
+                juce::Thread::sleep (10);
+            }
+            ended = true;
+            return jobHasFinished;
+        }
+
+        std::vector<int> scratch = std::vector<int> (64);
+        std::atomic<bool>& started;
+        std::atomic<bool>& ended;
+    };
+
+    ZARServicesTestProcessor processor;
+    std::atomic<bool> started { false }, ended { false };
+    std::weak_ptr<ZARThreadPoolJobBase> watched;
+    {
+        ZARThreadPoolManager pools (
+            &processor, []
+            { return 4; },
+            50);
+        {
+            auto job = std::make_shared<Stubborn> (started, ended);
+            watched = job;
+            pools.addJob (job, {}, "NEVER_POSTED");
+        }
+        ASSERT_TRUE (waitFor ([&started]
+                              { return started.load(); },
+                              10000));
+
+        pools.removeAllJobs();
+        EXPECT_FALSE (ended.load());
+        EXPECT_FALSE (watched.expired());
+        EXPECT_EQ (pools.getNumTrackedJobs(), 1);
+
+        pools.waitForRunningJobs();
+        EXPECT_TRUE (ended.load());
+    }
+    EXPECT_TRUE (watched.expired());
+}

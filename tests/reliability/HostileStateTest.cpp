@@ -151,6 +151,7 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst3Host)
         const auto ms = millisecondsFor ([&]
                                          { instance->setStateInformation (hostile.getData(), (int) hostile.getSize()); });
         EXPECT_LT (ms, loadBoundMs) << document.name;
+        ::testing::Test::RecordProperty (juce::String ("load_ms_" + juce::String (document.name)).toStdString(), (int) std::ceil (ms));
 
         const AfterLoad check { document.name };
         const auto& parameters = instance->getParameters();
@@ -183,6 +184,7 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst2Interface)
         const auto ms = millisecondsFor ([&]
                                          { effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) hostile.getSize(), const_cast<void*> (hostile.getData()), 0.0f); });
         EXPECT_LT (ms, loadBoundMs) << document.name;
+        ::testing::Test::RecordProperty (juce::String ("load_ms_" + juce::String (document.name)).toStdString(), (int) std::ceil (ms));
 
         const AfterLoad check { document.name };
         check.checkParameters ([&] (int i)

@@ -171,7 +171,7 @@ int caseCount()
 {
     if (const auto* env = std::getenv ("VELOXEN_FUZZ_CASES"))
         return juce::jmax (1, juce::String (env).getIntValue());
-    return 600;
+    return 1000;
 }
 
 std::vector<std::unique_ptr<juce::XmlElement>> corpus (juce::AudioProcessor& processor)

@@ -25,7 +25,7 @@ void BM_OwnReaderEscapes (benchmark::State& state)
     }
     state.SetComplexityN (state.range (0));
 }
-BENCHMARK (BM_OwnReaderEscapes)->RangeMultiplier (2)->Range (12500, 400000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_OwnReaderEscapes)->RangeMultiplier (2)->Range (12500, 400000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 
 void BM_FrameworkReaderEscapes (benchmark::State& state)
 {
@@ -34,7 +34,7 @@ void BM_FrameworkReaderEscapes (benchmark::State& state)
         benchmark::DoNotOptimize (juce::parseXML (text));
     state.SetComplexityN (state.range (0));
 }
-BENCHMARK (BM_FrameworkReaderEscapes)->RangeMultiplier (2)->Range (12500, 100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_FrameworkReaderEscapes)->RangeMultiplier (2)->Range (12500, 100000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oNSquared);
 
 // Each hostile document restored as a state chunk by a whole processor: load or refusal, end to end.
 void BM_RestoreHostileState (benchmark::State& state)

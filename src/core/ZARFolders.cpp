@@ -5,8 +5,10 @@
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/issues/DiskPermissionsFailed.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -37,6 +39,21 @@ void sortByNaturalName (juce::Array<juce::File>& files)
 {
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                { return a.getFileName().compareNatural (b.getFileName(), false) < 0; });
+}
+
+// What names a folder on disk, whichever link led to it.
+juce::String folderIdentity (const juce::File& folder)
+{
+#if JUCE_WINDOWS
+    return folder.getFullPathName().toLowerCase();
+#else
+    struct stat info
+    {
+    };
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return juce::String ((juce::int64) info.st_dev) + ":" + juce::String ((juce::int64) info.st_ino);
+#endif
 }
 
 void logAccessProblem (const char* text, const juce::File& path, int level)
@@ -151,16 +168,53 @@ juce::Array<juce::File> ZARFolders::getSubPresetSubFolders (const juce::String& 
     return folders;
 }
 
+juce::Array<juce::File> ZARFolders::getFoldersBelow (const juce::File& folder)
+{
+    // Links are followed, but a folder already seen is not entered again: a link back up the tree
+    // (or to ".") would otherwise be walked until the path grows too long. The bounds keep a tree
+    // built to be huge from stalling the caller.
+    constexpr int maximumDepth = 16;
+    constexpr int maximumFolders = 4096;
+
+    juce::Array<juce::File> found;
+    std::set<juce::String> seen { folderIdentity (folder) };
+    std::vector<std::pair<juce::File, int>> pending { { folder, 0 } };
+    while (! pending.empty() && found.size() < maximumFolders)
+    {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (depth >= maximumDepth)
+            continue;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (current, false, "*", juce::File::findDirectories))
+        {
+            const auto child = entry.getFile();
+            const auto identity = folderIdentity (child);
+            if (identity.isEmpty() || ! seen.insert (identity).second)
+                continue;
+            found.add (child);
+            pending.emplace_back (child, depth + 1);
+            if (found.size() >= maximumFolders)
+                break;
+        }
+    }
+    return found;
+}
+
 juce::Array<juce::File> ZARFolders::getXmlFilesInFolder (const juce::File& folder)
 {
     juce::Array<juce::File> files;
     if (! folder.isDirectory())
         return files;
 
+    auto folders = getFoldersBelow (folder);
+    folders.insert (0, folder);
+
     // File names compare without case here as they do on the systems presets come from.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-        if (entry.getFile().getFileName().endsWithIgnoreCase (".xml"))
-            files.add (entry.getFile());
+    for (const auto& each : folders)
+        for (const auto& entry : juce::RangedDirectoryIterator (each, false, "*", juce::File::findFiles))
+            if (entry.getFile().getFileName().endsWithIgnoreCase (".xml"))
+                files.add (entry.getFile());
     sortByNaturalName (files);
     return files;
 }

@@ -35,6 +35,9 @@ bool checkAccess (const juce::File& file, bool isParent, const AccessProbe& prob
 bool checkDiskPermissions (ZARProcessorInterface* processor, juce::File file, const AccessProbe& probe = systemAccessProbe());
 
 juce::Array<juce::File> getSubPresetSubFolders (const juce::String& name);
+// Every folder below the given one, at any depth, each real folder once however many links lead to it.
+juce::Array<juce::File> getFoldersBelow (const juce::File& folder);
+// "*.xml" files in the folder and every folder below it.
 juce::Array<juce::File> getXmlFilesInFolder (const juce::File& folder);
 
 // Sorts full paths by their last path component, in natural order, ignoring case.

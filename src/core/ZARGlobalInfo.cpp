@@ -4,6 +4,7 @@
 #include "core/ZARFolders.h"
 #include "core/ZARLifecycleJournal.h"
 #include "core/ZARLogger.h"
+#include "core/ZARXmlReader.h"
 
 namespace
 {
@@ -24,8 +25,15 @@ juce::ValueTree readSettingsFile (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    if (auto xml = juce::parseXML (file.loadFileAsString()))
-        return juce::ValueTree::fromXml (*xml);
+    // Settings are a few hundred bytes; the file is written back whole, so what is read must be written
+    // in a form that reads again, or one change would make every later start lose the settings.
+    juce::String error;
+    if (auto xml = ZARXmlReader::parseFile (file, ZARXmlReader::keptPartLimits, error))
+    {
+        auto tree = juce::ValueTree::fromXml (*xml);
+        if (ZARXmlReader::parse (tree.toXmlString(), ZARXmlReader::keptPartLimits, error) != nullptr)
+            return tree;
+    }
 
     return {};
 }

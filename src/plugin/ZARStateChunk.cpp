@@ -4,6 +4,7 @@
 #include "core/ZARLogMessage.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
+#include "core/ZARXmlReader.h"
 #include "parameters/ZARPresetManagerInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,34 +19,7 @@ const juce::String defaultPresetName { "Default" };
 const juce::String defaultPresetPack { "User" };
 const juce::String defaultPresetUid { "NA" };
 
-// Nesting depth of the elements, counted before the recursive reader sees the text. Our writer escapes
-// '<' and '>' inside attribute values, so every '<' opens a tag, a comment, a declaration or a closing tag.
-int elementDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        const auto next = *p;
-        if (next == '/')
-        {
-            --depth;
-            continue;
-        }
-        if (next == '?' || next == '!')
-            continue;
-
-        deepest = juce::jmax (deepest, ++depth);
-        auto previous = next;
-        while (! p.isEmpty() && *p != '>')
-            previous = p.getAndAdvance();
-        if (previous == '/')
-            --depth;
-    }
-    return deepest;
-}
+constexpr int errorLevel = 4;
 } // namespace
 
 void ZARStateChunk::save (juce::MemoryBlock& destination)
@@ -66,6 +40,12 @@ void ZARStateChunk::save (juce::MemoryBlock& destination)
     meta->setAttribute (ZARSessionPresetMeta::fileName, loaded.name);
     meta->setAttribute (ZARSessionPresetMeta::filePack, loaded.pack);
     meta->setAttribute (ZARSessionPresetMeta::fileUid, loaded.uid);
+
+    // What a load keeps is bounded so that this cannot happen; if it ever does, say so rather than hand the
+    // host a state that the next load refuses without a word.
+    juce::String error;
+    if (! ZARXmlReader::readsBackWithin (*xml, ZARXmlReader::documentLimits, error))
+        processor->log().setLevel (errorLevel).appendText ("Saved state would not load again: " + error);
 
     juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
@@ -108,26 +88,9 @@ std::unique_ptr<juce::XmlElement> ZARStateChunk::parse (const void* data, int si
         end = nullptr;
     const auto textBytes = end != nullptr ? (size_t) (end - text) : available;
 
-    // The framework's decoder reads past the end of a sequence cut short: check before decoding.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) textBytes))
-    {
-        error = "text is not UTF-8";
-        return {};
-    }
-
-    const auto document = juce::String::fromUTF8 (text, (int) textBytes);
-    if (elementDepth (document) > maximumDepth)
-    {
-        error = "elements nested deeper than " + juce::String (maximumDepth);
-        return {};
-    }
-
-    auto xml = juce::parseXML (document);
+    auto xml = ZARXmlReader::parse (text, textBytes, ZARXmlReader::documentLimits, error);
     if (xml == nullptr)
-    {
-        error = "text is not XML";
         return {};
-    }
 
     if (xml->getTagName() != rootType)
     {
@@ -174,7 +137,10 @@ void ZARStateChunk::restoreSession (const juce::XmlElement* sessionXml)
     auto* session = processor->getSessionInfo();
 
     // A chunk without a session keeps the live one rather than wiping locks and the session id.
-    if (sessionXml != nullptr)
+    juce::String error;
+    if (sessionXml != nullptr && ! ZARXmlReader::readsBackWithin (*sessionXml, ZARXmlReader::keptPartLimits, error))
+        processor->log().setLevel (warningLevel).appendText ("Saved session ignored: " + error);
+    else if (sessionXml != nullptr)
     {
         const auto restored = juce::ValueTree::fromXml (*sessionXml);
         if (restored.isValid())

@@ -24,9 +24,6 @@ public:
 
     static constexpr juce::uint32 magic = 0x21324356; // "VC2!"
     static constexpr int headerSize = 8;
-    // Far deeper than any state this program writes, far shallower than what would exhaust the stack
-    // of the recursive XML reader.
-    static constexpr int maximumDepth = 64;
 
 private:
     void restoreSession (const juce::XmlElement* sessionXml);

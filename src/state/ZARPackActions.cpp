@@ -1,5 +1,6 @@
 #include "state/ZARPackActions.h"
 
+#include "core/ZARRegularFile.h"
 #include "core/ZARFolders.h"
 #include "core/ZARLogMessage.h"
 #include "core/ZARProcessorInterface.h"
@@ -46,7 +47,7 @@ void ZARPackActions::checkPackMetadata (const juce::File& folder)
     }
     else if (metadata.existsAsFile())
     {
-        const auto json = nlohmann::json::parse (metadata.loadFileAsString().toStdString(), nullptr, false);
+        const auto json = nlohmann::json::parse (ZARRegularFile::readText (metadata, 1024 * 1024).toStdString(), nullptr, false);
         if (json.is_discarded())
             message.setLevel (4).appendText ("Pack metadata json parse failure");
         else if (json.is_object() && json.contains ("type") && json["type"].is_string())

@@ -5,6 +5,7 @@
 #include "core/ZARLogMessage.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
+#include "core/ZARXmlReader.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameterManagerInterface.h"
@@ -117,6 +118,9 @@ void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool rest
     if (refuseNewerVersion (presetVersion))
         return;
 
+    if (! isApplicable (preset))
+        return;
+
     auto* bus = processor->getMessageManager();
     auto* graph = processor->getAudioGraphManager();
 
@@ -150,7 +154,9 @@ void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool rest
                 applyGlobalProperties (child);
                 break;
             case connections:
-                graph->setGraphState (child);
+                // A preset without the section keeps the connections; an empty one means none.
+                if (child.isValid())
+                    graph->setGraphState (child);
                 break;
             default:
                 break;
@@ -169,6 +175,32 @@ void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool rest
             analytics->registerActivity (5);
 
     processor->endStateChange();
+}
+
+bool ZARPresetActions::isApplicable (const juce::ValueTree& preset)
+{
+    // Without its sections a tree would clear the node states and every connection, and silence the
+    // plug-in: something that is no preset of ours changes nothing.
+    const auto appState = preset.getChildWithName (appStateId);
+    if (! appState.isValid())
+    {
+        processor->log().setLevel (3).appendText ("Preset has no App_State, not loaded");
+        return false;
+    }
+
+    // A node state is kept and saved with the next state: it must fit in one that loads again.
+    const auto nodeStates = appState.getChildWithName (ZARStateSectionNames[nodeProperties]);
+    for (auto* node : processor->getAudioGraphManager()->getProcessorNodes())
+    {
+        juce::String error;
+        const auto child = nodeStates.getChildWithName (node->getNodeTypeName());
+        if (child.isValid() && ! ZARXmlReader::readsBackWithin (child, ZARXmlReader::keptPartLimits, error))
+        {
+            processor->log().setLevel (3).appendText ("Preset not loaded, the state of " + node->getNodeTypeName() + " is too large: " + error);
+            return false;
+        }
+    }
+    return true;
 }
 
 void ZARPresetActions::applyNodeProperties (const juce::ValueTree& section, bool restoring)
@@ -241,10 +273,16 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
         return;
     }
 
-    const auto xml = juce::parseXML (file);
+    juce::String error;
+    auto xml = ZARXmlReader::parseFile (file, ZARXmlReader::documentLimits, error);
+    if (xml != nullptr && (xml->getTagName() != productName || xml->getChildByName (appStateId) == nullptr))
+    {
+        error = "not a preset (root <" + xml->getTagName() + ">" + (xml->getChildByName (appStateId) == nullptr ? ", no App_State)" : ")");
+        xml.reset();
+    }
     if (xml == nullptr)
     {
-        processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path);
+        processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path + " (" + error + ")");
         const auto description = "\"" + file.getFileName() + "\" may be corrupted or an unsupported format.";
         raiseLater ([description, file] (ZARProcessorInterface* owner)
                     { return std::make_shared<ZARIssues::YesNo> (

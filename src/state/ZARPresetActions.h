@@ -33,6 +33,7 @@ public:
     void loadDiskBasedPresetFile (const juce::String& path, const juce::String& pack);
 
 private:
+    bool isApplicable (const juce::ValueTree& preset);
     void applyNodeProperties (const juce::ValueTree& section, bool restoring);
     void applyGlobalProperties (const juce::ValueTree& section);
     bool refuseNewerVersion (const juce::String& presetVersion);

@@ -2,6 +2,7 @@
 
 #include "core/ZARFolders.h"
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARRegularFile.h"
 #include "state/ZARPresetActions.h"
 #include "state/ZARSubPresetActions.h"
 
@@ -13,7 +14,9 @@ juce::StringArray readFavorites (const juce::File& file)
     if (! file.existsAsFile())
         return paths;
 
-    for (const auto& piece : juce::StringArray::fromTokens (file.loadFileAsString(), ";", ""))
+    // A list of paths: a megabyte holds thousands, and nothing in this product reads them back.
+    constexpr size_t maximumBytes = 1024 * 1024;
+    for (const auto& piece : juce::StringArray::fromTokens (ZARRegularFile::readText (file, maximumBytes), ";", ""))
         if (juce::File::isAbsolutePath (piece.trim()))
             paths.add (juce::File (piece.trim()).getFullPathName());
     return paths;

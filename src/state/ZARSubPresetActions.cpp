@@ -6,6 +6,7 @@
 #include "core/ZARLogMessage.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
+#include "core/ZARXmlReader.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameterManagerInterface.h"
@@ -21,9 +22,8 @@ const juce::Identifier parametersId { ZARStateSectionNames[3] };
 juce::StringArray ZARSubPresetActions::getSubPresetFiles (const juce::String& folderName)
 {
     juce::StringArray categories;
-    for (const auto& entry : juce::RangedDirectoryIterator (ZARFolders::getSubPresetFolder (folderName), true, "*",
-                                                            juce::File::findDirectories))
-        categories.add (entry.getFile().getFullPathName());
+    for (const auto& folder : ZARFolders::getFoldersBelow (ZARFolders::getSubPresetFolder (folderName)))
+        categories.add (folder.getFullPathName());
     ZARFolders::sortStrings (categories);
 
     juce::StringArray files;
@@ -54,18 +54,10 @@ void ZARSubPresetActions::loadSubPresetFile (const juce::String& path, Loader lo
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
         return;
 
-    // Parsed before the bracket: a file that cannot be applied should not fade the audio out and in.
-    const auto xml = juce::parseXML (juce::File (path));
-    if (xml == nullptr)
+    // Read before the bracket: a file that cannot be applied should not fade the audio out and in.
+    auto tree = readSubPresetFile (juce::File (path));
+    if (! tree.isValid())
         return;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.getChildWithName (nodePropertiesId).isValid())
-    {
-        // A full preset saved among the sub-presets would otherwise wipe the node's whole state.
-        processor->log().setLevel (3).appendText ("Sub-preset has no Node_Properties, not loaded: " + path);
-        return;
-    }
 
     if (bracket)
         processor->beginStateChange();
@@ -80,6 +72,36 @@ void ZARSubPresetActions::loadSubPresetFile (const juce::String& path, Loader lo
         bus->postMessage ("SUB_PRESET_LOAD_FINISHED", name);
     if (auto* analytics = processor->getAnalyticsManager())
         analytics->registerActivity (7);
+}
+
+juce::ValueTree ZARSubPresetActions::readSubPresetFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    juce::String error;
+    const auto xml = ZARXmlReader::parseFile (file, ZARXmlReader::documentLimits, error);
+    if (xml == nullptr)
+    {
+        processor->log().setLevel (3).appendText ("Sub-preset not loaded: " + path + " (" + error + ")");
+        return {};
+    }
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    const auto nodeProperties = tree.getChildWithName (nodePropertiesId);
+    if (! nodeProperties.isValid())
+    {
+        // A full preset saved among the sub-presets would otherwise wipe the node's whole state.
+        processor->log().setLevel (3).appendText ("Sub-preset has no Node_Properties, not loaded: " + path);
+        return {};
+    }
+
+    // The node's state is saved with the next state, three levels further down than here: what would
+    // make that state unloadable is refused now.
+    if (! ZARXmlReader::readsBackWithin (nodeProperties, ZARXmlReader::keptPartLimits, error))
+    {
+        processor->log().setLevel (3).appendText ("Sub-preset not loaded, its Node_Properties cannot be saved: " + path + " (" + error + ")");
+        return {};
+    }
+    return tree;
 }
 
 ZARSubPresetActions::Loader ZARSubPresetActions::getStandardSubPresetLoadFunction (int nodeId)

@@ -23,6 +23,10 @@ public:
     // A missing or unreadable file, or one that holds no node state, changes nothing.
     void loadSubPresetFile (const juce::String& path, Loader loader, juce::String name, bool bracket);
 
+    // The file's tree, or an invalid one (and a log line) when it is unreadable, holds no node state, or
+    // holds one that could not be saved and loaded again.
+    juce::ValueTree readSubPresetFile (const juce::File& file);
+
     // Applies a sub-preset tree to the node; its bypass state and locked properties stay as they are.
     Loader getStandardSubPresetLoadFunction (int nodeId);
 

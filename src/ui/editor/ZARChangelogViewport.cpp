@@ -2,6 +2,7 @@
 
 #include "constants/ZARFonts.h"
 #include "core/ZARFolders.h"
+#include "core/ZARRegularFile.h"
 
 namespace
 {
@@ -93,7 +94,8 @@ void ZARChangelogViewport::_buildLayout()
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return;
 
-    const auto text = buildText (file.loadFileAsString());
+    // A downloaded text of a few kilobytes: anything far larger is not a change log.
+    const auto text = buildText (ZARRegularFile::readText (file, 1024 * 1024));
     if (text.getText().isEmpty())
         return;
 

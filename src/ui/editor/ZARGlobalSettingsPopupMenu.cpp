@@ -86,11 +86,9 @@ void ZARGlobalSettingsPopupMenu::initializeFromDefault (const juce::String& fold
 
     processor->beginStateChange();
     bool applied = false;
-    if (auto xml = juce::XmlDocument::parse (file))
+    if (auto* actions = ZARPresetBarServices::getSubPresetActions (processor))
     {
-        auto tree = juce::ValueTree::fromXml (*xml);
-        auto* actions = ZARPresetBarServices::getSubPresetActions (processor);
-        if (tree.isValid() && actions != nullptr)
+        if (auto tree = actions->readSubPresetFile (file); tree.isValid())
         {
             actions->getStandardSubPresetLoadFunction (nodeId) (tree);
             applied = true;

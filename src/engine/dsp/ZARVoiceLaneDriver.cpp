@@ -429,6 +429,7 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
     releaseOtherGlides (voices, voiceList, numListed);
     silenceSpareLanes (usedLanes, numLanes, start);
     loadVoices (voices, voiceList, numListed, start, lines.lineSize);
+    lendSpareLines (voices, voiceList, numListed, numLanes);
 
     // The kernel loads a group's gains and shares with one load: voices 0, 1,
     // 2 ... in order (the usual run) read them as they are, others from a copy
@@ -518,6 +519,38 @@ void ZARVoiceLaneDriver::loadVoices (ZARVeloxenVoice* voices, const int* voiceLi
             // What a line holds since its last clear only grows through the run, so
             // its count at the first sample bounds where direct reads may go.
             L.wholeLimit[j] = std::min (lineSize, L.written[j] + 1) - 2;
+        }
+    }
+}
+
+// A group with spare lanes reads its taps side by side only when every lane has a line whose taps lie
+// where its neighbours' do: a spare lane borrows a line of a voice that is not sounding, and the delay of
+// the group's last line. It writes there, but no such line is read before the voice's reset clears it,
+// and nothing the lane works out reaches the mix, as its gain and feedback are 0.
+void ZARVoiceLaneDriver::lendSpareLines (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int numLanes) noexcept
+{
+    auto& L = lanes;
+    const auto source = 2 * numListed - 1;
+    bool listed[ZARVoiceLanes::maxVoices] = {};
+
+    for (int k = 0; k < numListed; ++k)
+        listed[voiceList[k]] = true;
+
+    // Two lines for each voice not listed: as many as the lanes beyond the listed ones.
+    for (int v = 0, j = 2 * numListed; v < ZARVoiceLanes::maxVoices && j < numLanes; ++v)
+    {
+        if (listed[v])
+            continue;
+
+        for (auto* line : { &voices[v].lineL, &voices[v].lineR })
+        {
+            L.data[j] = line->getData();
+            L.delay[j] = L.delay[source];
+            L.delayTarget[j] = L.delayTarget[source];
+            L.delayStep[j] = L.delayStep[source];
+            L.delayCount[j] = L.delayCount[source];
+            L.wholeLimit[j] = L.wholeLimit[source];
+            ++j;
         }
     }
 }

@@ -63,6 +63,7 @@ private:
     void releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept;
     void silenceSpareLanes (int usedLanes, int numLanes, int start) noexcept;
     void loadVoices (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int start, int32_t lineSize) noexcept;
+    void lendSpareLines (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int numLanes) noexcept;
     void runPasses (ZARVoiceLanes::Pass& pass, int width, int numLanes, int end) noexcept;
     void storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLanes::Chunk& chunk, const int* voiceList, int numListed, int start, int end) noexcept;
 

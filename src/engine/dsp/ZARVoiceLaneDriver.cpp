@@ -416,12 +416,8 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
 {
     const int usedLanes = 2 * numListed;
     // Up to two voices fill the narrow kernel, which then costs less than the
-    // wide one. A group with spare lanes reads its taps the slow way, which
-    // costs the widest kernel more than it saves unless the voices fill it.
+    // wide one.
     auto width = usedLanes <= 4 ? 4 : kernelWidth;
-
-    if (width > 8 && usedLanes % width != 0)
-        width = 8;
 
     // Whole groups of the kernel's width, padded with silent lanes.
     const int numLanes = (usedLanes + width - 1) / width * width;

@@ -68,7 +68,7 @@ public:
     /** What the node, the displays and the tests may read. */
     ZARVeloxenReadout getReadout() const noexcept { return { settings, voices, sweep, tuning, sampleRate }; }
 
-    /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
+    /** Lines the voice kernel runs side by side on this processor: 16 with AVX-512, 8 with AVX2, else 4. */
     static int getKernelWidth() noexcept { return ZARVoiceLaneDriver::getKernelWidth(); }
 
     /** Picks the kernel; 4 always works, so a test can compare the two. */

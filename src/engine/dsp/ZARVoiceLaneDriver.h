@@ -33,7 +33,7 @@ public:
         int32_t writeIndex, lineSize, lineMask;
     };
 
-    /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
+    /** Lines the voice kernel runs side by side on this processor: 16 with AVX-512, 8 with AVX2, else 4. */
     static int getKernelWidth() noexcept;
 
     /** 4 always works, so a test can compare the two kernels. */

@@ -525,6 +525,9 @@ void ZARVoiceLaneDriver::loadVoices (ZARVeloxenVoice* voices, const int* voiceLi
 // and nothing the lane works out reaches the mix, as its gain and feedback are 0.
 void ZARVoiceLaneDriver::lendSpareLines (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int numLanes) noexcept
 {
+    if (2 * numListed >= numLanes)
+        return;
+
     auto& L = lanes;
     const auto source = 2 * numListed - 1;
     bool listed[ZARVoiceLanes::maxVoices] = {};

@@ -415,9 +415,12 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
                                   Lines lines, float sampleRate, float wetPolarity) noexcept
 {
     const int usedLanes = 2 * numListed;
-    // Up to two voices fill the narrow kernel, which then costs less than the
-    // wide one.
+    // Up to two voices fill the narrow kernel, up to four the 8-lane one; each
+    // then costs less than a wider one that would run mostly spare lanes.
     auto width = usedLanes <= 4 ? 4 : kernelWidth;
+
+    if (width > 8 && usedLanes <= 8)
+        width = 8;
 
     // Whole groups of the kernel's width, padded with silent lanes.
     const int numLanes = (usedLanes + width - 1) / width * width;

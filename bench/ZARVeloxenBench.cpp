@@ -1,5 +1,6 @@
 #include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARVeloxen.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 #include "support/ZARStubProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -170,6 +171,13 @@ bool kernelAvailable (benchmark::State& state, int width)
 // measure a session that has played for a while; BM_VeloxenSweptAfterPrepare measures those first seconds.
 constexpr int residentLinesSamples = (1 << 19) + 48000;
 
+// Kept out of line so that an instruction count can be limited to the measured blocks
+// (valgrind --tool=callgrind --toggle-collect='*renderMeasuredEngineBlock*').
+[[gnu::noinline]] void renderMeasuredEngineBlock (EngineRig& engine)
+{
+    engine.render();
+}
+
 // Engine and chorus take turns block by block, so both see the same machine.
 void renderEngine (benchmark::State& state, bool scaleMode, int warmUpSamples = residentLinesSamples)
 {
@@ -186,7 +194,7 @@ void renderEngine (benchmark::State& state, bool scaleMode, int warmUpSamples = 
     for (auto _ : state)
     {
         const auto seconds = secondsFor ([&]
-                                         { engine.render(); });
+                                         { renderMeasuredEngineBlock (engine); });
         state.SetIterationTime (seconds);
         engineSeconds += seconds;
         chorusSeconds += secondsFor ([&]
@@ -258,12 +266,13 @@ double residentBytes()
     return (double) resident * (double) sysconf (_SC_PAGESIZE);
 }
 
-// What a host pays for each instance it loads: construction, prepare at 48 kHz, destruction. The median
-// over the run, and the memory the instance holds resident once prepared.
+// What a host pays for each instance it loads: construction, prepare at the rate, destruction. The medians
+// over the run of all three and of construction and prepare alone, and the memory the instance holds
+// resident once prepared.
 template <typename MakeAndPrepare>
 void measureInstances (benchmark::State& state, MakeAndPrepare&& makeAndPrepare)
 {
-    std::vector<double> times;
+    std::vector<double> times, prepareTimes;
     double residentAfterPrepare = 0.0;
 
     for (auto _ : state)
@@ -271,23 +280,28 @@ void measureInstances (benchmark::State& state, MakeAndPrepare&& makeAndPrepare)
         const auto before = residentBytes();
         const auto start = std::chrono::steady_clock::now();
         auto instance = makeAndPrepare();
+        const auto prepared = std::chrono::steady_clock::now();
         residentAfterPrepare = residentBytes() - before;
         instance.reset();
         const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime (seconds);
         times.push_back (seconds);
+        prepareTimes.push_back (std::chrono::duration<double> (prepared - start).count());
     }
 
     state.counters["median_ms"] = median (times) * 1.0e3;
+    state.counters["prepare_median_ms"] = median (prepareTimes) * 1.0e3;
     state.counters["resident_MiB"] = residentAfterPrepare / (1024.0 * 1024.0);
 }
 
 void BM_EngineInstance (benchmark::State& state)
 {
-    measureInstances (state, []
+    const auto rate = (float) state.range (0);
+
+    measureInstances (state, [rate]
                       {
                           auto engine = std::make_unique<ZARVeloxen>();
-                          engine->prepare (sampleRate, 512.0f);
+                          engine->prepare (rate, 512.0f);
                           return engine; });
 }
 
@@ -295,13 +309,127 @@ void BM_NodeInstance (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     ZARStubProcessor stub;
+    const auto rate = (double) state.range (0);
 
-    measureInstances (state, [&stub]
+    measureInstances (state, [&stub, rate]
                       {
                           auto node = std::make_unique<ZARVeloxenNode> (&stub);
-                          node->prepareToPlay (sampleRate, 512);
+                          node->prepareToPlay (rate, 512);
                           return node; });
 }
+
+// The plug-in's settings and log go to a folder of the benchmark's own, for the whole run: the loaded
+// module may keep its folders once found.
+struct BenchDataHome
+{
+    BenchDataHome()
+    {
+        folder.createDirectory();
+        setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~BenchDataHome() { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("veloxen-bench-" + juce::String (getpid()) + "-", "", false);
+};
+
+// The built VST3 as a host runs it: loaded through the framework's hosting, 8 voices, the rest of the
+// default sound (the LFO at a quarter note), a block of noise at a time.
+struct HostRig
+{
+    explicit HostRig (int blockSizeToUse)
+        : blockSize (blockSizeToUse)
+        , input (blockSizeToUse)
+        , buffer (2, blockSizeToUse)
+    {
+        static BenchDataHome dataHome;
+        // The binary sits in Veloxen.vst3/Contents/<architecture>/.
+        const auto bundle = juce::File (VELOXEN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> descriptions;
+        format.findAllTypesForFile (descriptions, bundle.getFullPathName());
+        juce::String error;
+
+        if (descriptions.size() == 1)
+            instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
+
+        if (instance == nullptr)
+            return;
+
+        const auto voices = makeVeloxenParameterInfo (numVoicesSlot).mappings[0].range.convertTo0to1 (8.0);
+        instance->getParameters()[numVoicesSlot]->setValueNotifyingHost ((float) voices);
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+    }
+
+    ~HostRig()
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+    }
+
+    void render()
+    {
+        buffer.copyFrom (0, 0, input.left.data(), blockSize);
+        buffer.copyFrom (1, 0, input.right.data(), blockSize);
+        instance->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    int blockSize;
+    Input input;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// Kept out of line so that an instruction count can be limited to the measured blocks
+// (valgrind --tool=callgrind --toggle-collect='*renderMeasuredHostBlock*').
+[[gnu::noinline]] void renderMeasuredHostBlock (HostRig& host)
+{
+    host.render();
+}
+
+void renderHost (benchmark::State& state, int warmUpSamples)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto blockSize = (int) state.range (0);
+    HostRig host (blockSize);
+    ChorusRig chorus (blockSize);
+
+    if (host.instance == nullptr)
+    {
+        state.SkipWithError ("the built VST3 did not load");
+        return;
+    }
+
+    for (int i = 0; i < warmUpSamples / blockSize; ++i)
+        host.render();
+
+    if (host.buffer.getMagnitude (0, blockSize) == 0.0f)
+    {
+        state.SkipWithError ("the built VST3 gave no sound");
+        return;
+    }
+
+    double hostSeconds = 0.0, chorusSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto seconds = secondsFor ([&]
+                                         { renderMeasuredHostBlock (host); });
+        state.SetIterationTime (seconds);
+        hostSeconds += seconds;
+        chorusSeconds += secondsFor ([&]
+                                     { chorus.render(); });
+    }
+
+    setPerFrameCounters (state, blockSize, hostSeconds, chorusSeconds);
+}
+
+void BM_HostPath (benchmark::State& state) { renderHost (state, residentLinesSamples); }
+void BM_HostPathAfterPrepare (benchmark::State& state) { renderHost (state, (int) sampleRate); }
 } // namespace
 
 // 278 samples is the plug-in's own block at 48 kHz. Kernel width 0 is the one the engine picks on this
@@ -309,6 +437,8 @@ void BM_NodeInstance (benchmark::State& state)
 // narrow kernel either way, up to four at most the AVX2 one).
 BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 128, 278, 512 }, { 1, 4, 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 8 }, { 4, 8, 16 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
+// Voice counts that leave a group of the AVX2 kernel with spare lanes.
+BENCHMARK (BM_VeloxenSwept)->ArgsProduct ({ { 64, 512 }, { 3, 5, 6, 7 }, { 8, 16 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 BENCHMARK (BM_VeloxenScaleSequencer)->ArgsProduct ({ { 64, 512 }, { 8 }, { 0 } })->ArgNames ({ "block", "voices", "width" })->UseManualTime();
 // The first seconds after a prepare, while the lines' pages become resident: counts that end before the
 // lines are full (2^19 samples, one second of them played before timing starts).
@@ -316,7 +446,11 @@ BENCHMARK (BM_VeloxenSweptAfterPrepare)->Args ({ 64, 8, 0 })->ArgNames ({ "block
 BENCHMARK (BM_VeloxenSweptAfterPrepare)->Args ({ 512, 8, 0 })->ArgNames ({ "block", "voices", "width" })->UseManualTime()->Iterations (900);
 // A fixed count: each iteration sweeps the eviction buffer twice, which dwarfs the block itself.
 BENCHMARK (BM_VeloxenSweptCacheCold)->ArgsProduct ({ { 64, 278, 512 }, { 8 } })->ArgNames ({ "block", "voices" })->UseManualTime()->Iterations (300);
-BENCHMARK (BM_EngineInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_NodeInstance)->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EngineInstance)->ArgsProduct ({ { 44100, 48000, 96000 } })->ArgNames ({ "rate" })->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_NodeInstance)->ArgsProduct ({ { 44100, 48000, 96000 } })->ArgNames ({ "rate" })->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
+// The whole plug-in through its VST3 wrapper, 8 voices; after a prepare as for the engine above.
+BENCHMARK (BM_HostPath)->ArgsProduct ({ { 64, 512 } })->ArgNames ({ "block" })->UseManualTime();
+BENCHMARK (BM_HostPathAfterPrepare)->Args ({ 64 })->ArgNames ({ "block" })->UseManualTime()->Iterations (7000);
+BENCHMARK (BM_HostPathAfterPrepare)->Args ({ 512 })->ArgNames ({ "block" })->UseManualTime()->Iterations (900);
 
 BENCHMARK_MAIN();

@@ -28,6 +28,13 @@ int roundToEven (float value) noexcept
     return (int) std::nearbyint (value);
 }
 
+// A pending flag taken as the block begins: most blocks find it clear, and a read of it costs nothing,
+// where clearing it is a locked instruction whether it was set or not.
+bool takeFlag (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_acquire) && flag.exchange (false);
+}
+
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numSamples)
 {
     if (buffer.hasBeenCleared() || numSamples < 1 || channel >= buffer.getNumChannels())
@@ -160,7 +167,7 @@ void ZARVeloxenNode::readSlot (int slot, int numSamples, bool store)
         return;
     }
 
-    if (store && parameter->changed.exchange (false))
+    if (store && takeFlag (parameter->changed))
         handler.takeValue (slot, parameter->normalisedValue.load());
 
     valueSlots[(size_t) slot] = parameter->advanceSmoothing (numSamples);
@@ -329,20 +336,20 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     perBlockUpdate();
     rollOverHostTimeCaches();
 
-    const auto startOrResync = startResetPending.exchange (false) | resyncPending.exchange (false);
+    const auto startOrResync = takeFlag (startResetPending) | takeFlag (resyncPending);
     if (startOrResync)
     {
         readParameters();
         resyncToHostPosition();
     }
 
-    const auto resetOrActive = resetPending.exchange (false) | active.exchange (false);
+    const auto resetOrActive = takeFlag (resetPending) | takeFlag (active);
     if (resetOrActive)
         handleReset (processor != nullptr && processor->hasPlayPositionJumped());
 
     readParametersForBlock (buffer);
 
-    if (stopResetPending.exchange (false))
+    if (takeFlag (stopResetPending))
         handleStopReset();
 
     const auto numSamples = buffer.getNumSamples();

@@ -26,6 +26,13 @@ namespace
 constexpr int workChannels = 2;
 constexpr float clipLevel = 0.999f;
 
+// A request taken as the block begins: most blocks find none, and a read costs nothing where clearing
+// the flag is a locked instruction whether it was set or not.
+bool takeFlag (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_acquire) && flag.exchange (false);
+}
+
 // Fills destination with the events carried from the last block, then source's events at their new
 // positions. Without oversampling events at or past the end are dropped; with it they wait in the carry.
 template <typename MapPosition>
@@ -234,9 +241,9 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     auto* graph = getGraph();
 
     // A full prepare prepares the graph as well: both asked at once, it runs once.
-    const auto graphAsked = properties->needsGraphPrepare.exchange (false);
+    const auto graphAsked = takeFlag (properties->needsGraphPrepare);
 
-    if (properties->needsFullPrepare.exchange (false))
+    if (takeFlag (properties->needsFullPrepare))
         prepareFrame (getSampleRate(), getBlockSize(), false);
     else if (graphAsked)
         prepareGraph();

@@ -19,8 +19,8 @@ public:
     ZARDiffuserStage (ZARDiffuserStage&&) noexcept = default;
     ZARDiffuserStage& operator= (ZARDiffuserStage&&) noexcept = default;
 
-    /** Allocates power-of-two lines of at least the given lengths, zeroed by the system and untouched
-        until written; not real-time safe. Lines of the sizes already held are kept as they are: the
+    /** Allocates power-of-two lines of at least the given lengths, zeroed and resident from the
+        system; not real-time safe. Lines of the sizes already held are kept as they are: the
         owner clears them. */
     void allocateLines (const float lengths[numLanes]);
 

@@ -33,9 +33,10 @@ public:
 
     ZARVeloxen();
 
-    /** Allocates the delay lines (32 MiB at 48 kHz) as zeroed pages that
-        become resident as the lines fill; not real-time safe. If they cannot
-        be allocated the engine passes audio through untouched. */
+    /** Allocates the delay lines (39 MiB at 44.1 and 48 kHz, 78 MiB at 96 kHz,
+        the diffuser's included), zeroed and resident before it returns, so
+        the audio thread takes no page fault on them; not real-time safe. If
+        they cannot be allocated the engine passes audio through untouched. */
     void prepare (float newSampleRate, float newBlockSize) override;
 
     void setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept;
@@ -67,7 +68,7 @@ public:
     /** What the node, the displays and the tests may read. */
     ZARVeloxenReadout getReadout() const noexcept { return { settings, voices, sweep, tuning, sampleRate }; }
 
-    /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
+    /** Lines the voice kernel runs side by side on this processor: 16 with AVX-512, 8 with AVX2, else 4. */
     static int getKernelWidth() noexcept { return ZARVoiceLaneDriver::getKernelWidth(); }
 
     /** Picks the kernel; 4 always works, so a test can compare the two. */

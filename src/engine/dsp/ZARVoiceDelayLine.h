@@ -16,8 +16,8 @@
 class ZARVoiceDelayLine
 {
 public:
-    /** Not real-time safe. Leaves the line empty; the memory comes zeroed from
-        the system, untouched until written. The line starts offset floats into
+    /** Not real-time safe. Leaves the line empty; the memory comes zeroed and
+        resident from the system. The line starts offset floats into
         its memory (see ZARVeloxenVoice::lineStagger). */
     void allocate (int newSize, int offset = 0)
     {

@@ -476,10 +476,13 @@ struct ZARVoiceKernel
         const bool delayPlain = delayRamps && delayRamp.plainFor (passLength);
         // Reads that stay direct address every line from the lowest of them
         // with unsigned 32-bit offsets, which need no widening per tap.
-        // Spare lanes have no line, so only a full group qualifies.
+        // A spare lane qualifies only with a line lent to it.
         const float* nearest = data[0];
         alignas (4 * width) int32_t lineOffsets[width] = {};
-        bool nearLines = used == width;
+        bool nearLines = true;
+
+        for (int l = 0; l < width; ++l)
+            nearLines = nearLines && data[l] != nullptr;
 
         for (int l = 1; l < width && nearLines; ++l)
             nearest = data[l] < nearest ? data[l] : nearest;

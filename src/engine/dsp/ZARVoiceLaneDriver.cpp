@@ -415,12 +415,11 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
                                   Lines lines, float sampleRate, float wetPolarity) noexcept
 {
     const int usedLanes = 2 * numListed;
-    // Up to two voices fill the narrow kernel, which then costs less than the
-    // wide one. A group with spare lanes reads its taps the slow way, which
-    // costs the widest kernel more than it saves unless the voices fill it.
+    // Up to two voices fill the narrow kernel, up to four the 8-lane one; each
+    // then costs less than a wider one that would run mostly spare lanes.
     auto width = usedLanes <= 4 ? 4 : kernelWidth;
 
-    if (width > 8 && usedLanes % width != 0)
+    if (width > 8 && usedLanes <= 8)
         width = 8;
 
     // Whole groups of the kernel's width, padded with silent lanes.
@@ -429,6 +428,7 @@ void ZARVoiceLaneDriver::process (ZARVeloxenVoice* voices, ZARVoiceLanes::Chunk&
     releaseOtherGlides (voices, voiceList, numListed);
     silenceSpareLanes (usedLanes, numLanes, start);
     loadVoices (voices, voiceList, numListed, start, lines.lineSize);
+    lendSpareLines (voices, voiceList, numListed, numLanes);
 
     // The kernel loads a group's gains and shares with one load: voices 0, 1,
     // 2 ... in order (the usual run) read them as they are, others from a copy
@@ -518,6 +518,41 @@ void ZARVoiceLaneDriver::loadVoices (ZARVeloxenVoice* voices, const int* voiceLi
             // What a line holds since its last clear only grows through the run, so
             // its count at the first sample bounds where direct reads may go.
             L.wholeLimit[j] = std::min (lineSize, L.written[j] + 1) - 2;
+        }
+    }
+}
+
+// A group with spare lanes reads its taps side by side only when every lane has a line whose taps lie
+// where its neighbours' do: a spare lane borrows a line of a voice that is not sounding, and the delay of
+// the group's last line. It writes there, but no such line is read before the voice's reset clears it,
+// and nothing the lane works out reaches the mix, as its gain and feedback are 0.
+void ZARVoiceLaneDriver::lendSpareLines (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int numLanes) noexcept
+{
+    if (2 * numListed >= numLanes)
+        return;
+
+    auto& L = lanes;
+    const auto source = 2 * numListed - 1;
+    bool listed[ZARVoiceLanes::maxVoices] = {};
+
+    for (int k = 0; k < numListed; ++k)
+        listed[voiceList[k]] = true;
+
+    // Two lines for each voice not listed: as many as the lanes beyond the listed ones.
+    for (int v = 0, j = 2 * numListed; v < ZARVoiceLanes::maxVoices && j < numLanes; ++v)
+    {
+        if (listed[v])
+            continue;
+
+        for (auto* line : { &voices[v].lineL, &voices[v].lineR })
+        {
+            L.data[j] = line->getData();
+            L.delay[j] = L.delay[source];
+            L.delayTarget[j] = L.delayTarget[source];
+            L.delayStep[j] = L.delayStep[source];
+            L.delayCount[j] = L.delayCount[source];
+            L.wholeLimit[j] = L.wholeLimit[source];
+            ++j;
         }
     }
 }

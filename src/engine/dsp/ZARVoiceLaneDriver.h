@@ -33,7 +33,7 @@ public:
         int32_t writeIndex, lineSize, lineMask;
     };
 
-    /** Lines the voice kernel runs side by side on this processor: 8 with AVX2, else 4. */
+    /** Lines the voice kernel runs side by side on this processor: 16 with AVX-512, 8 with AVX2, else 4. */
     static int getKernelWidth() noexcept;
 
     /** 4 always works, so a test can compare the two kernels. */
@@ -63,6 +63,7 @@ private:
     void releaseOtherGlides (ZARVeloxenVoice* voices, const int* voiceList, int numListed) noexcept;
     void silenceSpareLanes (int usedLanes, int numLanes, int start) noexcept;
     void loadVoices (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int start, int32_t lineSize) noexcept;
+    void lendSpareLines (ZARVeloxenVoice* voices, const int* voiceList, int numListed, int numLanes) noexcept;
     void runPasses (ZARVoiceLanes::Pass& pass, int width, int numLanes, int end) noexcept;
     void storeVoices (ZARVeloxenVoice* voices, const ZARVoiceLanes::Chunk& chunk, const int* voiceList, int numListed, int start, int end) noexcept;
 

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
-/** An array of floats that the operating system hands over zeroed: fresh
-    mapped pages, which cost nothing until they are first touched. Preparing a
-    flanger's megabytes of delay lines thus costs neither a clearing pass nor
-    the page faults of one; the pages are faulted in as the lines fill. Child
-    processes do not inherit them, so starting one never makes the lines'
-    pages copy-on-write.
+/** An array of floats that the operating system hands over zeroed and
+    resident: fresh mapped pages, all of them in memory when allocate
+    returns. The audio thread that later fills a flanger's megabytes of delay
+    lines thus takes no page fault (each costs microseconds, ten and more in a
+    virtual machine), and preparing them costs no clearing pass of our own.
+    Large arrays ask for huge pages where the system offers them. Child
+    processes do not inherit the pages, so starting one never makes them
+    copy-on-write.
 
     Move-only; allocation throws std::bad_alloc when the system refuses. */
 class ZARZeroedFloats
@@ -21,7 +23,7 @@ public:
     ZARZeroedFloats (const ZARZeroedFloats&) = delete;
     ZARZeroedFloats& operator= (const ZARZeroedFloats&) = delete;
 
-    /** Replaces the contents with count zeroed floats; not real-time safe. */
+    /** Replaces the contents with count zeroed floats, resident on return; not real-time safe. */
     void allocate (size_t count);
     void release() noexcept;
 

@@ -161,7 +161,7 @@ public:
     bool isDirectlyConnected (NodeID source, NodeID destination) const;
 
     /** Read and cleared by the processor core once per block to refresh its reported latency. */
-    bool getAndClearRebuiltFlag() noexcept { return rebuilt.exchange (false); }
+    bool getAndClearRebuiltFlag() noexcept { return rebuilt.load (std::memory_order_acquire) && rebuilt.exchange (false); }
 
     /** Called on the rebuilding thread after every completed rebuild, outside the callback lock. */
     virtual void renderingSequenceRebuilt() {}

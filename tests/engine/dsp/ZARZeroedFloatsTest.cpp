@@ -64,3 +64,25 @@ TEST (ZARZeroedFloats, AChildProcessLeavesThePagesWritableWithoutFaults)
     EXPECT_EQ (floats[floats.size() - 1], 0.0f);
 }
 #endif
+
+#if defined(__linux__)
+// The audio thread writes the lines from the first block on: every page must already be in memory.
+TEST (ZARZeroedFloats, EveryPageIsResidentBeforeTheFirstWrite)
+{
+    for (const size_t count : { (size_t) 1000, (size_t) 1 << 20, ((size_t) 1 << 21) + 4160 })
+    {
+        ZARZeroedFloats floats;
+        floats.allocate (count);
+        const auto pageFloats = (size_t) sysconf (_SC_PAGESIZE) / sizeof (float);
+
+        rusage before {}, after {};
+        getrusage (RUSAGE_THREAD, &before);
+        for (size_t i = 0; i < floats.size(); i += pageFloats)
+            floats[i] = 1.0f;
+        floats[count - 1] = 1.0f;
+        getrusage (RUSAGE_THREAD, &after);
+
+        EXPECT_EQ (after.ru_minflt - before.ru_minflt, 0) << count << " floats";
+    }
+}
+#endif

@@ -109,29 +109,46 @@ private:
             ++p;
     }
 
-    // Comments, processing instructions and white space, around the root. A declaration of any other
+    enum class Skipped
+    {
+        nothing, // p is at an element, an end tag or text
+        markup,
+        failed
+    };
+
+    // A comment, a processing instruction, or inside the root a CDATA section. A declaration of any other
     // kind can only be a DTD or a part of one.
+    Skipped skipMarkup (bool insideRoot)
+    {
+        const auto skip = [this] (std::string_view opening, std::string_view closing, const char* what)
+        {
+            p += opening.size();
+            return skipPast (closing, what) ? Skipped::markup : Skipped::failed;
+        };
+
+        if (startsWith ("<!--"))
+            return skip ("<!--", "-->", "comment");
+        if (insideRoot && startsWith ("<![CDATA["))
+            return skip ("<![CDATA[", "]]>", "CDATA section");
+        if (startsWith ("<?"))
+            return skip ("<?", "?>", "processing instruction");
+        if (startsWith ("<!"))
+        {
+            fail ("declares a DTD");
+            return Skipped::failed;
+        }
+        return Skipped::nothing;
+    }
+
+    // Comments, processing instructions and white space, around the root.
     bool skipMisc()
     {
         for (;;)
         {
             skipSpace();
-            if (startsWith ("<!--"))
-            {
-                p += 4;
-                if (! skipPast ("-->", "comment"))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                p += 2;
-                if (! skipPast ("?>", "processing instruction"))
-                    return false;
-            }
-            else if (startsWith ("<!"))
-                return fail ("declares a DTD");
-            else
-                return true;
+            const auto skipped = skipMarkup (false);
+            if (skipped != Skipped::markup)
+                return skipped == Skipped::nothing;
         }
     }
 
@@ -387,27 +404,9 @@ private:
                 if (! readEndTag())
                     return false;
             }
-            else if (startsWith ("<!--"))
-            {
-                p += 4;
-                if (! skipPast ("-->", "comment"))
-                    return false;
-            }
-            else if (startsWith ("<![CDATA["))
-            {
-                p += 9;
-                if (! skipPast ("]]>", "CDATA section"))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                p += 2;
-                if (! skipPast ("?>", "processing instruction"))
-                    return false;
-            }
-            else if (startsWith ("<!"))
-                return fail ("declares a DTD");
-            else
+            else if (const auto skipped = skipMarkup (true); skipped == Skipped::failed)
+                return false;
+            else if (skipped == Skipped::nothing)
             {
                 ++p;
                 if (! readStartTag())

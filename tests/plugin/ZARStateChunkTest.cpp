@@ -2,6 +2,7 @@
 #include "plugin/ZARStateChunk.h"
 #include "parameters/ZARPresetManagerInterface.h"
 #include "support/LogTail.h"
+#include "support/StateChunkBytes.h"
 #include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +22,6 @@ juce::uint32 lengthField (const juce::MemoryBlock& chunk)
 juce::String xmlTextOf (const juce::MemoryBlock& chunk)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) lengthField (chunk));
-}
-
-// A chunk around any bytes of text, laid out as ours are.
-juce::MemoryBlock chunkAroundBytes (const juce::MemoryBlock& text)
-{
-    juce::MemoryBlock chunk;
-    {
-        juce::MemoryOutputStream out (chunk, false);
-        out.writeInt ((int) ZARStateChunk::magic);
-        out.writeInt ((int) text.getSize());
-        out.write (text.getData(), text.getSize());
-        out.writeByte (0);
-    }
-    return chunk;
-}
-
-juce::MemoryBlock chunkAround (const juce::String& text)
-{
-    return chunkAroundBytes (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
 }
 
 juce::MemoryBlock chunkWithMeta (const juce::String& metaElement, bool withSession = true)

@@ -1,5 +1,6 @@
 #include "plugin/ZARStateChunk.h"
 #include "reliability/ReliabilityHarness.h"
+#include "support/StateChunkBytes.h"
 #include "support/HostedPlugin.h"
 #include "support/HostileDocuments.h"
 
@@ -15,19 +16,6 @@ constexpr double loadBoundMs = 10000.0;
 constexpr int blockSize = 256;
 
 const HostileDocuments::Shape stateShape { "Veloxen", false };
-
-juce::MemoryBlock chunkOf (const juce::String& xml)
-{
-    juce::MemoryBlock chunk;
-    {
-        juce::MemoryOutputStream out (chunk, false);
-        out.writeInt ((int) ZARStateChunk::magic);
-        out.writeInt ((int) xml.getNumBytesAsUTF8());
-        out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-        out.writeByte (0);
-    }
-    return chunk;
-}
 
 // What our own load makes of a saved chunk: the document, or null when it would be refused.
 std::unique_ptr<juce::XmlElement> ownLoadOf (const juce::MemoryBlock& chunk, juce::String& error)
@@ -146,7 +134,7 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst3Host)
 
         const Vst3HostState original (*instance);
         ASSERT_GT (original.chunk.getSize(), 0u);
-        const auto hostile = original.withChunk (chunkOf (document.text (stateShape)));
+        const auto hostile = original.withChunk (chunkAround (document.text (stateShape)));
 
         const auto ms = millisecondsFor ([&]
                                          { instance->setStateInformation (hostile.getData(), (int) hostile.getSize()); });
@@ -180,7 +168,7 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst2Interface)
         effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
         effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
 
-        const auto hostile = chunkOf (document.text (stateShape));
+        const auto hostile = chunkAround (document.text (stateShape));
         const auto ms = millisecondsFor ([&]
                                          { effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) hostile.getSize(), const_cast<void*> (hostile.getData()), 0.0f); });
         EXPECT_LT (ms, loadBoundMs) << document.name;

@@ -1,6 +1,8 @@
 #include "core/ZARXmlReader.h"
 #include "plugin/ZARStateChunk.h"
 #include "reliability/ReliabilityHarness.h"
+#include "support/HostileDocuments.h"
+#include "support/StateChunkBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +15,8 @@
 // VELOXEN_FUZZ_CASES raises the number of cases for a longer run.
 namespace
 {
-juce::MemoryBlock chunkOf (const juce::String& xml)
-{
-    juce::MemoryBlock chunk;
-    {
-        juce::MemoryOutputStream out (chunk, false);
-        out.writeInt ((int) ZARStateChunk::magic);
-        out.writeInt ((int) xml.getNumBytesAsUTF8());
-        out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-        out.writeByte (0);
-    }
-    return chunk;
-}
 
-juce::String repeat (const juce::String& piece, int times)
-{
-    juce::MemoryOutputStream out;
-    for (int i = 0; i < times; ++i)
-        out << piece;
-    return out.toString();
-}
+using HostileDocuments::repeat;
 
 class Mutator
 {
@@ -202,7 +186,7 @@ TEST (ReliabilityStateFuzz, StructureAwareDocumentsNeverBreakTheStateOrItsSave)
     for (int i = 0; i < cases; ++i)
     {
         const auto document = mutator.mutate (*seeds[(size_t) i % seeds.size()]);
-        const auto chunk = chunkOf (document);
+        const auto chunk = chunkAround (document);
         juce::String error;
         accepted += ZARStateChunk::parse (chunk.getData(), (int) chunk.getSize(), error) != nullptr ? 1 : 0;
 

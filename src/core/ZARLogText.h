@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -110,10 +111,35 @@ inline bool isTrimmable (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A line longer than maxBytes keeps its first bytes (never half a UTF-8 character) and says how many it lost.
+template <typename Sink>
+void appendCutLine (Sink& sink, std::string_view line, size_t maxBytes)
+{
+    if (line.size() <= maxBytes)
+    {
+        sink.append (line);
+        return;
+    }
+
+    auto kept = maxBytes;
+    while (kept > 0 && (static_cast<unsigned char> (line[kept]) & 0xC0) == 0x80)
+        --kept;
+
+    char storage[48];
+    FixedText note (storage, sizeof (storage));
+    note.append (" [... ");
+    note.appendNumber (line.size() - kept);
+    note.append (" bytes cut]");
+    sink.append (line.substr (0, kept));
+    sink.append (note.view());
+}
+
 // One entry's block: every text line gets the prefix and a space, CR LF counts as LF, and white space at
 // the end of the block is dropped. A final line feed ends the last line rather than opening an empty one.
+// Lines are cut to maxLineBytes and the entry to maxLines lines, so that no text an entry carries (a
+// preset's name, a server's answer) can make the log a copy of itself.
 template <typename Sink>
-void appendBlock (Sink& sink, std::string_view prefix, std::string_view text)
+void appendBlock (Sink& sink, std::string_view prefix, std::string_view text, size_t maxLineBytes = SIZE_MAX, size_t maxLines = SIZE_MAX)
 {
     if (text.empty())
         return;
@@ -123,10 +149,23 @@ void appendBlock (Sink& sink, std::string_view prefix, std::string_view text)
         text.remove_suffix (1);
 
     size_t start = 0;
-    for (;;)
+    for (size_t written = 0;; ++written)
     {
         const auto end = text.find ('\n', start);
         const bool isLast = end == std::string_view::npos;
+
+        if (written == maxLines && ! isLast)
+        {
+            char storage[48];
+            FixedText note (storage, sizeof (storage));
+            note.append (" [... ");
+            note.appendNumber (2 + (uint64_t) std::count (text.begin() + (std::ptrdiff_t) end + 1, text.end(), '\n'));
+            note.append (" more lines cut]");
+            sink.append (prefix);
+            sink.append (note.view());
+            return;
+        }
+
         auto line = text.substr (start, isLast ? std::string_view::npos : end - start);
         if (! line.empty() && line.back() == '\r' && (! isLast || endsWithLineFeed))
             line.remove_suffix (1);
@@ -139,13 +178,13 @@ void appendBlock (Sink& sink, std::string_view prefix, std::string_view text)
             if (! line.empty())
             {
                 sink.append (" ");
-                sink.append (line);
+                appendCutLine (sink, line, maxLineBytes);
             }
             return;
         }
 
         sink.append (" ");
-        sink.append (line);
+        appendCutLine (sink, line, maxLineBytes);
         sink.append ("\n");
         start = end + 1;
     }

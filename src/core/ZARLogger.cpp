@@ -174,16 +174,34 @@ juce::String ZARLogger::formatLine (const juce::String& text, int level, std::op
 
     std::string block;
     StringSink blockSink { block };
-    ZARLogText::appendBlock (blockSink, prefix.toStdString(), text.toStdString());
+    ZARLogText::appendBlock (blockSink, prefix.toStdString(), text.toStdString(), maxLineBytes, maxEntryLines);
     return juce::String::fromUTF8 (block.data(), (int) block.size());
+}
+
+juce::String ZARLogger::cutValue (const juce::String& value)
+{
+    const auto length = value.length();
+    if (length <= maxValueChars)
+        return value;
+    return value.substring (0, maxValueChars) + "... (" + juce::String (length - maxValueChars) + " more characters)";
 }
 
 void ZARLogger::appendToFile (const juce::String& block)
 {
     const juce::ScopedLock lock (logFileLock);
-    juce::FileOutputStream out (getLogFile(), 1024);
-    if (out.openedOk())
+    const auto file = getLogFile();
+    juce::int64 size = 0;
+    {
+        juce::FileOutputStream out (file, 1024);
+        if (! out.openedOk())
+            return;
         out << block << "\n";
+        size = out.getPosition();
+    }
+
+    // A host that runs for weeks must not grow the file past the limit that a new instance would apply.
+    if (size > maxLogFileBytes)
+        limitLogFileSize (file);
 }
 
 void ZARLogger::logFiltered (int levelThreshold, const juce::String& id, const juce::String& text, int level)

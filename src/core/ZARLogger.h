@@ -24,10 +24,20 @@ public:
     static juce::CriticalSection& getLogFileLock();
     static const char* getLevelName (int level);
 
-    // Keeps the newest bytes of a log file that has grown past the limit.
+    // Keeps the newest bytes of a log file that has grown past the limit: when a logger starts and after
+    // every append.
     static void limitLogFileSize (const juce::File& file);
     static constexpr juce::int64 maxLogFileBytes = 10 * 1024 * 1024;
     static constexpr juce::int64 keptLogFileBytes = 1024 * 1024;
+
+    // A value read from outside (a preset's name, a saved value, a server's text) as a log line quotes it:
+    // its first maxValueChars characters and, when longer, how many more there were.
+    static juce::String cutValue (const juce::String& value);
+    static constexpr int maxValueChars = 120;
+
+    // Longest text line an entry writes, and most lines per entry; the rest is cut with a note of how much.
+    static constexpr size_t maxLineBytes = 2000;
+    static constexpr size_t maxEntryLines = 100;
 
     int getLogLevel() const { return threshold.load(); }
     void setLogLevel (int level);

@@ -78,6 +78,11 @@ float ZARParameter::getValueForText (const juce::String& text) const
 
 void ZARParameter::setValueIgnoringListener (float normalised, Listener* listenerToSkip)
 {
+    // A host's NaN has no position on the range: the value stays where it was. Nothing is logged, as
+    // automation may arrive on the audio thread.
+    if (std::isnan (normalised))
+        return;
+
     const auto& mapping = getCurrentMapping();
     store (normalised, snap (mapping, denormalise (mapping, normalised)), listenerToSkip);
 }

@@ -61,6 +61,11 @@ public:
     template <typename Callback>
     void callExcludingOnMessageThread (ListenerClass* listenerToExclude, Callback&& callback, bool alwaysAsync = false)
     {
+        // Before any listener was added there is nobody to tell: posting anyway would leave a call that an
+        // owner deleted right after (a host closing the plug-in after a state load) finds gone.
+        if (storage.load() == nullptr)
+            return;
+
         juce::WeakReference<ZARSafeListenerList> self (this);
 
         auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();

@@ -2,6 +2,8 @@
 
 #include "constants/ZARConstants.h"
 #include "core/ZARLifecycleJournal.h"
+#include "core/ZARLogMessage.h"
+#include "core/ZARLogger.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
@@ -111,9 +113,22 @@ void ZARParameterManager::restoreValue (ZARParameter& parameter, const juce::Val
 {
     // Stored values are plain, read in the mapping that is current now, and clamped rather than refused. The
     // plain value comes back exactly as saved, so saving again writes the same state.
-    const auto savedNormalised = child.hasProperty (unmappedValueId) ? (double) child.getProperty (unmappedValueId)
-                                                                     : std::numeric_limits<double>::quiet_NaN();
-    const auto restored = parameter.valueForRestore ((double) child.getProperty (mappedValueId, 0.0), savedNormalised);
+    auto savedNormalised = child.hasProperty (unmappedValueId) ? (double) child.getProperty (unmappedValueId)
+                                                               : std::numeric_limits<double>::quiet_NaN();
+    auto savedPlain = (double) child.getProperty (mappedValueId, 0.0);
+
+    // NaN has no place in any range to clamp it to (the framework reads any text that starts with "nan" as
+    // NaN): the parameter takes its default. Infinities are clamped like any value out of range.
+    if (std::isnan (savedPlain))
+    {
+        if (processor != nullptr)
+            processor->log().setLevel (3).appendText ("Parameter value refused, not a number: " + parameter.getParameterID()
+                                                      + " mapped_value=" + ZARLogger::cutValue (child.getProperty (mappedValueId).toString()));
+        savedPlain = parameter.getCurrentMapping().defaultValue;
+        savedNormalised = std::numeric_limits<double>::quiet_NaN();
+    }
+
+    const auto restored = parameter.valueForRestore (savedPlain, savedNormalised);
 
     // An equal value must never reach the host as a change.
     const auto changed = ! forced && ! ZARParameterRamp::approximatelyEqual (parameter.getValue(), restored.normalised);

@@ -35,7 +35,7 @@ public:
 private:
     ZARProcessorNodeBase* findNode (int nodeId);
     bool isLocked (const juce::String& parameterId);
-    static void restoreValue (ZARParameter& parameter, const juce::ValueTree& child, bool forced);
+    void restoreValue (ZARParameter& parameter, const juce::ValueTree& child, bool forced);
     static juce::ValueTree makeValueChild (const juce::Identifier& type, const ZARParameter& parameter);
 
     std::vector<ZARParameter*> parameters;

@@ -234,3 +234,92 @@ TEST (ZARLogger, LinesOfConcurrentWritersNeverInterleave)
     }
     EXPECT_EQ (entries, 8 * 200);
 }
+
+// A value from outside (a preset's name, a server's answer) may be megabytes long or many lines: the log
+// keeps the start of each line and the first lines of the entry, and says how much it left out.
+TEST (ZARLoggerFormat, CutsLongLinesAndEntriesAndSaysHowMuch)
+{
+    const auto prefixLength = (size_t) ZARLogger::formatLine ("x", 2, juce::String ("3fa85f64")).getNumBytesAsUTF8() - 1;
+    const auto longest = prefixLength + ZARLogger::maxLineBytes + 40;
+
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        size_t lines;
+        const char* note;
+    };
+    const auto megabyte = juce::String::repeatedString ("a", 1024 * 1024);
+    // Two-byte characters, so that a cut at the limit would fall inside one.
+    const auto accented = "a" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 5000);
+    const auto manyLines = juce::String::repeatedString ("line\n", 100000);
+    const Case cases[] = {
+        { "one megabyte line", "Preset file not found: " + megabyte, 1, "bytes cut]" },
+        { "multi-byte characters", accented, 1, "bytes cut]" },
+        { "many lines", manyLines, ZARLogger::maxEntryLines + 1, " [... 99900 more lines cut]" },
+        { "many long lines", juce::String::repeatedString (megabyte.substring (0, 5000) + "\n", 500), ZARLogger::maxEntryLines + 1, "more lines cut]" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto block = ZARLogger::formatLine (c.text, 2, juce::String ("3fa85f64"));
+        const auto lines = juce::StringArray::fromLines (block);
+        EXPECT_EQ ((size_t) lines.size(), c.lines) << c.name;
+        for (const auto& line : lines)
+        {
+            EXPECT_LE (line.getNumBytesAsUTF8(), longest) << c.name;
+            EXPECT_TRUE (line.startsWith ("[")) << c.name;
+            // A cut never leaves half a character behind.
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (line.toRawUTF8(), (int) line.getNumBytesAsUTF8())) << c.name;
+        }
+        EXPECT_TRUE (block.contains (c.note)) << c.name << ": " << block.getLastCharacters (200);
+    }
+
+    // What fits is written whole.
+    const auto fits = juce::String::repeatedString ("b", (int) ZARLogger::maxLineBytes);
+    EXPECT_TRUE (ZARLogger::formatLine (fits, 2, std::nullopt).endsWith ("] " + fits));
+    EXPECT_EQ (juce::StringArray::fromLines (ZARLogger::formatLine (juce::String::repeatedString ("c\n", (int) ZARLogger::maxEntryLines), 2, std::nullopt)).size(),
+               (int) ZARLogger::maxEntryLines);
+}
+
+TEST (ZARLoggerFormat, CutValueKeepsTheStartAndCountsTheRest)
+{
+    EXPECT_EQ (ZARLogger::cutValue ("nan"), "nan");
+    const auto exact = juce::String::repeatedString ("v", ZARLogger::maxValueChars);
+    EXPECT_EQ (ZARLogger::cutValue (exact), exact);
+    EXPECT_EQ (ZARLogger::cutValue ("NaN" + juce::String::repeatedString ("a", 10000)),
+               "NaN" + juce::String::repeatedString ("a", ZARLogger::maxValueChars - 3) + "... (" + juce::String (10003 - ZARLogger::maxValueChars) + " more characters)");
+}
+
+// The limit holds while instances run, not only when one starts: a log that grows past 10 MiB is cut
+// back to its newest mebibyte by the append that crosses the limit.
+TEST (ZARLogger, AppendsKeepTheFileWithinTheLimitWhileRunning)
+{
+    VeloxenAudioProcessor processor;
+    const auto file = ZARLogger::getLogFile();
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        const auto filler = juce::String::repeatedString ("old line\n", 1000);
+        while (out.getPosition() < ZARLogger::maxLogFileBytes - 4096 - filler.length())
+            out << filler;
+    }
+    const auto before = file.getSize();
+    ASSERT_LE (before, ZARLogger::maxLogFileBytes);
+
+    const auto entry = juce::String::repeatedString ("z", 1000);
+    int appended = 0;
+    while (file.getSize() >= before && appended < 100)
+    {
+        processor.log().setLevel (2).appendText ("entry " + juce::String (appended++) + " " + entry);
+    }
+
+    EXPECT_LE (file.getSize(), ZARLogger::keptLogFileBytes + 2048);
+    EXPECT_LT (appended, 100);
+    // The newest entry survived the cut, whole.
+    EXPECT_TRUE (file.loadFileAsString().trimEnd().endsWith ("entry " + juce::String (appended - 1) + " " + entry));
+
+    // Entries go on being added after the cut.
+    processor.log().setLevel (2).appendText ("after the cut");
+    EXPECT_TRUE (file.loadFileAsString().trimEnd().endsWith ("after the cut"));
+}

@@ -233,10 +233,15 @@ TEST_F (ZARAudioGraphManagerTest, ARebuildNoticePostedAfterTheManagerIsGoneOnlyL
 {
     const juce::String logged { "ZARSafeListenerList reports an attempted list call after deletion." };
     const LogTail tail;
+    // A list nobody ever listened to posts nothing at all.
+    RebuildCounter counter;
+    graph->addGraphListener (&counter);
+    graph->removeGraphListener (&counter);
     processor->prepareToPlay (44100.0, 64);
     processor.reset();
     MessageLoop::runPostedMessages();
     EXPECT_GE (tail.count (logged), 1);
+    EXPECT_EQ (counter.count, 0);
 }
 
 //==============================================================================

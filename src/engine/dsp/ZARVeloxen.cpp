@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -18,6 +20,15 @@ float clampOr (float value, float low, float high, float fallback) noexcept
 
     return std::clamp (value, low, high);
 }
+
+float finiteOr (float value, float fallback) noexcept
+{
+    return std::isfinite (value) ? value : fallback;
+}
+
+// The gain controls' range; below its bottom a gain block is silent anyway.
+constexpr float lowestGainDb = -60.0f;
+constexpr float highestGainDb = 12.0f;
 
 ZARVeloxenSettings clampSettings (ZARVeloxenSettings s, float sampleRate) noexcept
 {
@@ -37,6 +48,11 @@ ZARVeloxenSettings clampSettings (ZARVeloxenSettings s, float sampleRate) noexce
     s.rootNote = std::clamp (s.rootNote, 0, 11);
     s.scaleType = std::clamp (s.scaleType, -1, 18);
     s.dryWet = clampOr (s.dryWet, 0.0f, 1.0f, 0.0f);
+    s.lfoRate = finiteOr (s.lfoRate, ZARVeloxenSettings {}.lfoRate);
+    s.modShape = finiteOr (s.modShape, 0.0f);
+    s.modRandomize = finiteOr (s.modRandomize, 0.0f);
+    s.inputGainDb = clampOr (s.inputGainDb, lowestGainDb, highestGainDb, 0.0f);
+    s.outputGainDb = clampOr (s.outputGainDb, lowestGainDb, highestGainDb, 0.0f);
 
     // Without a note rate, scale mode still requantises every 32/44100 s.
     if (! (s.noteRatePeriod >= 1.0))
@@ -49,6 +65,21 @@ ZARVeloxenSettings clampSettings (ZARVeloxenSettings s, float sampleRate) noexce
 float finiteOrZero (float x) noexcept
 {
     return std::isfinite (x) ? x : 0.0f;
+}
+
+// By the exponent bits alone, so the loop runs on vectors.
+bool allFinite (const float* samples, int numSamples) noexcept
+{
+    uint32_t nonFinite = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        nonFinite |= (uint32_t) ((bits & 0x7f800000u) == 0x7f800000u);
+    }
+
+    return nonFinite == 0;
 }
 } // namespace
 
@@ -85,6 +116,7 @@ void ZARVeloxen::prepare (float newSampleRate, float newBlockSize)
 
 void ZARVeloxen::setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept
 {
+    force = std::exchange (recovering, false) || force;
     const auto s = clampSettings (newSettings, sampleRate);
     const bool full = force || s.scaleMode != settings.scaleMode;
 
@@ -425,6 +457,26 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
 void ZARVeloxen::applyOutputStage (float* left, float* right, int numSamples) noexcept
 {
     outputStage.process (left, right, numSamples);
+
+    // A NaN or infinity that got this far, by whatever way, is held by the lines, filters and ramps
+    // and would be heard for good: this block is silenced and the next starts from silence.
+    if (! allFinite (left, numSamples) || ! allFinite (right, numSamples))
+    {
+        std::fill (left, left + numSamples, 0.0f);
+        std::fill (right, right + numSamples, 0.0f);
+        recover();
+    }
+}
+
+void ZARVeloxen::recover() noexcept
+{
+    voices.resetVoices();
+    inputStage.reset();
+    outputStage.reset();
+    outputL = outputR = 0.0f;
+
+    // The next settings put every ramp straight at its target.
+    recovering = true;
 }
 
 void ZARVeloxen::syncLfoPhase (double position) noexcept

@@ -48,7 +48,9 @@ public:
         voices and the dry/wet mix. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
-    /** Output gain and the optional limiter, over a block processBlock has run on. */
+    /** Output gain and the optional limiter, over a block processBlock has run on. A block that comes out
+        with a NaN or infinity is silenced, and the engine starts again from silence with the next
+        settings applied at once. */
     void applyOutputStage (float* left, float* right, int numSamples) noexcept;
 
     /** Moves the display LFO pair on by a block; returns its outputs for the editor's LFO display. */
@@ -87,6 +89,7 @@ private:
     void advanceEngineValues() noexcept;
     void advanceSteadySequencer (int numSamples) noexcept;
     int prepareChunk (const float* left, const float* right, int numSamples) noexcept;
+    void recover() noexcept;
     void readChunkInput (const float* left, const float* right, int numSamples) noexcept;
 
     ZARVeloxenSettings settings;
@@ -109,4 +112,5 @@ private:
 
     ZARVoiceLanes::Chunk chunk {};
     bool chunkIsSteady = false; // every per-sample value of the chunk the same
+    bool recovering = false;    // a block came out non-finite: the next settings are applied at once
 };

@@ -5,7 +5,9 @@
 #   scripts/sanitize.sh thread  [test-regex]   ThreadSanitizer
 #
 # The regex picks ctest tests (default: the reliability suite). Each sanitizer has its own build folder,
-# build-asan or build-tsan, and compiles JUCE again: count on a cold build as long as the normal one.
+# build-asan or build-tsan, and compiles JUCE and the plug-ins again. The reliability suite has a test
+# program of its own, so the default builds only that, the plug-ins it loads and the routine library's
+# tests; any other regex builds every test program as well.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -20,9 +22,14 @@ esac
 source "$root/scripts/ccache-env.sh"
 jobs="${VELOXEN_JOBS:-$(nproc)}"
 
+targets=(veloxen_reliability_tests veloxen_routines_tests veloxen_noise_tests)
+if [ "$regex" != Reliability ]; then
+    targets+=(veloxen_tests)
+fi
+
 cd "$root"
 cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$jobs"
+cmake --build "$root/build-$preset" --target "${targets[@]}" -j "$jobs"
 
 # Any report fails the test that caused it.
 # The host tests load the built plug-in, which carries its own copy of the library's globals beside the test

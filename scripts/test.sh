@@ -8,7 +8,7 @@ source "$root/scripts/ccache-env.sh"
 
 jobs="${VELOXEN_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build" --target veloxen_tests veloxen_routines_tests veloxen_noise_tests VeloxenDspLinkCheck -j "$jobs"
+cmake --build "$root/build" --target veloxen_tests veloxen_reliability_tests veloxen_routines_tests veloxen_noise_tests VeloxenDspLinkCheck -j "$jobs"
 
 cd "$root/build"
 # Editor tests need a display; a virtual one is enough. Test processes share it and there is no window

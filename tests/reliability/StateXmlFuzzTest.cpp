@@ -52,7 +52,7 @@ private:
 
     juce::String value()
     {
-        static const char* const values[] = { "", "0", "-1", "1", "0.5", "1e308", "-1e308", "inf", "-inf", "1e-320", "99999999999999999999",
+        static const char* const values[] = { "", "0", "-1", "1", "0.5", "1e308", "-1e308", "inf", "-inf", "nan", "NaNa", "-nan", "1e-320", "99999999999999999999",
                                               "0x10", "abc", " 3", "3 ", "1.0.4", "99.0.0", "-0", "2147483648", "true", "&", "<>" };
         switch (below (5))
         {

@@ -44,6 +44,9 @@ std::unique_ptr<VeloxenAudioProcessor> makeEightVoices (double sampleRate, int b
 // the plug-in's code are in place.
 TEST (ReliabilityResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps its shadow of the lines on first use: the faults are its own";
+#endif
     std::atomic<bool> finished { false };
     long faults = -1;
 

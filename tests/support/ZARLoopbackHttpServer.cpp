@@ -226,13 +226,14 @@ void ZARLoopbackHttpServer::serve (std::unique_ptr<juce::StreamingSocket> connec
     if (! readRequest (*connection, request))
         return;
 
-    Reply reply = Reply::text (404, "not found");
+    // Copied by construction: the framework's block assignment hands memcpy a null pointer for an empty body.
+    const auto reply = [&]
     {
         const std::lock_guard<std::mutex> guard (mutex);
         requests.push_back (request);
-        if (auto found = routes.find (request.path); found != routes.end())
-            reply = found->second;
-    }
+        const auto found = routes.find (request.path);
+        return found != routes.end() ? found->second : Reply::text (404, "not found");
+    }();
 
     if (reply.behaviour == Behaviour::closeConnection)
         return;

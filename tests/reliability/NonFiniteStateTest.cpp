@@ -1,3 +1,4 @@
+#include "core/ZARXmlReader.h"
 #include "engine/ZARVeloxenNode.h"
 #include "reliability/ReliabilityHarness.h"
 #include "support/HostedInstance.h"
@@ -155,7 +156,8 @@ TEST_P (ReliabilityHostNonFinite, NotANumberInAStateGivesTheParameterItsDefault)
 
     // Each refusal is one log line, whatever the value's length.
     EXPECT_EQ (tail.count ("Parameter value refused, not a number"), loads);
-    const auto longValue = "nan" + juce::String::repeatedString ("a", 200000);
+    // As long as a value a chunk may hold: a longer one refuses the whole chunk before any value is read.
+    const auto longValue = "nan" + juce::String::repeatedString ("a", ZARXmlReader::documentLimits.maximumAttributeLength - 3);
     instance->setChunk (withMappedValue (base, 5, longValue));
     EXPECT_EQ (tail.count ("Parameter value refused, not a number"), loads + 1);
     for (const auto& line : tail.lines())

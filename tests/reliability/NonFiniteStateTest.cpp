@@ -108,6 +108,17 @@ juce::MemoryBlock withMappedValue (const juce::MemoryBlock& chunk, int parameter
         }
     return ::testing::AssertionSuccess();
 }
+// The saved state as text, less whether the session still counts as new: the analytics funnel clears that
+// flag when it starts, which may fall between two saves.
+juce::String stateOf (const juce::MemoryBlock& chunk)
+{
+    auto xml = xmlOf (chunk);
+    if (xml == nullptr)
+        return {};
+    if (auto* session = xml->getChildByName ("SessionInfo"))
+        session->removeAttribute ("IS_NEW_SESSION");
+    return xml->toString();
+}
 } // namespace
 
 TEST_P (ReliabilityHostNonFinite, NotANumberInAStateGivesTheParameterItsDefault)
@@ -150,7 +161,7 @@ TEST_P (ReliabilityHostNonFinite, NotANumberInAStateGivesTheParameterItsDefault)
             EXPECT_TRUE (savesOnlyNumbers (resaved)) << what;
             instance->setChunk (resaved);
             EXPECT_EQ (parameterValues(), values) << what;
-            EXPECT_EQ (instance->getChunk(), resaved) << what;
+            EXPECT_EQ (stateOf (instance->getChunk()), stateOf (resaved)) << what;
         }
     }
 
@@ -210,7 +221,7 @@ TEST_P (ReliabilityHostNonFinite, AutomatedNotANumberIsIgnored)
     // JUCE's VST3 hosting keeps its own copy of what it sent; the plug-in's own values are in its state.
     const auto after = instance->getChunk();
     EXPECT_TRUE (savesOnlyNumbers (after));
-    EXPECT_EQ (after, before);
+    EXPECT_EQ (stateOf (after), stateOf (before));
     if (GetParam() == Format::vst2)
         for (int i = 0; i < numParameters; ++i)
             EXPECT_TRUE (std::isfinite (instance->getParameter (i))) << i;

@@ -13,6 +13,7 @@
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARFunctionalFadeOut.h"
+#include "engine/dsp/ZARZeroedFloats.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "services/ZARCheckForUpdateJob.h"
@@ -244,7 +245,10 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const auto graphAsked = takeFlag (properties->needsGraphPrepare);
 
     if (takeFlag (properties->needsFullPrepare))
+    {
+        const ZARZeroedFloats::PagesOnFirstUse spreadOverTheNextBlocks;
         prepareFrame (getSampleRate(), getBlockSize(), false);
+    }
     else if (graphAsked)
         prepareGraph();
 

@@ -14,6 +14,8 @@
 
 namespace
 {
+thread_local bool pagesOnFirstUse = false;
+
 #if ! defined(_WIN32)
 constexpr size_t hugePageBytes = (size_t) 2 << 20;
 
@@ -104,7 +106,7 @@ void* mapZeroedPages (size_t bytes) noexcept
 
     keepOutOfChildProcesses (pages, bytes);
 
-    if (! makeResident (pages, bytes))
+    if (! pagesOnFirstUse && ! makeResident (pages, bytes))
     {
         munmap (pages, bytes);
         return nullptr;
@@ -124,6 +126,16 @@ void unmapPages (void* pages, size_t bytes) noexcept
 #endif
 }
 } // namespace
+
+ZARZeroedFloats::PagesOnFirstUse::PagesOnFirstUse() noexcept
+    : outer (std::exchange (pagesOnFirstUse, true))
+{
+}
+
+ZARZeroedFloats::PagesOnFirstUse::~PagesOnFirstUse()
+{
+    pagesOnFirstUse = outer;
+}
 
 ZARZeroedFloats::~ZARZeroedFloats()
 {

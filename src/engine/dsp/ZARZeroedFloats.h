@@ -23,7 +23,23 @@ public:
     ZARZeroedFloats (const ZARZeroedFloats&) = delete;
     ZARZeroedFloats& operator= (const ZARZeroedFloats&) = delete;
 
-    /** Replaces the contents with count zeroed floats, resident on return; not real-time safe. */
+    /** While one lives on a thread, what that thread allocates is left to come in page by page on first
+        use. For a prepare on the audio thread itself (a preset that changes the oversampling), where making
+        tens of megabytes resident at once would stall one block for milliseconds. */
+    class PagesOnFirstUse
+    {
+    public:
+        PagesOnFirstUse() noexcept;
+        ~PagesOnFirstUse();
+        PagesOnFirstUse (const PagesOnFirstUse&) = delete;
+        PagesOnFirstUse& operator= (const PagesOnFirstUse&) = delete;
+
+    private:
+        bool outer;
+    };
+
+    /** Replaces the contents with count zeroed floats, resident on return (unless a PagesOnFirstUse lives on
+        this thread); not real-time safe. */
     void allocate (size_t count);
     void release() noexcept;
 

@@ -85,4 +85,35 @@ TEST (ZARZeroedFloats, EveryPageIsResidentBeforeTheFirstWrite)
         EXPECT_EQ (after.ru_minflt - before.ru_minflt, 0) << count << " floats";
     }
 }
+
+// A prepare on the audio thread leaves the pages to come in on first use, and only while it runs.
+TEST (ZARZeroedFloats, PagesOnFirstUseLeavesTheLinesToFaultInForItsScopeOnly)
+{
+    const auto count = (size_t) 1 << 21;
+    const auto pageFloats = (size_t) sysconf (_SC_PAGESIZE) / sizeof (float);
+    const auto faultsWritingEveryPage = [&] (ZARZeroedFloats& floats)
+    {
+        rusage before {}, after {};
+        getrusage (RUSAGE_THREAD, &before);
+        for (size_t i = 0; i < floats.size(); i += pageFloats)
+            floats[i] = 1.0f;
+        getrusage (RUSAGE_THREAD, &after);
+        return after.ru_minflt - before.ru_minflt;
+    };
+
+    ZARZeroedFloats onFirstUse, resident;
+    {
+        const ZARZeroedFloats::PagesOnFirstUse outer;
+        {
+            const ZARZeroedFloats::PagesOnFirstUse nested;
+        }
+        onFirstUse.allocate (count);
+    }
+    resident.allocate (count);
+
+    EXPECT_GT (faultsWritingEveryPage (onFirstUse), 0);
+    EXPECT_EQ (faultsWritingEveryPage (resident), 0);
+    EXPECT_EQ (onFirstUse[0], 1.0f);
+    EXPECT_EQ (onFirstUse[count - 1], 0.0f);
+}
 #endif

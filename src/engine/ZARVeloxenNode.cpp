@@ -3,6 +3,7 @@
 #include "constants/ZARConstants.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
+#include "core/ZARTakeFlag.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/dsp/ZARMusicalTime.h"
 #include "engine/ZARNodeHandler_Parameters.h"
@@ -26,13 +27,6 @@ constexpr float silenceDb = -60.0f;
 int roundToEven (float value) noexcept
 {
     return (int) std::nearbyint (value);
-}
-
-// A pending flag taken as the block begins: most blocks find it clear, and a read of it costs nothing,
-// where clearing it is a locked instruction whether it was set or not.
-bool takeFlag (std::atomic<bool>& flag) noexcept
-{
-    return flag.load (std::memory_order_acquire) && flag.exchange (false);
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numSamples)
@@ -167,7 +161,7 @@ void ZARVeloxenNode::readSlot (int slot, int numSamples, bool store)
         return;
     }
 
-    if (store && takeFlag (parameter->changed))
+    if (store && ZARTakeFlag (parameter->changed))
         handler.takeValue (slot, parameter->normalisedValue.load());
 
     valueSlots[(size_t) slot] = parameter->advanceSmoothing (numSamples);
@@ -336,20 +330,20 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     perBlockUpdate();
     rollOverHostTimeCaches();
 
-    const auto startOrResync = takeFlag (startResetPending) | takeFlag (resyncPending);
+    const auto startOrResync = ZARTakeFlag (startResetPending) | ZARTakeFlag (resyncPending);
     if (startOrResync)
     {
         readParameters();
         resyncToHostPosition();
     }
 
-    const auto resetOrActive = takeFlag (resetPending) | takeFlag (active);
+    const auto resetOrActive = ZARTakeFlag (resetPending) | ZARTakeFlag (active);
     if (resetOrActive)
         handleReset (processor != nullptr && processor->hasPlayPositionJumped());
 
     readParametersForBlock (buffer);
 
-    if (takeFlag (stopResetPending))
+    if (ZARTakeFlag (stopResetPending))
         handleStopReset();
 
     const auto numSamples = buffer.getNumSamples();

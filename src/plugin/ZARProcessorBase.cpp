@@ -9,6 +9,7 @@
 #include "plugin/ZARStateChunk.h"
 #include "plugin/ZARProcessorTestAudio.h"
 #include "core/ZARSessionInfo.h"
+#include "core/ZARTakeFlag.h"
 #include "engine/ZARAudioGraphManager.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
@@ -26,13 +27,6 @@ namespace
 {
 constexpr int workChannels = 2;
 constexpr float clipLevel = 0.999f;
-
-// A request taken as the block begins: most blocks find none, and a read costs nothing where clearing
-// the flag is a locked instruction whether it was set or not.
-bool takeFlag (std::atomic<bool>& flag) noexcept
-{
-    return flag.load (std::memory_order_acquire) && flag.exchange (false);
-}
 
 // Fills destination with the events carried from the last block, then source's events at their new
 // positions. Without oversampling events at or past the end are dropped; with it they wait in the carry.
@@ -242,9 +236,9 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     auto* graph = getGraph();
 
     // A full prepare prepares the graph as well: both asked at once, it runs once.
-    const auto graphAsked = takeFlag (properties->needsGraphPrepare);
+    const auto graphAsked = ZARTakeFlag (properties->needsGraphPrepare);
 
-    if (takeFlag (properties->needsFullPrepare))
+    if (ZARTakeFlag (properties->needsFullPrepare))
     {
         const ZARZeroedFloats::PagesOnFirstUse spreadOverTheNextBlocks;
         prepareFrame (getSampleRate(), getBlockSize(), false);

@@ -22,12 +22,8 @@ TEST (PluginHost, Vst2InstancesEndWithoutCallsAfterDeletion)
 
         for (int instance = 0; instance < 4; ++instance)
         {
-            AEffect* effect = module.createEffect();
+            AEffect* effect = module.createStartedEffect (48000.0f, blockSize);
             ASSERT_NE (effect, nullptr);
-            effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
-            effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-            effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
-            effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
 
             for (int block = 0; block < 20; ++block)
             {

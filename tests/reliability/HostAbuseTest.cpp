@@ -104,13 +104,8 @@ TEST (ReliabilityHost, SeparateInputBuffersAreLeftUntouched)
     constexpr int blockSize = 128;
     HostedPlugin::LoadedVst2 module (VELOXEN_VST2_MODULE);
     ASSERT_NE (module.handle, nullptr) << dlerror();
-    AEffect* effect = module.createEffect();
+    AEffect* effect = module.createStartedEffect (48000.0f, blockSize);
     ASSERT_NE (effect, nullptr);
-
-    effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
-    effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
-    effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
 
     juce::AudioBuffer<float> in (2, blockSize), reference (2, blockSize), out (2, blockSize);
     float* inputs[] = { in.getWritePointer (0), in.getWritePointer (1) };

@@ -161,12 +161,8 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst2Interface)
 
     for (const auto& document : HostileDocuments::table())
     {
-        AEffect* effect = module.createEffect();
+        AEffect* effect = module.createStartedEffect (48000.0f, blockSize);
         ASSERT_NE (effect, nullptr);
-        effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
-        effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
-        effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
 
         const auto hostile = chunkAround (document.text (stateShape));
         const auto ms = millisecondsFor ([&]

@@ -129,16 +129,9 @@ class Vst2 : public HostedInstance
 public:
     Vst2 (double rate, int block)
         : module (VELOXEN_VST2_MODULE)
-        , blockSize (block)
+        , effect (module.createStartedEffect ((float) rate, block))
         , output (2, block)
     {
-        effect = module.createEffect();
-        if (effect == nullptr)
-            return;
-        dispatch (effOpen);
-        effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, (float) rate);
-        dispatch (effSetBlockSize, blockSize);
-        dispatch (effMainsChanged, 1);
     }
 
     ~Vst2() override
@@ -188,7 +181,6 @@ private:
 
     HostedPlugin::LoadedVst2 module;
     AEffect* effect = nullptr;
-    int blockSize;
     juce::AudioBuffer<float> output;
 };
 } // namespace HostedInstanceDetail

@@ -76,6 +76,20 @@ struct LoadedVst2
         return main != nullptr ? main (vst2HostCallback) : nullptr;
     }
 
+    // As a host starts an effect before its first block: opened, told the rate and block size, switched on.
+    AEffect* createStartedEffect (float sampleRate, int blockSize) const
+    {
+        auto* effect = createEffect();
+        if (effect != nullptr)
+        {
+            effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
+            effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, sampleRate);
+            effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
+            effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+        }
+        return effect;
+    }
+
     void* handle;
 };
 } // namespace HostedPlugin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZARTakeFlag.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -161,7 +163,7 @@ public:
     bool isDirectlyConnected (NodeID source, NodeID destination) const;
 
     /** Read and cleared by the processor core once per block to refresh its reported latency. */
-    bool getAndClearRebuiltFlag() noexcept { return rebuilt.load (std::memory_order_acquire) && rebuilt.exchange (false); }
+    bool getAndClearRebuiltFlag() noexcept { return ZARTakeFlag (rebuilt); }
 
     /** Called on the rebuilding thread after every completed rebuild, outside the callback lock. */
     virtual void renderingSequenceRebuilt() {}

@@ -263,6 +263,7 @@ bool ZARMultiFilter::getOnePoleGlide (OnePoleGlide& glide) noexcept
     start.getPower (designInterval);
     glide.start = start;
     glide.interval = designInterval;
+    glide.intervalScale = 1.0 / (double) designInterval;
     glide.type = filterType;
     glide.sampleRate = sampleRate;
     glide.maxCutoff = maxCutoff;

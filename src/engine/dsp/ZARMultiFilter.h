@@ -81,6 +81,7 @@ public:
         Ramp start;                            // the cutoff ramp where the glide began...
         Ramp ahead;                            // ...and where it lands
         int interval = 1;
+        double intervalScale = 1.0; // 1 / interval, divided once rather than on every plan
         int32_t type = 0;
         float sampleRate = 44100.0f, maxCutoff = 22027.951f;
 
@@ -151,9 +152,8 @@ public:
 
     static void aimOnePoleGlide (OnePoleGlide& glide, double b0, double a1, double targetB0, double targetA1, double& stepB0, double& stepA1) noexcept
     {
-        const auto scale = 1.0 / (double) glide.interval;
-        stepB0 = (targetB0 - b0) * scale;
-        stepA1 = (targetA1 - a1) * scale;
+        stepB0 = (targetB0 - b0) * glide.intervalScale;
+        stepA1 = (targetA1 - a1) * glide.intervalScale;
         glide.targetB0 = targetB0;
         glide.targetA1 = targetA1;
     }

@@ -83,10 +83,24 @@ public:
     void syncTo (double position, double stepLength) noexcept;
 
     bool isTriggered (int voice) const noexcept { return stepTriggered[voice]; }
+
+    /** Samples since the running step began. */
+    double getStepPhase() const noexcept { return stepPhase; }
     float getEnvelope (int voice) const noexcept { return stepEnvelope[voice]; }
 
 private:
     void moveOn (double stepLength) noexcept { moveOn (stepPhase, stepCounter, stepLength); }
+
+    /** count moveOn's of a clock, as few at a time as exactness allows. */
+    static void skip (double& phase, uint64_t& counter, double stepLength, int count) noexcept;
+
+    /** Whether a + b comes out without rounding (its error, by Knuth's two-sum, is zero). */
+    static bool sumIsExact (double a, double b) noexcept
+    {
+        const auto sum = a + b;
+        const auto bPart = sum - a;
+        return (a - (sum - bPart)) + (b - bPart) == 0.0;
+    }
 
     static void moveOn (double& phase, uint64_t& counter, double stepLength) noexcept
     {

@@ -20,6 +20,7 @@ struct ClockCase
     const char* name;
     int numVoices;
     std::vector<Stretch> stretches;
+    double startPosition = 0.0; // where both clocks are synced first
 };
 
 const std::vector<ClockCase> clockCases = {
@@ -30,6 +31,16 @@ const std::vector<ClockCase> clockCases = {
     // The phase then lies beyond twice the new length.
     { "length cut short", 8, { { 1000.0, 700 }, { 34.829, 64 }, { 34.829, 64 } } },
     { "single samples", 2, { { 7.25, 1 }, { 7.25, 1 }, { 7.25, 1 } } },
+};
+
+// Clocks started off a step's beginning, where sums of ones may round.
+const std::vector<ClockCase> roundingClockCases = {
+    // Sums of ones that round: across powers of two, from a phase with every bit of its
+    // mantissa set, and past 2^53, where ones are lost; and a phase behind the start of a step.
+    { "a third across powers of two", 3, { { 1000.0, 64 }, { 1000.0, 64 } }, 1.0 / 3.0 },
+    { "two thirds across powers of two", 3, { { 1000.0, 512 }, { 1000.0, 64 } }, 2.0 / 3.0 },
+    { "past 2^53", 6, { { 3.0e16, 64 }, { 3.0e16, 512 } }, 9007199254740940.0 },
+    { "behind a step", 4, { { 34.829, 64 }, { 34.829, 512 } }, -1000.5 },
 };
 
 // Every voice's trigger and envelope over the next samples of scale mode.
@@ -52,11 +63,16 @@ void expectSameScaleSteps (ZARVeloxenSequencer& a, ZARVeloxenSequencer& b, int n
 // up exactly where sample-by-sample stepping would have left it.
 TEST (ZARVeloxenSequencer, SteadyBlocksLeaveTheClockWhereSingleSamplesDo)
 {
-    for (const auto& c : clockCases)
+    std::vector<ClockCase> cases = clockCases;
+    cases.insert (cases.end(), roundingClockCases.begin(), roundingClockCases.end());
+
+    for (const auto& c : cases)
     {
         ZARVeloxenSequencer steady, stepped;
         steady.prepare();
         stepped.prepare();
+        steady.syncTo (c.startPosition, c.stretches.front().stepLength);
+        stepped.syncTo (c.startPosition, c.stretches.front().stepLength);
 
         for (const auto& stretch : c.stretches)
         {
@@ -66,6 +82,7 @@ TEST (ZARVeloxenSequencer, SteadyBlocksLeaveTheClockWhereSingleSamplesDo)
                 stepped.advance (c.numVoices, stretch.stepLength, false);
 
             EXPECT_EQ (steady.triggersNext (stretch.stepLength), stepped.triggersNext (stretch.stepLength)) << c.name;
+            EXPECT_EQ (steady.getStepPhase(), stepped.getStepPhase()) << c.name;
 
             for (int v = 0; v < ZARVeloxenSequencer::maxVoices; ++v)
             {

@@ -7,6 +7,7 @@
 #include "constants/ZARAccidentalGlyphs.h"
 
 #include <cmath>
+#include <cstring>
 
 ZARParameter::ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorInterface* processorInterface)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterInfo.parameterID, parameterInfo.versionHint }, parameterInfo.hostName)
@@ -130,8 +131,18 @@ void ZARParameter::setPlainValueNotifyingHost (float plain)
 
 float ZARParameter::advanceSmoothing (int numSamples)
 {
-    const auto& mapping = getCurrentMapping();
-    return snap (mapping, denormalise (mapping, ramp.advance (numSamples)));
+    const auto normalised = ramp.advance (numSamples);
+    const auto mappingIndex = currentMapping.load();
+
+    // Most blocks find the ramp at rest: the mapping's curve and snap run again only once the value or
+    // the mapping moved. Compared by bits, so even a signed zero maps exactly as before.
+    if (std::memcmp (&normalised, &smoothed.normalised, sizeof (float)) != 0 || mappingIndex != smoothed.mapping)
+    {
+        const auto& mapping = getMapping (mappingIndex);
+        smoothed = { normalised, mappingIndex, snap (mapping, denormalise (mapping, normalised)) };
+    }
+
+    return smoothed.plain;
 }
 
 void ZARParameter::sendModulatorConnectionChangedMessage (int modulatorSlot)

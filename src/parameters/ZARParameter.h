@@ -119,6 +119,16 @@ private:
     }
 
     ZARParameterRamp ramp;
+
+    // The last value advanceSmoothing() mapped; the advancing thread's own.
+    struct SmoothedValue
+    {
+        float normalised = -1.0f;
+        int mapping = -1;
+        float plain = 0.0f;
+    };
+    SmoothedValue smoothed;
+
     ZARSafeListenerList<Listener> listeners;
     std::unique_ptr<MappingMemory> mappingMemory;
 

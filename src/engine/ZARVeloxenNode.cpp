@@ -350,9 +350,13 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     updateEngineSettings (numSamples, false);
 
     const auto inputGainDb = valueSlots[inputGainSlot];
-    const auto inputGain = inputGainDb > silenceDb ? std::pow (10.0f, 0.05f * inputGainDb) : 0.0f;
-    meters[0]->store (peakOf (buffer, 0, numSamples) * inputGain);
-    meters[1]->store (peakOf (buffer, 1, numSamples) * inputGain);
+    if (inputGainDb != meterGainDb)
+    {
+        meterGainDb = inputGainDb;
+        meterGain = inputGainDb > silenceDb ? std::pow (10.0f, 0.05f * inputGainDb) : 0.0f;
+    }
+    meters[0]->store (peakOf (buffer, 0, numSamples) * meterGain);
+    meters[1]->store (peakOf (buffer, 1, numSamples) * meterGain);
 
     buffer.setNotClear();
 

@@ -1,6 +1,7 @@
 #include "plugin/ZARProcessorBase.h"
 
 #include "core/ZARGlobalProperties.h"
+#include "core/ZARHasSignal.h"
 #include "core/ZARLifecycleJournal.h"
 #include "plugin/ZARPrepareLog.h"
 #include "plugin/ZARProcessingContext.h"
@@ -381,12 +382,12 @@ void ZARProcessorBase::moveMidiIntoHostTime (juce::MidiBuffer& hostMidi, int num
 
 void ZARProcessorBase::reportAudibleOutput (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    float peak = 0.0f;
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        peak = juce::jmax (peak, buffer.getMagnitude (channel, 0, numSamples));
+    bool audible = false;
+    for (int channel = 0; channel < buffer.getNumChannels() && ! audible; ++channel)
+        audible = ZARHasSignal (buffer.getReadPointer (channel), numSamples);
 
     const auto sampleRate = (float) getSampleRate();
-    if (peak > 0.0f && sampleRate > 0.0f)
+    if (audible && sampleRate > 0.0f)
         if (auto* analytics = getAnalyticsManager())
             analytics->addAudioGeneratedTime ((float) numSamples / sampleRate);
 }

@@ -69,6 +69,7 @@ ZARProcessorBase::ZARProcessorBase()
     prepareLog = std::make_unique<ZARPrepareLog> (this);
 
     assembleGraph();
+    findInputSources();
 }
 
 ZARProcessorBase::~ZARProcessorBase()
@@ -146,6 +147,8 @@ void ZARProcessorBase::prepareFrame (double sampleRate, int maximumBlockSize, bo
                         inputBus != nullptr ? inputBus->getNumberOfChannels() : 0,
                         outputBus != nullptr ? outputBus->getNumberOfChannels() : 0,
                         oversampling, isNonRealtime() });
+
+    findInputSources();
 
     if (fromHost || ! context->isAllocatedFor (maximumBlockSize))
         context->allocate (maximumBlockSize);
@@ -290,7 +293,12 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     applyOutputFade (buffer, numSamples);
 }
 
-void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void ZARProcessorBase::processorLayoutsChanged()
+{
+    findInputSources();
+}
+
+void ZARProcessorBase::findInputSources() noexcept
 {
     int leftSource = -1, rightSource = -1;
 
@@ -312,8 +320,14 @@ void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& bu
         }
     }
 
+    inputSources[0] = leftSource;
+    inputSources[1] = rightSource;
+}
+
+void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
     auto& work = busNames->workBuffer;
-    const int sources[] = { leftSource, rightSource };
+    const int sources[] = { inputSources[0].load(), inputSources[1].load() };
     for (int channel = 0; channel < workChannels; ++channel)
     {
         if (juce::isPositiveAndBelow (sources[channel], buffer.getNumChannels()))

@@ -267,19 +267,41 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     graph->setPlayHead (playHead);
     followTransport (position);
 
-    const auto upsampled = context->oversampler->processSamplesUp (
-        juce::dsp::AudioBlock<const float> (work.getArrayOfReadPointers(), (size_t) workChannels, (size_t) numSamples));
-    const auto oversampledLength = (int) upsampled.getNumSamples();
-    for (size_t channel = 0; channel < (size_t) workChannels; ++channel)
-        context->channelPointers[channel] = upsampled.getChannelPointer (channel);
+    // Without oversampling the graph works in the work buffer itself: the oversampler's pass-through
+    // stage would only copy the block in and out once more.
+    const auto direct = context->oversamplingFactor == 1;
+    auto oversampledLength = numSamples;
+
+    if (direct)
+    {
+        for (int channel = 0; channel < workChannels; ++channel)
+            context->channelPointers[(size_t) channel] = work.getWritePointer (channel);
+    }
+    else
+    {
+        const auto upsampled = context->oversampler->processSamplesUp (
+            juce::dsp::AudioBlock<const float> (work.getArrayOfReadPointers(), (size_t) workChannels, (size_t) numSamples));
+        oversampledLength = (int) upsampled.getNumSamples();
+        for (size_t channel = 0; channel < (size_t) workChannels; ++channel)
+            context->channelPointers[channel] = upsampled.getChannelPointer (channel);
+    }
+
     juce::AudioBuffer<float> oversampled (context->channelPointers.data(), workChannels, oversampledLength);
 
     moveMidiIntoGraphTime (midi, oversampledLength);
     graph->processBlock (oversampled, context->graphMidi);
 
     const auto hostChannels = juce::jmin (buffer.getNumChannels(), workChannels);
-    juce::dsp::AudioBlock<float> output (buffer.getArrayOfWritePointers(), (size_t) hostChannels, (size_t) numSamples);
-    context->oversampler->processSamplesDown (output);
+    if (direct)
+    {
+        for (int channel = 0; channel < hostChannels; ++channel)
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (channel), work.getReadPointer (channel), numSamples);
+    }
+    else
+    {
+        juce::dsp::AudioBlock<float> output (buffer.getArrayOfWritePointers(), (size_t) hostChannels, (size_t) numSamples);
+        context->oversampler->processSamplesDown (output);
+    }
 
     if (midiOutputEnabled.load())
         moveMidiIntoHostTime (midi, numSamples);

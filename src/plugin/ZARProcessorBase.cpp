@@ -489,7 +489,10 @@ void ZARProcessorBase::delayBypassedChannel (float* channel, int ringChannel, in
 void ZARProcessorBase::setNonRealtime (bool isNonRealtime) noexcept
 {
     juce::AudioProcessor::setNonRealtime (isNonRealtime);
-    if (auto* graph = getGraph())
+
+    // The VST3 wrapper calls this before every block; the graph passes a change on to its nodes under its
+    // lock, which only a change needs.
+    if (auto* graph = getGraph(); graph != nullptr && graph->isNonRealtime() != isNonRealtime)
         graph->setNonRealtime (isNonRealtime);
 }
 

@@ -234,8 +234,6 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         return;
     }
 
-    copyInputToWorkBuffer (buffer, numSamples);
-
     auto* properties = getGlobalProperties();
     auto* graph = getGraph();
 
@@ -261,21 +259,29 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     followTempoScalar();
     followPlayPosition (position, numSamples);
 
+    // Without oversampling the graph works on the block where it is: the oversampler's pass-through stage
+    // would only copy it in and out once more. A stereo host buffer in the work channels' order needs no
+    // work buffer either.
+    const auto direct = context->oversamplingFactor == 1;
+    const auto inPlace = direct && buffer.getNumChannels() == workChannels && inputSources[0].load() == 0
+                         && inputSources[1].load() == 1;
     auto& work = busNames->workBuffer;
-    testAudio->process (work.getWritePointer (0), work.getWritePointer (1), numSamples);
+
+    if (! inPlace)
+        copyInputToWorkBuffer (buffer, numSamples);
+
+    auto& source = inPlace ? buffer : work;
+    testAudio->process (source.getWritePointer (0), source.getWritePointer (1), numSamples);
 
     graph->setPlayHead (playHead);
     followTransport (position);
 
-    // Without oversampling the graph works in the work buffer itself: the oversampler's pass-through
-    // stage would only copy the block in and out once more.
-    const auto direct = context->oversamplingFactor == 1;
     auto oversampledLength = numSamples;
 
     if (direct)
     {
         for (int channel = 0; channel < workChannels; ++channel)
-            context->channelPointers[(size_t) channel] = work.getWritePointer (channel);
+            context->channelPointers[(size_t) channel] = source.getWritePointer (channel);
     }
     else
     {
@@ -292,15 +298,15 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     graph->processBlock (oversampled, context->graphMidi);
 
     const auto hostChannels = juce::jmin (buffer.getNumChannels(), workChannels);
-    if (direct)
-    {
-        for (int channel = 0; channel < hostChannels; ++channel)
-            juce::FloatVectorOperations::copy (buffer.getWritePointer (channel), work.getReadPointer (channel), numSamples);
-    }
-    else
+    if (! direct)
     {
         juce::dsp::AudioBlock<float> output (buffer.getArrayOfWritePointers(), (size_t) hostChannels, (size_t) numSamples);
         context->oversampler->processSamplesDown (output);
+    }
+    else if (! inPlace)
+    {
+        for (int channel = 0; channel < hostChannels; ++channel)
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (channel), work.getReadPointer (channel), numSamples);
     }
 
     if (midiOutputEnabled.load())

@@ -273,7 +273,8 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     auto& source = inPlace ? buffer : work;
     testAudio->process (source.getWritePointer (0), source.getWritePointer (1), numSamples);
 
-    graph->setPlayHead (playHead);
+    if (graph->getPlayHead() != playHead)
+        graph->setPlayHead (playHead);
     followTransport (position);
 
     auto oversampledLength = numSamples;

@@ -104,7 +104,9 @@ struct GraphRenderSequence::ProcessOp final : public RenderingOp
 
     void perform (const Context& c) override
     {
-        processor.setPlayHead (c.playHead);
+        // An atomic exchange each; the play head rarely changes from one block to the next.
+        if (processor.getPlayHead() != c.playHead)
+            processor.setPlayHead (c.playHead);
 
         // The rendering buffer's channels stay put for the sequence's life, so the pointers are gathered once.
         if (! channelsCached)

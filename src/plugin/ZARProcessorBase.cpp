@@ -15,6 +15,7 @@
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARFunctionalFadeOut.h"
+#include "engine/dsp/ZARScopedNoDenormals.h"
 #include "engine/dsp/ZARZeroedFloats.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
@@ -221,7 +222,7 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
             hostBpm = (float) *bpm;
 
     const ZARProcessorProfiler::ScopedBlock measurement (*profiler);
-    const juce::ScopedNoDenormals noDenormals;
+    const ZARScopedNoDenormals noDenormals;
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())

@@ -7,7 +7,6 @@
 #include "constants/ZARAccidentalGlyphs.h"
 
 #include <cmath>
-#include <cstring>
 
 ZARParameter::ZARParameter (const ZARParameterInfo& parameterInfo, ZARProcessorInterface* processorInterface)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterInfo.parameterID, parameterInfo.versionHint }, parameterInfo.hostName)
@@ -129,20 +128,10 @@ void ZARParameter::setPlainValueNotifyingHost (float plain)
     sendValueChangedMessageToListeners (normalise (getCurrentMapping(), plain));
 }
 
-float ZARParameter::advanceSmoothing (int numSamples)
+void ZARParameter::mapSmoothed (float normalised, int mappingIndex)
 {
-    const auto normalised = ramp.advance (numSamples);
-    const auto mappingIndex = currentMapping.load();
-
-    // Most blocks find the ramp at rest: the mapping's curve and snap run again only once the value or
-    // the mapping moved. Compared by bits, so even a signed zero maps exactly as before.
-    if (std::memcmp (&normalised, &smoothed.normalised, sizeof (float)) != 0 || mappingIndex != smoothed.mapping)
-    {
-        const auto& mapping = getMapping (mappingIndex);
-        smoothed = { normalised, mappingIndex, snap (mapping, denormalise (mapping, normalised)) };
-    }
-
-    return smoothed.plain;
+    const auto& mapping = getMapping (mappingIndex);
+    smoothed = { normalised, mappingIndex, snap (mapping, denormalise (mapping, normalised)) };
 }
 
 void ZARParameter::sendModulatorConnectionChangedMessage (int modulatorSlot)

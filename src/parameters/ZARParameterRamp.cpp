@@ -22,16 +22,10 @@ void ZARParameterRamp::align (float value)
     stepsLeft.store (0, std::memory_order_release);
 }
 
-float ZARParameterRamp::advance (int numSamples)
+float ZARParameterRamp::move (float newTarget, int numSamples)
 {
-    const auto newTarget = pendingTarget.load (std::memory_order_acquire);
     auto goal = target.load (std::memory_order_relaxed);
     auto left = stepsLeft.load (std::memory_order_relaxed);
-
-    // At rest, as most parameters are in most blocks: with no steps left the ramp stands at its target.
-    if (left == 0 && newTarget == goal)
-        return goal;
-
     auto now = current.load (std::memory_order_relaxed);
     auto increment = step.load (std::memory_order_relaxed);
 

@@ -18,13 +18,14 @@ void ZARDisplayFifo::push (float value) noexcept
     if (capacity <= 0)
         return;
 
-    auto index = writeIndex.load();
+    // Release stores, not full fences: the count's exchange below publishes both indexes to the reader.
+    auto index = writeIndex.load (std::memory_order_relaxed);
     buffer.setSample (0, index, value);
     index = index + 1 < capacity ? index + 1 : 0;
-    writeIndex = index;
+    writeIndex.store (index, std::memory_order_release);
 
     if (index == readIndex.load())
-        readIndex = index + 1 < capacity ? index + 1 : 0;
+        readIndex.store (index + 1 < capacity ? index + 1 : 0, std::memory_order_release);
 
     auto ready = numReady.load();
     while (! numReady.compare_exchange_weak (ready, juce::jmin (capacity, ready + 1)))

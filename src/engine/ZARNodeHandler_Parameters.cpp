@@ -34,11 +34,6 @@ void ZARNodeHandler_Parameters::setParameter (int slot, ZARParameter* parameter)
         node.getState().setProperty (parameter->getInfo().currentMappingProperty, parameter->getCurrentMappingIndex(), nullptr);
 }
 
-ZARParameter* ZARNodeHandler_Parameters::getParameter (int slot) const
-{
-    return juce::isPositiveAndBelow (slot, getNumSlots()) ? parameters[(size_t) slot] : nullptr;
-}
-
 float ZARNodeHandler_Parameters::getRampedValue (int slot, ZARParameter* parameter, bool store, int numSamples)
 {
     const auto value = juce::jlimit (0.0f, 1.0f, parameter->advanceRamp (numSamples));

@@ -19,7 +19,8 @@ public:
     ~ZARNodeHandler_Parameters() override;
 
     void setParameter (int slot, ZARParameter* parameter);
-    ZARParameter* getParameter (int slot) const;
+    // Read for every slot in every block, so kept where the caller can inline it.
+    ZARParameter* getParameter (int slot) const { return juce::isPositiveAndBelow (slot, getNumSlots()) ? parameters[(size_t) slot] : nullptr; }
     int getNumSlots() const { return (int) parameters.size(); }
 
     // Audio thread: moves the slot's ramp on by numSamples and returns its plain value.

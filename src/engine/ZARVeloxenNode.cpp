@@ -350,9 +350,15 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     updateEngineSettings (numSamples, false);
 
     const auto inputGainDb = valueSlots[inputGainSlot];
-    const auto inputGain = inputGainDb > silenceDb ? std::pow (10.0f, 0.05f * inputGainDb) : 0.0f;
-    meters[0]->store (peakOf (buffer, 0, numSamples) * inputGain);
-    meters[1]->store (peakOf (buffer, 1, numSamples) * inputGain);
+    if (inputGainDb != meterGainDb)
+    {
+        meterGainDb = inputGainDb;
+        meterGain = inputGainDb > silenceDb ? std::pow (10.0f, 0.05f * inputGainDb) : 0.0f;
+    }
+    // Each meter is a value of its own for the editor to poll: relaxed stores, not a fence each.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    meters[0]->store (peakOf (buffer, 0, numSamples) * meterGain, relaxed);
+    meters[1]->store (peakOf (buffer, 1, numSamples) * meterGain, relaxed);
 
     buffer.setNotClear();
 
@@ -364,8 +370,8 @@ void ZARVeloxenNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         engine.applyOutputStage (left, right, numSamples);
     }
 
-    meters[2]->store (peakOf (buffer, 0, numSamples));
-    meters[3]->store (peakOf (buffer, 1, numSamples));
+    meters[2]->store (peakOf (buffer, 0, numSamples), relaxed);
+    meters[3]->store (peakOf (buffer, 1, numSamples), relaxed);
 
     // One display value per block, scaled by the depth the engine actually uses.
     const auto depth = engine.getReadout().getEffectiveModDepth();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,9 @@ private:
 
     // Looked up once: the block processing writes them without searching the meter map.
     std::array<std::atomic<float>*, 4> meters {};
+    // The input meter's gain, worked out again only when the input gain moves.
+    float meterGainDb = std::numeric_limits<float>::quiet_NaN();
+    float meterGain = 0.0f;
     ZARAtomicVoiceDisplayState voiceDisplayState;
     // The scale type the pitch offset's mapping last followed; message thread only.
     int mappedScaleType = -1;

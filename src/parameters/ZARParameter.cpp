@@ -128,10 +128,10 @@ void ZARParameter::setPlainValueNotifyingHost (float plain)
     sendValueChangedMessageToListeners (normalise (getCurrentMapping(), plain));
 }
 
-float ZARParameter::advanceSmoothing (int numSamples)
+void ZARParameter::mapSmoothed (float normalised, int mappingIndex)
 {
-    const auto& mapping = getCurrentMapping();
-    return snap (mapping, denormalise (mapping, ramp.advance (numSamples)));
+    const auto& mapping = getMapping (mappingIndex);
+    smoothed = { normalised, mappingIndex, snap (mapping, denormalise (mapping, normalised)) };
 }
 
 void ZARParameter::sendModulatorConnectionChangedMessage (int modulatorSlot)

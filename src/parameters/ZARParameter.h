@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 // One host-automatable parameter of the effect node. The value, the changed flag and the ramp are
@@ -66,7 +67,18 @@ public:
     void setRestoredValue (const RestoredValue& value);
 
     // Audio thread, once per block: moves the ramp on and returns its value in the current mapping's units.
-    float advanceSmoothing (int numSamples);
+    // Most blocks find the ramp at rest: the mapping's curve and snap run again only once the value or the
+    // mapping moved. Compared by bits, so even a signed zero maps exactly as it would afresh.
+    float advanceSmoothing (int numSamples)
+    {
+        const auto normalised = ramp.advance (numSamples);
+        const auto mappingIndex = currentMapping.load();
+
+        if (std::memcmp (&normalised, &smoothed.normalised, sizeof (float)) != 0 || mappingIndex != smoothed.mapping)
+            mapSmoothed (normalised, mappingIndex);
+
+        return smoothed.plain;
+    }
     // Audio thread: the same move of the ramp, returning its normalised value.
     float advanceRamp (int numSamples) { return ramp.advance (numSamples); }
     void setRampLength (int numSteps) { ramp.setLength (numSteps); }
@@ -110,6 +122,7 @@ private:
     static float snap (const ZARParameterMapping& mapping, double plain);
 
     void store (float normalised, float plain, Listener* listenerToSkip);
+    void mapSmoothed (float normalised, int mappingIndex);
     float convertBetweenMappings (float previousPlain, const juce::String& previousType, const ZARParameterMapping& next, float normalised) const;
 
     template <typename Callback>
@@ -119,6 +132,16 @@ private:
     }
 
     ZARParameterRamp ramp;
+
+    // The last value advanceSmoothing() mapped; the advancing thread's own.
+    struct SmoothedValue
+    {
+        float normalised = -1.0f;
+        int mapping = -1;
+        float plain = 0.0f;
+    };
+    SmoothedValue smoothed;
+
     ZARSafeListenerList<Listener> listeners;
     std::unique_ptr<MappingMemory> mappingMemory;
 

@@ -22,12 +22,11 @@ void ZARParameterRamp::align (float value)
     stepsLeft.store (0, std::memory_order_release);
 }
 
-float ZARParameterRamp::advance (int numSamples)
+float ZARParameterRamp::move (float newTarget, int numSamples)
 {
-    const auto newTarget = pendingTarget.load (std::memory_order_acquire);
-    auto now = current.load (std::memory_order_relaxed);
     auto goal = target.load (std::memory_order_relaxed);
     auto left = stepsLeft.load (std::memory_order_relaxed);
+    auto now = current.load (std::memory_order_relaxed);
     auto increment = step.load (std::memory_order_relaxed);
 
     if (newTarget != goal)

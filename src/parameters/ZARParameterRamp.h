@@ -22,11 +22,23 @@ public:
     void align (float value);
 
     // Skips numSamples of the ramp (0 only takes over a new target) and returns the current value.
-    float advance (int numSamples);
+    // Inline for the common case: at rest, with no steps left, the ramp stands at its target.
+    float advance (int numSamples)
+    {
+        const auto newTarget = pendingTarget.load (std::memory_order_acquire);
+        const auto goal = target.load (std::memory_order_relaxed);
+
+        if (stepsLeft.load (std::memory_order_relaxed) == 0 && newTarget == goal)
+            return goal;
+
+        return move (newTarget, numSamples);
+    }
 
     float getTarget() const { return pendingTarget.load (std::memory_order_relaxed); }
 
 private:
+    float move (float newTarget, int numSamples);
+
     std::atomic<int> length { 0 };
     std::atomic<float> pendingTarget { 0.0f };
 

@@ -1,6 +1,7 @@
 #include "plugin/ZARProcessorBase.h"
 
 #include "core/ZARGlobalProperties.h"
+#include "core/ZARHasSignal.h"
 #include "core/ZARLifecycleJournal.h"
 #include "plugin/ZARPrepareLog.h"
 #include "plugin/ZARProcessingContext.h"
@@ -14,6 +15,7 @@
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARVeloxenNode.h"
 #include "engine/dsp/ZARFunctionalFadeOut.h"
+#include "engine/dsp/ZARScopedNoDenormals.h"
 #include "engine/dsp/ZARZeroedFloats.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
@@ -68,6 +70,7 @@ ZARProcessorBase::ZARProcessorBase()
     prepareLog = std::make_unique<ZARPrepareLog> (this);
 
     assembleGraph();
+    findInputSources();
 }
 
 ZARProcessorBase::~ZARProcessorBase()
@@ -146,6 +149,8 @@ void ZARProcessorBase::prepareFrame (double sampleRate, int maximumBlockSize, bo
                         outputBus != nullptr ? outputBus->getNumberOfChannels() : 0,
                         oversampling, isNonRealtime() });
 
+    findInputSources();
+
     if (fromHost || ! context->isAllocatedFor (maximumBlockSize))
         context->allocate (maximumBlockSize);
     context->select (oversampling, sampleRate, maximumBlockSize);
@@ -217,7 +222,7 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
             hostBpm = (float) *bpm;
 
     const ZARProcessorProfiler::ScopedBlock measurement (*profiler);
-    const juce::ScopedNoDenormals noDenormals;
+    const ZARScopedNoDenormals noDenormals;
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -229,8 +234,6 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         buffer.clear();
         return;
     }
-
-    copyInputToWorkBuffer (buffer, numSamples);
 
     auto* properties = getGlobalProperties();
     auto* graph = getGraph();
@@ -257,25 +260,56 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     followTempoScalar();
     followPlayPosition (position, numSamples);
 
+    // Without oversampling the graph works on the block where it is: the oversampler's pass-through stage
+    // would only copy it in and out once more. A stereo host buffer in the work channels' order needs no
+    // work buffer either.
+    const auto direct = context->oversamplingFactor == 1;
+    const auto inPlace = direct && buffer.getNumChannels() == workChannels && inputSources[0].load() == 0
+                         && inputSources[1].load() == 1;
     auto& work = busNames->workBuffer;
-    testAudio->process (work.getWritePointer (0), work.getWritePointer (1), numSamples);
 
-    graph->setPlayHead (playHead);
+    if (! inPlace)
+        copyInputToWorkBuffer (buffer, numSamples);
+
+    auto& source = inPlace ? buffer : work;
+    testAudio->process (source.getWritePointer (0), source.getWritePointer (1), numSamples);
+
+    if (graph->getPlayHead() != playHead)
+        graph->setPlayHead (playHead);
     followTransport (position);
 
-    const auto upsampled = context->oversampler->processSamplesUp (
-        juce::dsp::AudioBlock<const float> (work.getArrayOfReadPointers(), (size_t) workChannels, (size_t) numSamples));
-    const auto oversampledLength = (int) upsampled.getNumSamples();
-    for (size_t channel = 0; channel < (size_t) workChannels; ++channel)
-        context->channelPointers[channel] = upsampled.getChannelPointer (channel);
+    auto oversampledLength = numSamples;
+
+    if (direct)
+    {
+        for (int channel = 0; channel < workChannels; ++channel)
+            context->channelPointers[(size_t) channel] = source.getWritePointer (channel);
+    }
+    else
+    {
+        const auto upsampled = context->oversampler->processSamplesUp (
+            juce::dsp::AudioBlock<const float> (work.getArrayOfReadPointers(), (size_t) workChannels, (size_t) numSamples));
+        oversampledLength = (int) upsampled.getNumSamples();
+        for (size_t channel = 0; channel < (size_t) workChannels; ++channel)
+            context->channelPointers[channel] = upsampled.getChannelPointer (channel);
+    }
+
     juce::AudioBuffer<float> oversampled (context->channelPointers.data(), workChannels, oversampledLength);
 
     moveMidiIntoGraphTime (midi, oversampledLength);
     graph->processBlock (oversampled, context->graphMidi);
 
     const auto hostChannels = juce::jmin (buffer.getNumChannels(), workChannels);
-    juce::dsp::AudioBlock<float> output (buffer.getArrayOfWritePointers(), (size_t) hostChannels, (size_t) numSamples);
-    context->oversampler->processSamplesDown (output);
+    if (! direct)
+    {
+        juce::dsp::AudioBlock<float> output (buffer.getArrayOfWritePointers(), (size_t) hostChannels, (size_t) numSamples);
+        context->oversampler->processSamplesDown (output);
+    }
+    else if (! inPlace)
+    {
+        for (int channel = 0; channel < hostChannels; ++channel)
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (channel), work.getReadPointer (channel), numSamples);
+    }
 
     if (midiOutputEnabled.load())
         moveMidiIntoHostTime (midi, numSamples);
@@ -289,7 +323,12 @@ void ZARProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     applyOutputFade (buffer, numSamples);
 }
 
-void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void ZARProcessorBase::processorLayoutsChanged()
+{
+    findInputSources();
+}
+
+void ZARProcessorBase::findInputSources() noexcept
 {
     int leftSource = -1, rightSource = -1;
 
@@ -311,8 +350,14 @@ void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& bu
         }
     }
 
+    inputSources[0] = leftSource;
+    inputSources[1] = rightSource;
+}
+
+void ZARProcessorBase::copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
     auto& work = busNames->workBuffer;
-    const int sources[] = { leftSource, rightSource };
+    const int sources[] = { inputSources[0].load(), inputSources[1].load() };
     for (int channel = 0; channel < workChannels; ++channel)
     {
         if (juce::isPositiveAndBelow (sources[channel], buffer.getNumChannels()))
@@ -381,12 +426,12 @@ void ZARProcessorBase::moveMidiIntoHostTime (juce::MidiBuffer& hostMidi, int num
 
 void ZARProcessorBase::reportAudibleOutput (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    float peak = 0.0f;
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        peak = juce::jmax (peak, buffer.getMagnitude (channel, 0, numSamples));
+    bool audible = false;
+    for (int channel = 0; channel < buffer.getNumChannels() && ! audible; ++channel)
+        audible = ZARHasSignal (buffer.getReadPointer (channel), numSamples);
 
     const auto sampleRate = (float) getSampleRate();
-    if (peak > 0.0f && sampleRate > 0.0f)
+    if (audible && sampleRate > 0.0f)
         if (auto* analytics = getAnalyticsManager())
             analytics->addAudioGeneratedTime ((float) numSamples / sampleRate);
 }
@@ -452,7 +497,10 @@ void ZARProcessorBase::delayBypassedChannel (float* channel, int ringChannel, in
 void ZARProcessorBase::setNonRealtime (bool isNonRealtime) noexcept
 {
     juce::AudioProcessor::setNonRealtime (isNonRealtime);
-    if (auto* graph = getGraph())
+
+    // The VST3 wrapper calls this before every block; the graph passes a change on to its nodes under its
+    // lock, which only a change needs.
+    if (auto* graph = getGraph(); graph != nullptr && graph->isNonRealtime() != isNonRealtime)
         graph->setNonRealtime (isNonRealtime);
 }
 

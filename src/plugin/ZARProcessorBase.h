@@ -62,6 +62,10 @@ private:
     void reportLatency();
     void resetBypassRing() noexcept;
 
+    void processorLayoutsChanged() override;
+    // Which of the host buffer's channels feed the left and right work channels (-1: none), worked out
+    // when the layout changes rather than walking the buses every block.
+    void findInputSources() noexcept;
     void copyInputToWorkBuffer (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void followTempoScalar();
     void followPlayPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<ZARProcessorBusNames> busNames;
     std::unique_ptr<ZARPrepareLog> prepareLog;
 
+    std::atomic<int> inputSources[2] { -1, -1 };
     std::atomic<bool> outputClippingEnabled { false };
     std::atomic<bool> midiOutputEnabled { false };
     std::atomic<bool> audioHasRun { false };

@@ -265,6 +265,24 @@ TEST (ZARParameter, AppliedSwitchAlignsTheRampWithoutRamping)
     EXPECT_EQ (p.advanceSmoothing (0), 2.0f);
 }
 
+// The value read for a block is kept between blocks while the ramp rests: a switch that leaves the
+// normalised value where it was must still read in the new mapping's units.
+TEST (ZARParameter, ASwitchThatKeepsTheNormalisedValueReadsInTheNewUnits)
+{
+    ZARParameter p (Rows::modShape(), nullptr);
+    p.setValue (0.5f);
+    const auto before = p.advanceSmoothing (0);
+
+    const auto other = 1 - p.getCurrentMappingIndex();
+    p.convertOnMappingChange = true;
+    p.setCurrentMappingSkipModel (other);
+    ASSERT_EQ (p.getValue(), 0.5f);
+
+    const auto& range = p.getMapping (other).range;
+    EXPECT_EQ (p.advanceSmoothing (0), (float) range.snapToLegalValue (range.convertFrom0to1 (0.5)));
+    EXPECT_NE (p.advanceSmoothing (0), before);
+}
+
 // A 0..1 parameter whose 64-step ramp is on its way from 0 to 1.
 struct ZARParameterRamping : ::testing::Test
 {

@@ -206,6 +206,21 @@ TEST (ZARProcessorFrame, MonoInputFeedsBothChannels)
     }
 }
 
+// Hosts prepare again after a layout change; one that does not still hears its input on both sides.
+TEST (ZARProcessorFrame, ALayoutChangeReachesTheNextBlockWithoutAPrepare)
+{
+    auto processor = makeProcessor();
+    prepare (*processor, 44100.0, 128);
+    bypassEffectNode (*processor);
+    const auto input = ramp (256);
+    ASSERT_EQ (render (*processor, input, 128)[1], input);
+
+    ASSERT_TRUE (processor->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+    const auto output = render (*processor, input, 128);
+    EXPECT_EQ (output[0], input);
+    EXPECT_EQ (output[1], input);
+}
+
 TEST (ZARProcessorFrame, PrepareWritesItsLineToTheLog)
 {
     auto processor = makeProcessor();

@@ -1,6 +1,7 @@
 #include "engine/dsp/ZARVeloxen.h"
 
 #include "engine/dsp/ZARRampTarget.h"
+#include "engine/dsp/ZARScopedNoDenormals.h"
 #include "engine/dsp/ZARVeloxenLaws.h"
 
 #include <algorithm>
@@ -437,7 +438,7 @@ void ZARVeloxen::processBlock (float* left, float* right, int numSamples) noexce
         return;
 
     // Feedback tails decay towards denormals, which would cost far more than the voices.
-    juce::ScopedNoDenormals noDenormals;
+    const ZARScopedNoDenormals noDenormals;
 
     for (int start = 0; start < numSamples;)
     {

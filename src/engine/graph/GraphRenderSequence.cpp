@@ -95,6 +95,7 @@ struct GraphRenderSequence::ProcessOp final : public RenderingOp
         , audioChannelsToUse (channelList)
         , totalChans (juce::jmax (1, totalChannels))
         , midiBufferToUse (midiIndex)
+        , ioStep (dynamic_cast<AudioProcessorGraph::AudioGraphIOProcessor*> (&processor) != nullptr)
     {
         audioChannels.calloc ((size_t) totalChans);
 
@@ -104,7 +105,9 @@ struct GraphRenderSequence::ProcessOp final : public RenderingOp
 
     void perform (const Context& c) override
     {
-        processor.setPlayHead (c.playHead);
+        // An atomic exchange each; the play head rarely changes from one block to the next.
+        if (processor.getPlayHead() != c.playHead)
+            processor.setPlayHead (c.playHead);
 
         // The rendering buffer's channels stay put for the sequence's life, so the pointers are gathered once.
         if (! channelsCached)
@@ -127,8 +130,21 @@ struct GraphRenderSequence::ProcessOp final : public RenderingOp
         }
 
         auto& midi = c.midiBuffers[midiBufferToUse];
-        const juce::ScopedLock sl (node->getLock());
 
+        // The graph's own input and output have nothing to prepare or release while a sequence runs: only
+        // a processor's step needs the lock that keeps its preparing and releasing apart from its processing.
+        if (ioStep)
+        {
+            process (midi);
+            return;
+        }
+
+        const juce::ScopedLock sl (node->getLock());
+        process (midi);
+    }
+
+    void process (juce::MidiBuffer& midi)
+    {
         if (node->isBypassed())
             processor.processBlockBypassed (buffer, midi);
         else
@@ -142,6 +158,7 @@ struct GraphRenderSequence::ProcessOp final : public RenderingOp
     juce::AudioBuffer<float> buffer;
     const int totalChans;
     const int midiBufferToUse;
+    const bool ioStep;
     bool channelsCached = false;
 };
 

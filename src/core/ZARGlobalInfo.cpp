@@ -11,7 +11,7 @@ namespace
 const juce::Identifier devFeaturesTreeType { "DEV_FEATURES_VALUE_TREE" };
 const juce::Identifier devFeaturesModeKey { "DEV_FEATURES_MODE" };
 const juce::Identifier pointToStagingKey { "POINT_TO_STAGING" };
-constexpr int errorLevel = 4;
+constexpr int globalInfoErrorLevel = 4;
 
 // Serialises the read-merge-write of the file between the instances in this process.
 juce::CriticalSection& settingsFileLock()
@@ -62,7 +62,7 @@ void ZARGlobalInfo::load()
         if (auto loaded = readSettingsFile (file); loaded.isValid())
             tree = loaded;
         else
-            ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName(), errorLevel);
+            ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName(), globalInfoErrorLevel);
 
         if (tree.hasProperty (ZARSettingsKeys::frameRateIndex))
             updateFrameRate();
@@ -80,14 +80,14 @@ void ZARGlobalInfo::save()
     const auto file = getSettingsFile();
 
     if (! ZARFolders::hasDiskAccess (file))
-        ZARLogger::logUnfiltered ("Global settings file is not accessible: " + file.getFullPathName(), errorLevel);
+        ZARLogger::logUnfiltered ("Global settings file is not accessible: " + file.getFullPathName(), globalInfoErrorLevel);
 
     const auto merged = mergeIntoFileTree (file);
     const auto text = merged.isValid() ? merged.toXmlString() : juce::String();
 
     if (! file.replaceWithText (text))
     {
-        ZARLogger::logUnfiltered ("Failed to write global settings file: " + file.getFullPathName(), errorLevel);
+        ZARLogger::logUnfiltered ("Failed to write global settings file: " + file.getFullPathName(), globalInfoErrorLevel);
         return;
     }
 

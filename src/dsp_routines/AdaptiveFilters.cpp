@@ -1,5 +1,7 @@
 #include "dsp_routines/AdaptiveFilters.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -9,7 +11,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
 // The loop's dither seed: shared by every caller, so it is advanced atomically.
 std::atomic<std::uint32_t> ditherSeed { 1u };

@@ -1,5 +1,6 @@
 #include "dsp_routines/ComplexVectorRoutines.h"
 
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/VectorRoutines.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.17549435e-38f;
 
 float squaredMagnitude (const float* z, int k)
 {

@@ -1,5 +1,7 @@
 #include "dsp_routines/ConversionRoutines.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -7,9 +9,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
-constexpr float pi = 3.1415927f;
-constexpr float twoPi = 6.2831855f;
 // Twenty pi: beyond this a jump is reduced by a whole number of turns at once, not turn by turn.
 constexpr float largeJump = 62.831856f;
 // The second-largest float below 1: keeps rounding from counting one turn too many.
@@ -117,48 +116,48 @@ void phaseUnwrap (float* phase, int count)
 
         if (std::fabs (d) < largeJump)
         {
-            if (d > pi)
+            if (d > piFloat)
             {
                 do
                 {
-                    d -= twoPi;
-                    offset -= twoPi;
-                } while (d > pi);
+                    d -= twoPiFloat;
+                    offset -= twoPiFloat;
+                } while (d > piFloat);
             }
             else
             {
-                while (d < -pi)
+                while (d < -piFloat)
                 {
-                    d += twoPi;
-                    offset += twoPi;
+                    d += twoPiFloat;
+                    offset += twoPiFloat;
                 }
             }
         }
         else
         {
-            const float turns = std::floor ((std::fabs (d) + pi) / twoPi * belowOne) * twoPi;
+            const float turns = std::floor ((std::fabs (d) + piFloat) / twoPiFloat * belowOne) * twoPiFloat;
 
-            if (d > pi)
+            if (d > piFloat)
             {
                 d -= turns;
                 offset -= turns;
 
-                if (d > pi)
+                if (d > piFloat)
                 {
-                    d -= twoPi;
-                    offset -= twoPi;
+                    d -= twoPiFloat;
+                    offset -= twoPiFloat;
                 }
             }
 
-            if (d < -pi)
+            if (d < -piFloat)
             {
                 d += turns;
                 offset += turns;
 
-                if (d < -pi)
+                if (d < -piFloat)
                 {
-                    d += twoPi;
-                    offset += twoPi;
+                    d += twoPiFloat;
+                    offset += twoPiFloat;
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "dsp_routines/DescriptiveStatistics.h"
 
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SortRoutines.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr double smallestNormalFloat = 1.1754943508222875e-38;
 constexpr double smallestNormalDouble = 2.2250738585072014e-308;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 

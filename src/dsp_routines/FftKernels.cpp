@@ -7,7 +7,7 @@ using namespace fftsteps;
 
 namespace
 {
-bool isPowerOfTwo (int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool isKernelLength (int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 template <typename T>
 void stageOfKind (bool firstKind, int n, T* a)
@@ -149,7 +149,7 @@ void depthFirst (int n, T* a)
 template <typename T, bool Backward>
 void kernel (int n, T* a)
 {
-    if (! isPowerOfTwo (n))
+    if (! isKernelLength (n))
         return;
 
     if (n > 32)

@@ -1,5 +1,7 @@
 #include "dsp_routines/FilterDesign.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -7,8 +9,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793238;
-constexpr float piFloat = 3.14159265f;
 
 struct BesselStage
 {

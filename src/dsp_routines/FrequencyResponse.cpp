@@ -3,6 +3,7 @@
 #include "dsp_routines/CoefficientArrays.h"
 #include "dsp_routines/ConversionRoutines.h"
 #include "dsp_routines/PolynomialEvaluation.h"
+#include "dsp_routines/RoutineConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
-constexpr float smallestNormal = 1.1754944e-38f;
 // Below this squared magnitude even the double reciprocal would leave the float range.
 constexpr double smallestDoubleSquare = 8.636169584606055e-78;
 
@@ -21,7 +20,7 @@ struct Complex
     float re, im;
 };
 
-Complex at (const float* z, int i)
+Complex pointAt (const float* z, int i)
 {
     return { z[2 * i], z[2 * i + 1] };
 }
@@ -43,14 +42,14 @@ Complex reciprocal (Complex z)
     return { (float) (z.re * r), (float) (-z.im * r) };
 }
 
-Complex multiply (Complex a, Complex b)
+Complex complexProduct (Complex a, Complex b)
 {
     return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
 }
 
 float realOfQuotient (Complex numerator, Complex denominator)
 {
-    return multiply (numerator, reciprocal (denominator)).re;
+    return complexProduct (numerator, reciprocal (denominator)).re;
 }
 
 using ComplexArray = std::unique_ptr<float[]>;
@@ -67,7 +66,7 @@ ComplexArray unitCirclePoints (const float* frequencies, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float w = frequencies[i] * twoPi;
+        const float w = frequencies[i] * twoPiFloat;
         z[2 * (size_t) i] = std::cos (w);
         z[2 * (size_t) i + 1] = -std::sin (w);
     }
@@ -82,7 +81,7 @@ ComplexArray imaginaryAxisPoints (float* frequencies, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        frequencies[i] *= twoPi;
+        frequencies[i] *= twoPiFloat;
         s[2 * (size_t) i] = 0.0f;
         s[2 * (size_t) i + 1] = frequencies[i];
     }
@@ -90,7 +89,7 @@ ComplexArray imaginaryAxisPoints (float* frequencies, int n)
     return s;
 }
 
-ComplexArray copyOf (const ComplexArray& points, int n)
+ComplexArray copyOfPoints (const ComplexArray& points, int n)
 {
     auto copy = newComplexArray (n);
     std::copy (points.get(), points.get() + 2 * (size_t) n, copy.get());
@@ -100,7 +99,7 @@ ComplexArray copyOf (const ComplexArray& points, int n)
 template <typename Evaluate>
 ComplexArray evaluatedAt (const ComplexArray& points, int n, Evaluate evaluate)
 {
-    auto values = copyOf (points, n);
+    auto values = copyOfPoints (points, n);
     evaluate (values.get());
     return values;
 }
@@ -110,7 +109,7 @@ void writeResponse (float* magnitude, float* phase, const float* a, const float*
 {
     for (int i = 0; i < n; ++i)
     {
-        const Complex h = multiply (at (b, i), reciprocal (at (a, i)));
+        const Complex h = complexProduct (pointAt (b, i), reciprocal (pointAt (a, i)));
         // Squared in double: in float, gains beyond 1.8e19 (which the reciprocal above can
         // produce) would overflow and depths below 1e-19 would flush towards zero.
         magnitude[i] = (float) std::sqrt ((double) h.re * h.re + (double) h.im * h.im);
@@ -194,7 +193,7 @@ void groupDelayDigital (float* delay, const float* frequencies, int n, const dou
     const auto br = evaluate (rampedB.get(), numeratorDegree);
 
     for (int i = 0; i < n; ++i)
-        delay[i] = realOfQuotient (at (br.get(), i), at (b.get(), i)) - realOfQuotient (at (ar.get(), i), at (a.get(), i));
+        delay[i] = realOfQuotient (pointAt (br.get(), i), pointAt (b.get(), i)) - realOfQuotient (pointAt (ar.get(), i), pointAt (a.get(), i));
 }
 
 void groupDelayAnalog (float* delay, float* frequencies, int n, const float* denominator, int denominatorDegree, const float* numerator, int numeratorDegree)
@@ -217,5 +216,5 @@ void groupDelayAnalog (float* delay, float* frequencies, int n, const float* den
     const auto db = evaluate (derivativeB.get(), numeratorDegree);
 
     for (int i = 0; i < n; ++i)
-        delay[i] = realOfQuotient (at (da.get(), i), at (a.get(), i)) - realOfQuotient (at (db.get(), i), at (b.get(), i));
+        delay[i] = realOfQuotient (pointAt (da.get(), i), pointAt (a.get(), i)) - realOfQuotient (pointAt (db.get(), i), pointAt (b.get(), i));
 }

@@ -1,12 +1,12 @@
 #include "dsp_routines/HalfbandDesign.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <array>
 #include <cmath>
 
 namespace
 {
-constexpr double pi = 3.141592653589793238;
-constexpr double twoPi = 2.0 * pi;
 constexpr int maxSearchIterations = 1000;
 
 double integerPower (double x, long long n)

@@ -1,6 +1,7 @@
 #include "dsp_routines/HypothesisTests.h"
 
 #include "dsp_routines/DescriptiveStatistics.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SpecialFunctions.h"
 #include "dsp_routines/StatisticalTests.h"
 #include "dsp_routines/VectorRoutines.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
 // P (a, x), with an infinite x (a statistic pushed out by a zero expectation) certain.
 float lowerGammaP (float a, float x)

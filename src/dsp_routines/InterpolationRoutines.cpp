@@ -1,10 +1,11 @@
 #include "dsp_routines/InterpolationRoutines.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
 bool coincide (float a, float b)
 {

@@ -2,6 +2,7 @@
 
 #include "dsp_routines/ConvolutionRoutines.h"
 #include "dsp_routines/InterpolationRoutines.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/TransformFrontEnds.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 
 namespace
 {
-const double flushLevel = (double) 1e-15f;
-constexpr double twoPi = 6.283185307179586;
 
 float squareAt (const std::vector<float>& v, int i)
 {

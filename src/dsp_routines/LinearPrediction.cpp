@@ -1,6 +1,7 @@
 #include "dsp_routines/LinearPrediction.h"
 
 #include "dsp_routines/BlockFilters.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/VectorRoutines.h"
 
 #include <algorithm>
@@ -9,9 +10,7 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 // The single-precision 1e-15, widened.
-const double flushLevel = (double) 1e-15f;
 
 void clearPredictor (double* a, double* k, int p)
 {

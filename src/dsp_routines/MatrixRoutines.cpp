@@ -1,12 +1,13 @@
 #include "dsp_routines/MatrixRoutines.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace
 {
-constexpr float smallestNormalFloat = 1.1754944e-38f;
 
 size_t count (int rows, int cols)
 {
@@ -206,7 +207,7 @@ float matrixLuDecompose (float* m, int n, std::int32_t* pivots)
 
         det *= at (i, i);
 
-        if (std::fabs (det) < smallestNormalFloat)
+        if (std::fabs (det) < smallestNormal)
             return 0.0f;
 
         if (i < n - 1)

@@ -1,11 +1,8 @@
 #include "dsp_routines/NumericRoutines.h"
 
-#include <cmath>
+#include "dsp_routines/RoutineConstants.h"
 
-namespace
-{
-constexpr float smallestNormal = 1.1754944e-38f;
-} // namespace
+#include <cmath>
 
 float numericBisect (NumericFunction f, void* context, int tag, float a, float b, float tolerance)
 {

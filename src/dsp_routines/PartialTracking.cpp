@@ -1,21 +1,21 @@
 #include "dsp_routines/PartialTracking.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 6.283185307179586;
 
-struct Phasor
+struct PartialPhasor
 {
     double re, im;
 
-    static Phasor of (double angle) { return { std::cos (angle), std::sin (angle) }; }
+    static PartialPhasor of (double angle) { return { std::cos (angle), std::sin (angle) }; }
 
-    void rotate (const Phasor& by)
+    void rotate (const PartialPhasor& by)
     {
         const double nextRe = re * by.re - im * by.im;
         im = re * by.im + im * by.re;
@@ -164,10 +164,10 @@ void partialSynthesizeCubic (float* out, int n, float f0, float f1, float a0, fl
 
     // theta (k) = phase0 + 2 pi f0 k + alpha k^2 + beta k^3 by finite differences, each one a
     // phasor, so the loop needs no trigonometry.
-    Phasor phase = Phasor::of (phase0);
-    Phasor first = Phasor::of (twoPi * f0 + alpha + beta);
-    Phasor second = Phasor::of (2.0 * alpha + 6.0 * beta);
-    const Phasor third = Phasor::of (6.0 * beta);
+    PartialPhasor phase = PartialPhasor::of (phase0);
+    PartialPhasor first = PartialPhasor::of (twoPi * f0 + alpha + beta);
+    PartialPhasor second = PartialPhasor::of (2.0 * alpha + 6.0 * beta);
+    const PartialPhasor third = PartialPhasor::of (6.0 * beta);
     const double amplitudeStep = ((double) a1 - a0) / length;
     double amplitude = a0;
 
@@ -185,9 +185,9 @@ float partialSynthesizeLinear (float* out, int n, float f0, float f1, float a0, 
 {
     const double length = std::max (n, 0);
     const double sweep = ((double) f1 - f0) * twoPi / length;
-    Phasor phase = Phasor::of (phase0);
-    Phasor increment = Phasor::of (twoPi * f0 + sweep * 0.5);
-    const Phasor growth = Phasor::of (sweep);
+    PartialPhasor phase = PartialPhasor::of (phase0);
+    PartialPhasor increment = PartialPhasor::of (twoPi * f0 + sweep * 0.5);
+    const PartialPhasor growth = PartialPhasor::of (sweep);
     const double amplitudeStep = ((double) a1 - a0) / length;
     double amplitude = a0;
 

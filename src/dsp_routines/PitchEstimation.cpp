@@ -2,6 +2,7 @@
 
 #include "dsp_routines/ConvolutionRoutines.h"
 #include "dsp_routines/InterpolationRoutines.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/VectorRoutines.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
 // Autocorrelation r(k) and the energies of the two overlapping parts at each lag: head(k) of
 // x[0 .. n - k), tail(k) of x[k .. n). The energy tables reach lag h inclusive, one past the

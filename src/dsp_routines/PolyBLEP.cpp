@@ -1,11 +1,12 @@
 #include "PolyBLEP.h"
 
+#include "RoutineConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 constexpr double twoOverPi = 0.6366197723675814;
 constexpr double fourOverPi = 1.2732395447351628;
 

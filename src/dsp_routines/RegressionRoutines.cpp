@@ -4,6 +4,7 @@
 #include "dsp_routines/DescriptiveStatistics.h"
 #include "dsp_routines/MatrixRoutines.h"
 #include "dsp_routines/PolynomialEvaluation.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SpecialFunctions.h"
 #include "dsp_routines/VectorRoutines.h"
 
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 constexpr float largestFloat = 3.4028235e38f;
 // -ln of the smallest normal float: the criterion of a fit with nothing left to explain.
 constexpr float perfectFitCriterion = 87.33655f;

@@ -1,12 +1,11 @@
 #include "dsp_routines/SignalGenerators.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-constexpr float twoPiFloat = 6.2831855f;
-constexpr float smallestNormal = 1.17549435e-38f;
 // Below this tau, e^(-0.5 / tau) is under single-precision resolution: the halfway value is end.
 constexpr float halfwayIsEndBelowTau = 0.031362936f;
 
@@ -15,7 +14,7 @@ float wrappedPhase (float x) { return x - std::floor (x); }
 float startPhase (float cycles, float phase, bool centre) { return phase - (centre ? cycles * 0.5f : 0.0f); }
 
 // Turns (c, s) by the angle whose cosine and sine are given.
-void rotate (double& c, double& s, double cosStep, double sinStep)
+void rotatePhasor (double& c, double& s, double cosStep, double sinStep)
 {
     const double nextC = c * cosStep - s * sinStep;
     s = s * cosStep + c * sinStep;
@@ -41,7 +40,7 @@ void rotateSine (float* out, int n, double start, double step, bool withCosine)
             out[i] = (float) s;
         }
 
-        rotate (c, s, cosStep, sinStep);
+        rotatePhasor (c, s, cosStep, sinStep);
     }
 }
 } // namespace
@@ -182,8 +181,8 @@ float generateChirpLinear (float* out, int n, float f0, float f1, float phase)
         for (int i = 0; i < n; ++i)
         {
             out[i] = (float) s;
-            rotate (c, s, cosStep, sinStep);
-            rotate (cosStep, sinStep, cosGrowth, sinGrowth);
+            rotatePhasor (c, s, cosStep, sinStep);
+            rotatePhasor (cosStep, sinStep, cosGrowth, sinGrowth);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "dsp_routines/SpecialFunctions.h"
 
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SpecialFunctionTables.h"
 
 #include <cmath>
@@ -45,7 +46,6 @@ constexpr int besselStartOrders[30] = { 12, 12, 12, 14, 16, 18, 20, 20, 22, 24, 
 
 // The continued fractions add this to each denominator so a zero never divides.
 constexpr double lentzTiny = 1.1754943508222875e-46;
-constexpr double smallestNormalFloat = 1.1754943508222875e-38;
 constexpr double quarterPi = 0.7853981633974483;
 
 template <int N>

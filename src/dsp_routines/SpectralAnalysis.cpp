@@ -2,6 +2,7 @@
 
 #include "dsp_routines/CoefficientArrays.h"
 #include "dsp_routines/ComplexVectorRoutines.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SignalGenerators.h"
 #include "dsp_routines/TransformFrontEnds.h"
 #include "dsp_routines/VectorRoutines.h"
@@ -12,9 +13,8 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
-bool isPowerOfTwo (int n)
+bool isPowerOfTwoSize (int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
 }
@@ -92,7 +92,7 @@ void spectralPeakPick (float* frame, float* freqOut, float* peakOut, float* time
                        const float* window, const float* freqWindow, const float* timeWindow,
                        float* work, const float* correction)
 {
-    if (N < 4 || ! isPowerOfTwo (N))
+    if (N < 4 || ! isPowerOfTwoSize (N))
         return;
 
     const int half = N / 2;

@@ -1,6 +1,7 @@
 #include "dsp_routines/SpectralDescriptors.h"
 
 #include "dsp_routines/DescriptiveStatistics.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/TransformFrontEnds.h"
 #include "dsp_routines/VectorRoutines.h"
 
@@ -10,9 +11,8 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 
-bool isTransformLength (int n)
+bool isSpectrumLength (int n)
 {
     return n >= 2 && (n & (n - 1)) == 0;
 }
@@ -116,7 +116,7 @@ void melDct (float* out, const float* logEnergies, int nBands, int nCoeffs)
 
 void cepstrumFromSpectrum (float* values, int n)
 {
-    if (! isTransformLength (n))
+    if (! isSpectrumLength (n))
         return;
 
     clampedLog (values, n + 1);
@@ -125,7 +125,7 @@ void cepstrumFromSpectrum (float* values, int n)
 
 void cepstrumToSpectrum (float* values, int n)
 {
-    if (! isTransformLength (n))
+    if (! isSpectrumLength (n))
         return;
 
     transformDct1ForwardFloat (values, n);

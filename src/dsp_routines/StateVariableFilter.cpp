@@ -42,7 +42,7 @@ inline HalfSteps halfSteps (float x, float low1, float band, float f, float d)
 // The shared loop of both variants. Saturating selects the envelope-driven damping, the halved
 // input and the output scaling of the self-limiting variant.
 template <bool saturating>
-void process (StateVariableFilter& filter, float* io, int count, float ramp, float cutoff, float q)
+void processStateVariable (StateVariableFilter& filter, float* io, int count, float ramp, float cutoff, float q)
 {
     const int mode = filter.mode;
     if (mode < 0 || mode > 4 || count <= 0)
@@ -150,12 +150,12 @@ void svfSetMode (StateVariableFilter& filter, int mode) { filter.mode = mode; }
 void svfProcess (StateVariableFilter& filter, float* io, int count, float ramp, float cutoff, float resonance)
 {
     const float q = (1.25f - clampUnit (resonance)) * 1.1313708f;
-    process<false> (filter, io, count, ramp, cutoff, q * q);
+    processStateVariable<false> (filter, io, count, ramp, cutoff, q * q);
 }
 
 void svfProcessSaturating (StateVariableFilter& filter, float* io, int count, float ramp, float cutoff, float resonance)
 {
     // Slightly negative at full resonance: the envelope's damping alone then holds the level.
     const float q = (1.0f - clampUnit (resonance)) * 1.4f;
-    process<true> (filter, io, count, ramp, cutoff, q * q - 0.016f);
+    processStateVariable<true> (filter, io, count, ramp, cutoff, q * q - 0.016f);
 }

@@ -1,6 +1,7 @@
 #include "dsp_routines/StatisticalTests.h"
 
 #include "dsp_routines/DescriptiveStatistics.h"
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/SpecialFunctions.h"
 #include "dsp_routines/VectorRoutines.h"
 
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.1754944e-38f;
 // Beyond this many degrees of freedom the t distribution is normal to single precision.
 constexpr float largestDegreesOfFreedom = 1e6f;
 // |t| beyond this multiple of the degrees of freedom has a tail below the smallest float.

@@ -23,7 +23,7 @@ void symmetricKernel (int n, float* a) { fftCosineSymmetricFloat (n, a); }
 void symmetricKernel (int n, double* a) { fftCosineSymmetricDouble (n, a); }
 
 template <typename T>
-void scale (T* a, int count, T factor)
+void scaleValues (T* a, int count, T factor)
 {
     for (int i = 0; i < count; ++i)
         a[i] *= factor;
@@ -54,7 +54,7 @@ void complexInverse (T* a, int n)
     if (! isComplexLength (n))
         return;
     complexKernel (2 * n, 1, a);
-    scale (a, 2 * n, T (1) / T (n));
+    scaleValues (a, 2 * n, T (1) / T (n));
 }
 
 template <typename T>
@@ -71,7 +71,7 @@ void realInverse (T* a, int n)
 {
     if (! isRealLength (n))
         return;
-    scale (a, n, T (2) / T (n));
+    scaleValues (a, n, T (2) / T (n));
     negateSineSums (a, n);
     realKernel (n, -1, a);
 }
@@ -94,7 +94,7 @@ void dct1Inverse (T* a, int n)
     a[0] *= T (0.5);
     a[n] *= T (0.5);
     symmetricKernel (n, a);
-    scale (a, n + 1, T (1) / T (n));
+    scaleValues (a, n + 1, T (1) / T (n));
 }
 
 template <typename T>
@@ -111,7 +111,7 @@ void dct2Inverse (T* a, int n)
         return;
     a[0] *= T (0.5);
     cosineKernel (n, 1, a);
-    scale (a, n, T (2) / T (n));
+    scaleValues (a, n, T (2) / T (n));
 }
 
 // The sine kernel returns the term k = n in a[0]; the front-end moves it to the end so a[m] is term m + 1.
@@ -132,7 +132,7 @@ void dst2Inverse (T* a, int n)
     std::rotate (a, a + n - 1, a + n);
     a[0] *= T (0.5);
     sineKernel (n, 1, a);
-    scale (a, n, T (2) / T (n));
+    scaleValues (a, n, T (2) / T (n));
 }
 
 // sqrt(1/2) rounded to float; the Haar pair computes in single precision throughout.

@@ -1,5 +1,7 @@
 #include "dsp_routines/VectorRoutines.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -8,7 +10,6 @@
 
 namespace
 {
-constexpr float smallestNormal = 1.17549435e-38f;
 
 // Four interleaved double accumulators: independent add chains keep the loop from waiting on
 // one latency-bound chain, and a float product or square is exact in double.

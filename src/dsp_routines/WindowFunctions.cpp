@@ -1,5 +1,6 @@
 #include "dsp_routines/WindowFunctions.h"
 
+#include "dsp_routines/RoutineConstants.h"
 #include "dsp_routines/WindowFunctionsBesselTables.h"
 
 #include <cmath>
@@ -7,8 +8,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 6.283185307179586;
 
 // A polynomial in x = -cos theta, lowest power first; at most the five terms of the flat top.
 struct CosinePolynomial

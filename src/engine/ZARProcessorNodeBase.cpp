@@ -10,7 +10,7 @@
 namespace
 {
 const juce::Identifier subPresetNameId { "SubPresetName" };
-const juce::String lockedPropertiesPrefix { "LOCKED_PROPS_" };
+const juce::String nodeLockedPropertiesPrefix { "LOCKED_PROPS_" };
 constexpr float fallbackBpm = 120.0f;
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> askPlayHead (juce::AudioPlayHead* playHead)
@@ -106,7 +106,7 @@ void ZARProcessorNodeBase::applyLockedProperties (const juce::ValueTree& newStat
     auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr;
     if (! ignoreLocks && sessionInfo != nullptr)
     {
-        const auto locked = sessionInfo->getTree().getOrCreateChildWithName (lockedPropertiesPrefix + juce::String (nodeId), nullptr);
+        const auto locked = sessionInfo->getTree().getOrCreateChildWithName (nodeLockedPropertiesPrefix + juce::String (nodeId), nullptr);
         for (int i = 0; i < locked.getNumProperties(); ++i)
         {
             const auto name = locked.getPropertyName (i);

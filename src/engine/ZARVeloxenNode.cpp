@@ -17,8 +17,8 @@ namespace
 {
 namespace props = ZARVeloxenNodeProperties;
 
-const juce::String lockedPropertiesPrefix { "LOCKED_PROPS_" };
-const juce::String parameterLockPrefix { "PARAM_LOCK_" };
+const juce::String veloxenLockedPropertiesPrefix { "LOCKED_PROPS_" };
+const juce::String veloxenParameterLockPrefix { "PARAM_LOCK_" };
 
 // Parameters at or below this many decibels are silence.
 constexpr float silenceDb = -60.0f;
@@ -63,13 +63,13 @@ ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
         auto& sessionTree = sessionInfo->getTree();
 
         for (const auto& entry : lockableProperties)
-            sessionTree.getOrCreateChildWithName (lockedPropertiesPrefix + juce::String (entry.first), nullptr);
+            sessionTree.getOrCreateChildWithName (veloxenLockedPropertiesPrefix + juce::String (entry.first), nullptr);
 
         // An existing lock, on or off, belongs to the session and stays. Every parameter of the node gets
         // its entry now, so a fresh session already holds what a saved and restored one will.
         const auto addMissingLock = [&] (const juce::String& id)
         {
-            if (! sessionTree.hasProperty (parameterLockPrefix + id))
+            if (! sessionTree.hasProperty (veloxenParameterLockPrefix + id))
                 sessionInfo->setParameterLocked (id, false);
         };
         for (const auto& id : ZARVeloxenParameterIDs)

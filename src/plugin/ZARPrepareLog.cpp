@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int infoLevel = 2;
+constexpr int prepareInfoLevel = 2;
 }
 
 ZARPrepareLog::ZARPrepareLog (ZARProcessorInterface* processorInterface)
@@ -66,5 +66,5 @@ void ZARPrepareLog::Queue::messageCallback()
 void ZARPrepareLog::write (ZARProcessorInterface* processor, const Details& details)
 {
     if (processor != nullptr)
-        processor->log().setLevel (infoLevel).appendText (format (details));
+        processor->log().setLevel (prepareInfoLevel).appendText (format (details));
 }

@@ -19,7 +19,7 @@ const juce::String defaultPresetName { "Default" };
 const juce::String defaultPresetPack { "User" };
 const juce::String defaultPresetUid { "NA" };
 
-constexpr int errorLevel = 4;
+constexpr int chunkErrorLevel = 4;
 } // namespace
 
 void ZARStateChunk::save (juce::MemoryBlock& destination)
@@ -45,7 +45,7 @@ void ZARStateChunk::save (juce::MemoryBlock& destination)
     // host a state that the next load refuses without a word.
     juce::String error;
     if (! ZARXmlReader::readsBackWithin (*xml, ZARXmlReader::documentLimits, error))
-        processor->log().setLevel (errorLevel).appendText ("Saved state would not load again: " + error);
+        processor->log().setLevel (chunkErrorLevel).appendText ("Saved state would not load again: " + error);
 
     juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }

@@ -15,7 +15,7 @@
 namespace
 {
 const juce::String stateValidationsMessage { "PERFORM_PRESET_LOAD_STATE_VALIDATIONS" };
-const juce::Identifier isNewSessionKey { "IS_NEW_SESSION" };
+const juce::Identifier analyticsNewSessionKey { "IS_NEW_SESSION" };
 
 // Often enough that a funnel starts soon after the first audible block; the fold itself is a few atomics.
 constexpr int foldIntervalMs = 250;
@@ -207,7 +207,7 @@ ZARNewSessionFunnel* ZARAnalyticsManager::getFunnel()
 bool ZARAnalyticsManager::isSessionNew() const
 {
     auto* sessionInfo = processor->getSessionInfo();
-    return sessionInfo != nullptr && (bool) sessionInfo->getTree().getProperty (isNewSessionKey, false);
+    return sessionInfo != nullptr && (bool) sessionInfo->getTree().getProperty (analyticsNewSessionKey, false);
 }
 
 void ZARAnalyticsManager::refreshAudioTarget()

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int traceLevel = 0, debugLevel = 1;
+constexpr int managerTraceLevel = 0, managerDebugLevel = 1;
 
 // What a response says about the servers: reachable, unreachable, or nothing (empty).
 std::optional<bool> judgeReachable (const ZARRequestResponse& response)
@@ -62,12 +62,12 @@ std::shared_ptr<ZARRequestBase> ZARRequestManager::addRequest (std::shared_ptr<Z
 
     if (const auto queued = activeRequests.find (dataString); queued != activeRequests.end())
     {
-        processor->log().setLevel (debugLevel).appendText ("Request ignored due to matching data string: " + dataString);
+        processor->log().setLevel (managerDebugLevel).appendText ("Request ignored due to matching data string: " + dataString);
         return queued->second;
     }
 
     activeRequests[dataString] = request;
-    processor->log().setLevel (traceLevel).appendText (request->_getLogPrefix() + "added to request manager queue");
+    processor->log().setLevel (managerTraceLevel).appendText (request->_getLogPrefix() + "added to request manager queue");
 
     request->onAddedToQueue();
     _startRequest (request);
@@ -119,7 +119,7 @@ void ZARRequestManager::timerCallback()
 
         _post ("REQUEST_FINISHED", request->requestId);
         activeRequests.erase (dataString);
-        processor->log().setLevel (traceLevel).appendText (request->_getLogPrefix() + "removed from request manager queue");
+        processor->log().setLevel (managerTraceLevel).appendText (request->_getLogPrefix() + "removed from request manager queue");
         _logPendingCount();
     }
 
@@ -217,5 +217,5 @@ void ZARRequestManager::_post (const juce::String& id, const juce::var& value)
 void ZARRequestManager::_logPendingCount()
 {
     const auto pending = (int) (heldRequests.size() + activeRequests.size());
-    processor->log().setLevel (traceLevel).appendText ("requests not yet processed: " + juce::String (pending));
+    processor->log().setLevel (managerTraceLevel).appendText ("requests not yet processed: " + juce::String (pending));
 }

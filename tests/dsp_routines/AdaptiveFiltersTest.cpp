@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 // y[t] = sum h[m] x[t - m], zeros before the signal.
 std::vector<float> firOutput (const std::vector<float>& x, const std::vector<float>& h)

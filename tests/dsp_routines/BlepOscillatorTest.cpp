@@ -17,26 +17,26 @@ namespace
 using oscillator_test::mappedFrequency;
 using oscillator_test::risingCrossingFrequency;
 
-constexpr float sampleRate = 44100.0f;
-constexpr int block = 64;
+constexpr float blepSampleRate = 44100.0f;
+constexpr int blepBlock = 64;
 
 struct Blep
 {
-    Blep (float fA, float fB) { blepOscInit (osc, fA, fB, sampleRate); }
+    Blep (float fA, float fB) { blepOscInit (osc, fA, fB, blepSampleRate); }
     ~Blep() { blepOscFree (osc); }
 
     void warmUp (float pitch, float width)
     {
-        float scratch[block];
+        float scratch[blepBlock];
         for (int i = 0; i < 16; ++i)
-            blepOscRender (osc, scratch, block, 1.0f / block, pitch, width, nullptr);
+            blepOscRender (osc, scratch, blepBlock, 1.0f / blepBlock, pitch, width, nullptr);
     }
 
     std::vector<float> render (int count, float pitch, float width = 0.5f)
     {
         std::vector<float> out ((size_t) count);
-        for (int start = 0; start < count; start += block)
-            blepOscRender (osc, out.data() + start, std::min (block, count - start), 1.0f / block, pitch, width, nullptr);
+        for (int start = 0; start < count; start += blepBlock)
+            blepOscRender (osc, out.data() + start, std::min (blepBlock, count - start), 1.0f / blepBlock, pitch, width, nullptr);
         return out;
     }
 
@@ -57,10 +57,10 @@ double inharmonicShare (const std::vector<float>& x, double f)
     for (int k = 1; k < n / 2; ++k)
     {
         const double energy = spectrum[(size_t) (2 * k)] * spectrum[(size_t) (2 * k)] + spectrum[(size_t) (2 * k + 1)] * spectrum[(size_t) (2 * k + 1)];
-        const double frequency = k * (double) sampleRate / n;
+        const double frequency = k * (double) blepSampleRate / n;
         const double harmonic = std::round (frequency / f);
         total += energy;
-        if (harmonic < 1.0 || std::fabs (frequency - harmonic * f) > 4.0 * sampleRate / n)
+        if (harmonic < 1.0 || std::fabs (frequency - harmonic * f) > 4.0 * blepSampleRate / n)
             outside += energy;
     }
     return outside / total;
@@ -73,7 +73,7 @@ TEST (BlepOscillator, RenderedFrequencyFollowsThePitchMapping)
     {
         Blep saw (50.0f, 5000.0f);
         saw.warmUp (pitch, 0.5f);
-        const double measured = risingCrossingFrequency (saw.render (44100, pitch), sampleRate);
+        const double measured = risingCrossingFrequency (saw.render (44100, pitch), blepSampleRate);
         EXPECT_NEAR (measured / mappedFrequency (50.0, 5000.0, pitch), 1.0, 6e-3) << pitch;
     }
 }
@@ -98,7 +98,7 @@ TEST (BlepOscillator, CorrectedSawCarriesLessAliasEnergyThanANaiveSaw)
             naive[i] = last;
         }
 
-        const double f = (double) increment * sampleRate / 4294967296.0;
+        const double f = (double) increment * blepSampleRate / 4294967296.0;
         const double correctedShare = inharmonicShare (corrected, f), naiveShare = inharmonicShare (naive, f);
         EXPECT_LT (correctedShare, 0.25 * naiveShare) << hertz << " Hz: " << correctedShare << " against " << naiveShare;
     }
@@ -113,7 +113,7 @@ TEST (BlepOscillator, SawRisesFromMinusOneToOne)
     // The shelf that restores the top octave overshoots each jump a little.
     EXPECT_NEAR (*high, 1.0f, 0.25f);
     EXPECT_NEAR (*low, -1.0f, 0.25f);
-    EXPECT_NEAR (out[out.size() / 2 + 1] - out[out.size() / 2], 2.0f * 100.0f / sampleRate, 1e-4f) << "a steady rise between the jumps";
+    EXPECT_NEAR (out[out.size() / 2 + 1] - out[out.size() / 2], 2.0f * 100.0f / blepSampleRate, 1e-4f) << "a steady rise between the jumps";
 
     double mean = 0;
     for (const float v : out)
@@ -139,7 +139,7 @@ TEST (BlepOscillator, PulseAtHalfWidthIsASquareWave)
     EXPECT_NEAR (high / (double) out.size(), 0.5, 0.03);
     EXPECT_NEAR (low / (double) out.size(), 0.5, 0.03);
     EXPECT_NEAR (mean / (double) out.size(), 0.0, 0.01);
-    EXPECT_NEAR (risingCrossingFrequency (out, sampleRate), 441.0, 0.5);
+    EXPECT_NEAR (risingCrossingFrequency (out, blepSampleRate), 441.0, 0.5);
 
     // Width 0 cancels the two saws.
     blepOscRender (pulse.osc, nullptr, 0, 1.0f, 0.0f, 0.0f, nullptr);

@@ -13,7 +13,7 @@
 
 namespace
 {
-std::vector<float> noise (int count, unsigned seed, float amplitude = 1.0f)
+std::vector<float> noiseInput (int count, unsigned seed, float amplitude = 1.0f)
 {
     std::mt19937 rng (seed);
     std::uniform_real_distribution<float> dist (-amplitude, amplitude);
@@ -26,8 +26,8 @@ std::vector<float> noise (int count, unsigned seed, float amplitude = 1.0f)
 }
 
 // Feeds `input` through `process` in blocks cycling through `sizes`, as a host would.
-std::vector<float> inBlocks (std::vector<float> input, const std::vector<int>& sizes,
-                             const std::function<void (float*, int)>& process)
+std::vector<float> inSizedBlocks (std::vector<float> input, const std::vector<int>& sizes,
+                                  const std::function<void (float*, int)>& process)
 {
     size_t start = 0;
 
@@ -89,7 +89,7 @@ TEST (BlockFiltersDelay, EdgeCasesOfTheRing)
 
 TEST (BlockFiltersDelay, AnyBlockingDelaysByTheLength)
 {
-    const auto in = noise (1000, 3);
+    const auto in = noiseInput (1000, 3);
 
     for (const int length : { 1, 3, 4, 17, 64 })
         for (const auto& sizes : blockPatterns)
@@ -139,8 +139,8 @@ TEST (BlockFiltersFir, UnitTapPassesInputAndKeepsNewestFirstState)
     {
         std::vector<float> state { 0.0f, 0.0f };
         const std::vector<float> in { 1, 2, 3, 4, 5, 6, 7 };
-        const auto out = inBlocks (in, sizes, [&] (float* x, int n)
-                                   { filterFirFloat (x, n, taps.data(), 2, state.data()); });
+        const auto out = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                        { filterFirFloat (x, n, taps.data(), 2, state.data()); });
         EXPECT_EQ (out, in);
         EXPECT_EQ (state, (std::vector<float> { 7.0f, 6.0f }));
     }
@@ -148,13 +148,13 @@ TEST (BlockFiltersFir, UnitTapPassesInputAndKeepsNewestFirstState)
 
 TEST (BlockFiltersFir, MatchesDirectConvolutionForAnyBlocking)
 {
-    const auto in = noise (700, 11);
+    const auto in = noiseInput (700, 11);
 
     for (const int order : { 0, 1, 2, 7, 31 })
     {
-        const auto tapsF = noise (order + 1, 100 + (unsigned) order, 0.5f);
+        const auto tapsF = noiseInput (order + 1, 100 + (unsigned) order, 0.5f);
         const std::vector<double> tapsD (tapsF.begin(), tapsF.end());
-        const auto initialState = noise (std::max (order, 1), 7);
+        const auto initialState = noiseInput (std::max (order, 1), 7);
 
         // x[-1 - m] = initial state[m].
         const auto input = [&] (long t) -> long double
@@ -166,10 +166,10 @@ TEST (BlockFiltersFir, MatchesDirectConvolutionForAnyBlocking)
         {
             auto stateF = initialState;
             auto stateD = initialState;
-            const auto outF = inBlocks (in, sizes, [&] (float* x, int n)
-                                        { filterFirFloat (x, n, tapsF.data(), order, stateF.data()); });
-            const auto outD = inBlocks (in, sizes, [&] (float* x, int n)
-                                        { filterFirDouble (x, n, tapsD.data(), order, stateD.data()); });
+            const auto outF = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                             { filterFirFloat (x, n, tapsF.data(), order, stateF.data()); });
+            const auto outD = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                             { filterFirDouble (x, n, tapsD.data(), order, stateD.data()); });
 
             for (size_t t = 0; t < in.size(); ++t)
             {
@@ -204,7 +204,7 @@ TEST (BlockFiltersFir, MatchesDirectConvolutionForAnyBlocking)
 //==============================================================================
 TEST (BlockFiltersAllPole, MatchesDirectRecursionForAnyBlocking)
 {
-    const auto in = noise (600, 21);
+    const auto in = noiseInput (600, 21);
     const std::vector<std::vector<double>> denominators {
         { 1.0, -0.9 },
         { 1.0, -1.6, 0.8 },
@@ -233,8 +233,8 @@ TEST (BlockFiltersAllPole, MatchesDirectRecursionForAnyBlocking)
         for (const auto& sizes : blockPatterns)
         {
             std::vector<double> state ((size_t) order, 0.0);
-            const auto out = inBlocks (in, sizes, [&] (float* x, int n)
-                                       { filterAllPole (x, n, a.data(), order, state.data()); });
+            const auto out = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                            { filterAllPole (x, n, a.data(), order, state.data()); });
 
             for (size_t t = 0; t < in.size(); ++t)
                 ASSERT_LE (std::abs (out[t] - expected[t]), ulpOf (expected[t]) + 1e-12L * std::abs (expected[t]));
@@ -283,7 +283,7 @@ struct FirstOrderReference
 
 TEST (BlockFiltersFirstOrder, MatchesDirectDifferenceEquationForAnyBlocking)
 {
-    const auto in = noise (500, 31);
+    const auto in = noiseInput (500, 31);
     const float den[] { 1.0f, -0.93f };
     const float num[] { 0.2f, -0.13f };
 
@@ -296,8 +296,8 @@ TEST (BlockFiltersFirstOrder, MatchesDirectDifferenceEquationForAnyBlocking)
     for (const auto& sizes : blockPatterns)
     {
         float state = 0.0f;
-        const auto out = inBlocks (in, sizes, [&] (float* x, int n)
-                                   { filterFirstOrder (x, n, den, num, &state); });
+        const auto out = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                        { filterFirstOrder (x, n, den, num, &state); });
 
         // Float arithmetic throughout: the bound is single-precision rounding, not 1e-12.
         for (size_t t = 0; t < in.size(); ++t)
@@ -312,7 +312,7 @@ TEST (BlockFiltersFirstOrder, RampedStartsOnOldAndEndsOnNewCoefficients)
 
     for (const int count : { 1, 2, 5, 64 })
     {
-        const auto in = noise (count, 41 + (unsigned) count);
+        const auto in = noiseInput (count, 41 + (unsigned) count);
         auto x = in;
         float state = 0.25f;
         filterFirstOrderRamped (x.data(), count, oldDen, newDen, oldNum, newNum, &state);
@@ -344,7 +344,7 @@ TEST (BlockFiltersFirstOrder, RampedWithEqualSetsActsAsFixedSection)
 {
     const float den[] { 1.0f, -0.6f };
     const float num[] { 0.3f, 0.45f };
-    auto fixed = noise (256, 51);
+    auto fixed = noiseInput (256, 51);
     auto ramped = fixed;
     float fixedState = 0.1f, rampedState = 0.1f;
 
@@ -360,7 +360,7 @@ TEST (BlockFiltersFirstOrder, RampedWithEqualSetsActsAsFixedSection)
 //==============================================================================
 TEST (BlockFiltersBiquad, MatchesLongDoubleTransposedFormForAnyBlocking)
 {
-    const auto in = noise (2000, 61);
+    const auto in = noiseInput (2000, 61);
 
     // A resonant low-pass, a notch and a peaking section.
     const std::vector<std::vector<double>> sections {
@@ -387,8 +387,8 @@ TEST (BlockFiltersBiquad, MatchesLongDoubleTransposedFormForAnyBlocking)
         for (const auto& sizes : blockPatterns)
         {
             double state[] { 0.0, 0.0 };
-            const auto out = inBlocks (in, sizes, [&] (float* x, int n)
-                                       { filterBiquadDouble (x, n, den, num, state); });
+            const auto out = inSizedBlocks (in, sizes, [&] (float* x, int n)
+                                            { filterBiquadDouble (x, n, den, num, state); });
 
             // Outputs are floats: within one rounding of the exact value (offsets are ~1e-15).
             for (size_t t = 0; t < in.size(); ++t)
@@ -465,7 +465,7 @@ TEST (BlockFiltersRecursive, ConcurrentCallsAgreeWithSingleThreadedOnes)
 {
     const double den[] { 1.0, -1.6, 0.8 }, num[] { 0.05, 0.1, 0.05 };
     const float firstDen[] { 1.0f, -0.9f }, firstNum[] { 0.05f, 0.05f };
-    const auto in = noise (4096, 71);
+    const auto in = noiseInput (4096, 71);
 
     const auto run = [&] (std::vector<float>& biquadOut, std::vector<float>& firstOut)
     {
@@ -522,8 +522,8 @@ TEST (BlockFiltersMedian, ThreePointRemovesSpikesAndDelaysSteps)
         for (const auto& sizes : blockPatterns)
         {
             float state[] { 0.0f, 0.0f };
-            EXPECT_EQ (inBlocks (c.in, sizes, [&] (float* x, int n)
-                                 { filterMedian3 (x, n, state); }),
+            EXPECT_EQ (inSizedBlocks (c.in, sizes, [&] (float* x, int n)
+                                      { filterMedian3 (x, n, state); }),
                        c.out);
             EXPECT_EQ (state[0], c.in[3]);
             EXPECT_EQ (state[1], c.in[4]);
@@ -562,8 +562,8 @@ TEST (BlockFiltersMedian, FivePointMatchesSortedMedian)
     for (const auto& sizes : blockPatterns)
     {
         float s[4] {};
-        const auto out = inBlocks (in, sizes, [&] (float* p, int n)
-                                   { filterMedian5 (p, n, s); });
+        const auto out = inSizedBlocks (in, sizes, [&] (float* p, int n)
+                                        { filterMedian5 (p, n, s); });
 
         for (size_t t = 0; t < in.size(); ++t)
         {

@@ -10,7 +10,7 @@ namespace
 {
 using routine_test::randomFloats;
 
-long double evaluate (const std::vector<double>& c, long double x)
+long double referenceValue (const std::vector<double>& c, long double x)
 {
     long double r = 0;
 
@@ -75,8 +75,8 @@ TEST (CoefficientArrays, ProductAndCompositionEvaluateAsProductAndComposition)
 
         for (long double x : samplePoints)
         {
-            EXPECT_NEAR ((double) evaluate (product, x), (double) (evaluate (p, x) * evaluate (q, x)), 1e-9);
-            EXPECT_NEAR ((double) evaluate (composed, x), (double) evaluate (p, evaluate (q, x)), 1e-8);
+            EXPECT_NEAR ((double) referenceValue (product, x), (double) (referenceValue (p, x) * referenceValue (q, x)), 1e-9);
+            EXPECT_NEAR ((double) referenceValue (composed, x), (double) referenceValue (p, referenceValue (q, x)), 1e-8);
         }
 
         std::vector<float> productFloat (p.begin(), p.end());
@@ -140,7 +140,7 @@ TEST (CoefficientArrays, ChebyshevConversions)
         chebBasisT (t.data(), n);
 
         for (long double theta : { 0.1L, 0.9L, 2.0L, 3.0L })
-            EXPECT_NEAR ((double) evaluate (t, std::cos (theta)), (double) std::cos (n * theta), 1e-12);
+            EXPECT_NEAR ((double) referenceValue (t, std::cos (theta)), (double) std::cos (n * theta), 1e-12);
 
         const auto power = randomCoefficients (n, 60u + (unsigned) n);
         auto roundTrip = power;
@@ -159,7 +159,7 @@ TEST (CoefficientArrays, ChebyshevConversions)
             for (int k = 0; k <= n; ++k)
                 sum += series[(size_t) k] * std::cos (k * std::acos (x));
 
-            EXPECT_NEAR ((double) sum, (double) evaluate (power, x), 1e-12);
+            EXPECT_NEAR ((double) sum, (double) referenceValue (power, x), 1e-12);
         }
     }
 }

@@ -16,7 +16,6 @@ using Complex = std::complex<long double>;
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr ComplexFloat scalar { 0.6f, -1.7f };
 const Complex c { scalar.re, scalar.im };
 

@@ -14,15 +14,14 @@ using namespace routine_test;
 
 namespace
 {
-constexpr float guard = -777.0f;
-constexpr long double piL = 3.141592653589793238462643383279503L;
+constexpr float conversionGuard = -777.0f;
 } // namespace
 
 TEST (ConversionRoutines, Int32ToFloatRoundsToNearest)
 {
     const std::int32_t src[] = { 0, -1, 16777217, 16777219, 2147483647, -2147483647 - 1 };
     float dst[7];
-    dst[6] = guard;
+    dst[6] = conversionGuard;
     convertInt32ToFloat (dst, src, 6);
     EXPECT_EQ (dst[0], 0.0f);
     EXPECT_EQ (dst[1], -1.0f);
@@ -30,7 +29,7 @@ TEST (ConversionRoutines, Int32ToFloatRoundsToNearest)
     EXPECT_EQ (dst[3], 16777220.0f);
     EXPECT_EQ (dst[4], 2147483648.0f);
     EXPECT_EQ (dst[5], -2147483648.0f);
-    EXPECT_EQ (dst[6], guard);
+    EXPECT_EQ (dst[6], conversionGuard);
 
     convertInt32ToFloat (dst, src, 0);
     convertInt32ToFloat (dst, src, -3);
@@ -46,18 +45,18 @@ TEST (ConversionRoutines, ConversionAndScatterAtEveryRemainder)
         for (int i = 0; i < n; ++i)
             ints[(size_t) i] = (std::int32_t) values[(size_t) i];
 
-        std::vector<float> converted ((size_t) n + 1, guard);
+        std::vector<float> converted ((size_t) n + 1, conversionGuard);
         convertInt32ToFloat (converted.data(), ints.data(), n);
-        std::vector<float> scattered (2 * (size_t) n + 1, guard);
+        std::vector<float> scattered (2 * (size_t) n + 1, conversionGuard);
         copyStrided (scattered.data(), values.data(), n, 2, 1);
 
         for (int i = 0; i < n; ++i)
         {
             ASSERT_EQ (converted[(size_t) i], values[(size_t) i]);
             ASSERT_EQ (scattered[(size_t) (1 + 2 * i)], values[(size_t) i]);
-            ASSERT_EQ (scattered[(size_t) (2 * i)], guard);
+            ASSERT_EQ (scattered[(size_t) (2 * i)], conversionGuard);
         }
-        EXPECT_EQ (converted.back(), guard);
+        EXPECT_EQ (converted.back(), conversionGuard);
     }
 }
 
@@ -85,7 +84,7 @@ TEST (ConversionRoutines, ScaleMapRangeMapsEndsOntoEndsAndCollapsesAnEmptyInterv
         {
             const auto input = randomFloats (n, 8u + (unsigned) n, -20.0f, 20.0f);
             auto v = input;
-            v.push_back (guard);
+            v.push_back (conversionGuard);
             scaleMapRange (v.data(), n, r.outA, r.outB, r.inA, r.inB);
 
             const long double slope = ((long double) r.outB - r.outA) / ((long double) r.inB - r.inA);
@@ -94,7 +93,7 @@ TEST (ConversionRoutines, ScaleMapRangeMapsEndsOntoEndsAndCollapsesAnEmptyInterv
                 const long double expected = r.outA + (input[(size_t) i] - (long double) r.inA) * slope;
                 ASSERT_NEAR (v[(size_t) i], expected, 1e-5L * (std::fabs (expected) + std::fabs (slope) * 20 + std::fabs (r.outA) + 1));
             }
-            EXPECT_EQ (v.back(), guard);
+            EXPECT_EQ (v.back(), conversionGuard);
         }
 
         float ends[] = { r.inA, r.inB };
@@ -120,8 +119,8 @@ TEST (ConversionRoutines, CrossfadesStartOnOneInputAndEndOnTheOther)
         const auto b = randomFloats (n, 52u + (unsigned) n);
         const auto w = randomFloats (n, 53u + (unsigned) n, 0.0f, 1.0f);
         auto linear = a, power = a, weighted = a;
-        linear.push_back (guard);
-        power.push_back (guard);
+        linear.push_back (conversionGuard);
+        power.push_back (conversionGuard);
 
         crossfadeLinear (linear.data(), b.data(), n);
         crossfadeEqualPower (power.data(), b.data(), n);
@@ -131,15 +130,15 @@ TEST (ConversionRoutines, CrossfadesStartOnOneInputAndEndOnTheOther)
         EXPECT_EQ (power[0], a[0]);
         EXPECT_NEAR (linear[(size_t) n - 1], b[(size_t) n - 1], 1e-6f);
         EXPECT_NEAR (power[(size_t) n - 1], b[(size_t) n - 1], 1e-6f);
-        EXPECT_EQ (linear.back(), guard);
-        EXPECT_EQ (power.back(), guard);
+        EXPECT_EQ (linear.back(), conversionGuard);
+        EXPECT_EQ (power.back(), conversionGuard);
 
         for (int i = 0; i < n; ++i)
         {
             const long double t = (long double) i / (n - 1);
             const long double ai = a[(size_t) i], bi = b[(size_t) i];
             ASSERT_NEAR (linear[(size_t) i], ai + (bi - ai) * t, 1e-6L) << i;
-            ASSERT_NEAR (power[(size_t) i], std::cos (t * piL / 2) * ai + std::sin (t * piL / 2) * bi, 1e-6L) << i;
+            ASSERT_NEAR (power[(size_t) i], std::cos (t * pi / 2) * ai + std::sin (t * pi / 2) * bi, 1e-6L) << i;
             ASSERT_NEAR (weighted[(size_t) i], ai + (bi - ai) * w[(size_t) i], 1e-6L) << i;
         }
     }
@@ -208,8 +207,8 @@ TEST (ConversionRoutines, PhaseUnwrapRecoversAWrappedTrack)
         {
             phase += i > 0 ? steps[(size_t) i] : 0.0f;
             track[(size_t) i] = phase;
-            const long double jump = i % 5 == 3 ? turns[(size_t) i] * 2 * piL : 0.0L;
-            wrapped[(size_t) i] = (float) (std::remainder (phase, 2 * piL) + jump);
+            const long double jump = i % 5 == 3 ? turns[(size_t) i] * 2 * pi : 0.0L;
+            wrapped[(size_t) i] = (float) (std::remainder (phase, 2 * pi) + jump);
         }
 
         auto unwrapped = wrapped;
@@ -218,11 +217,11 @@ TEST (ConversionRoutines, PhaseUnwrapRecoversAWrappedTrack)
         for (int i = 1; i < n; ++i)
         {
             const long double step = (long double) unwrapped[(size_t) i] - unwrapped[(size_t) i - 1];
-            ASSERT_LE (std::fabs (step), piL + 1e-5L) << i;
-            const long double offset = ((long double) unwrapped[(size_t) i] - (long double) wrapped[(size_t) i]) / (2 * piL);
+            ASSERT_LE (std::fabs (step), pi + 1e-5L) << i;
+            const long double offset = ((long double) unwrapped[(size_t) i] - (long double) wrapped[(size_t) i]) / (2 * pi);
             ASSERT_NEAR (offset, std::round (offset), 1e-3L) << i;
             const long double drift = track[(size_t) i] - track[0] - ((long double) unwrapped[(size_t) i] - unwrapped[0]);
-            ASSERT_NEAR (drift / (2 * piL), std::round (drift / (2 * piL)), 1e-3L) << i;
+            ASSERT_NEAR (drift / (2 * pi), std::round (drift / (2 * pi)), 1e-3L) << i;
             ASSERT_NEAR (drift, 0.0L, 1e-2L) << i;
         }
     }
@@ -264,7 +263,7 @@ TEST (ConversionRoutines, WavetableReaderInterpolatesAndWrapsForEveryBitCount)
             for (const int n : remainderLengths)
             {
                 SCOPED_TRACE (::testing::Message() << "bits " << bits << " start " << read.start << " increment " << read.increment << " n " << n);
-                std::vector<float> out ((size_t) n + 1, guard);
+                std::vector<float> out ((size_t) n + 1, conversionGuard);
                 const float end = wavetableReadLinear (out.data(), n, table.data(), bits, read.start, read.increment);
 
                 // The phase is fixed point with 32 - bits fraction bits: start and step are each
@@ -281,7 +280,7 @@ TEST (ConversionRoutines, WavetableReaderInterpolatesAndWrapsForEveryBitCount)
                 EXPECT_LT (std::min (endError, size - endError), 1.5L * unit * (n + 1) + size * floatEpsilon * 2);
                 EXPECT_GE (end, 0.0f);
                 EXPECT_LT (end, size);
-                EXPECT_EQ (out.back(), guard);
+                EXPECT_EQ (out.back(), conversionGuard);
             }
         }
     }

@@ -24,7 +24,7 @@ struct Sizes
 constexpr Sizes sizePairs[] = { { 1, 1 }, { 1, 5 }, { 5, 1 }, { 2, 2 }, { 7, 3 }, { 3, 7 }, { 100, 33 }, { 33, 100 }, { 500, 17 }, { 513, 511 } };
 
 // A term-by-term reference sum with the sum of magnitudes, which bounds a float sum's error.
-struct Reference
+struct DirectReference
 {
     long double value = 0, magnitude = 0;
 
@@ -35,9 +35,9 @@ struct Reference
     }
 };
 
-Reference convolutionAt (const std::vector<float>& x, const std::vector<float>& h, int m)
+DirectReference convolutionAt (const std::vector<float>& x, const std::vector<float>& h, int m)
 {
-    Reference r;
+    DirectReference r;
     for (int k = 0; k < (int) h.size(); ++k)
         if (m - k >= 0 && m - k < (int) x.size())
             r.add (x[(size_t) (m - k)], h[(size_t) k]);
@@ -45,9 +45,9 @@ Reference convolutionAt (const std::vector<float>& x, const std::vector<float>& 
 }
 
 // sum_j x[j + lag] y[j] over the arrays without padding; lag may be negative.
-Reference correlationAt (const std::vector<float>& x, const std::vector<float>& y, int lag)
+DirectReference correlationAt (const std::vector<float>& x, const std::vector<float>& y, int lag)
 {
-    Reference r;
+    DirectReference r;
     for (int j = 0; j < (int) y.size(); ++j)
         if (j + lag >= 0 && j + lag < (int) x.size())
             r.add (x[(size_t) (j + lag)], y[(size_t) j]);
@@ -55,7 +55,7 @@ Reference correlationAt (const std::vector<float>& x, const std::vector<float>& 
 }
 
 // A float sum of `terms` products may drift by one rounding per term.
-void expectDirect (float actual, const Reference& r, int terms)
+void expectDirect (float actual, const DirectReference& r, int terms)
 {
     ASSERT_NEAR (actual, (double) r.value, (double) ((terms + 1) * routine_test::floatEpsilon * r.magnitude + 1e-30L));
 }
@@ -214,7 +214,7 @@ TEST (ConvolutionRoutines, DirectAutocorrelationsMatchTheReference)
             EXPECT_EQ (shrinking.back(), 4321.0f);
             for (int i = 0; i < lags; ++i)
             {
-                Reference sameTerms, allTerms;
+                DirectReference sameTerms, allTerms;
                 for (int j = 0; j + lags <= n; ++j)
                     sameTerms.add (x[(size_t) (i + j)], x[(size_t) j]);
                 for (int j = 0; j + i < n; ++j)

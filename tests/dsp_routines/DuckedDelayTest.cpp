@@ -18,7 +18,7 @@ std::vector<float> countingInput (int n)
     return x;
 }
 
-std::vector<float> run (DuckedDelay& delay, const std::vector<float>& in, int blockSize)
+std::vector<float> runDucked (DuckedDelay& delay, const std::vector<float>& in, int blockSize)
 {
     std::vector<float> out (in.size());
     for (size_t start = 0; start < in.size(); start += (size_t) blockSize)
@@ -39,7 +39,7 @@ TEST (DuckedDelay, LengthChangeFadesOutRefillsDryThenFadesIn)
 
             duckedDelaySetLength (delay, 100);
             const auto in = countingInput (8000);
-            const auto out = run (delay, in, blockSize);
+            const auto out = runDucked (delay, in, blockSize);
 
             // Fade-out over `fade` samples (the line was 0 long, so it carries the input itself).
             const auto mix = [&] (int n, float g, float delayed)
@@ -76,12 +76,12 @@ TEST (DuckedDelay, RequestsClampToCapacityAndARequestDuringAChangeWaits)
 
     duckedDelaySetLength (delay, 50);
     auto in = countingInput (960 * 2);
-    run (delay, in, 64); // mid-change
+    runDucked (delay, in, 64); // mid-change
     duckedDelaySetLength (delay, 200);
     EXPECT_EQ (delay.pendingLength, 50);
 
     in = countingInput (20000);
-    const auto out = run (delay, in, 64);
+    const auto out = runDucked (delay, in, 64);
     EXPECT_EQ (delay.length, 200);
     EXPECT_EQ (out.back(), in[in.size() - 201]);
     duckedDelayFree (delay);

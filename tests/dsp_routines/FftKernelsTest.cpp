@@ -35,10 +35,10 @@ std::vector<long double> directComplexDft (const std::vector<long double>& x, in
 }
 
 template <typename T>
-struct Twin;
+struct KernelTwin;
 
 template <>
-struct Twin<float>
+struct KernelTwin<float>
 {
     static void complex (int n, int sign, float* a) { fftComplexFloat (n, sign, a); }
     static void forward (int n, float* a) { fftForwardKernelFloat (n, a); }
@@ -51,7 +51,7 @@ struct Twin<float>
 };
 
 template <>
-struct Twin<double>
+struct KernelTwin<double>
 {
     static void complex (int n, int sign, double* a) { fftComplexDouble (n, sign, a); }
     static void forward (int n, double* a) { fftForwardKernelDouble (n, a); }
@@ -82,7 +82,7 @@ TYPED_TEST (FftKernelsTest, BothSignsMatchTheDirectSums)
         for (int sign : { 1, -1 })
         {
             auto a = toType<T> (input);
-            Twin<T>::complex (n, sign, a.data());
+            KernelTwin<T>::complex (n, sign, a.data());
             expectClose (a, directComplexDft (input, sign), Tolerance<T>::relative, "n " + std::to_string (n) + " sign " + std::to_string (sign));
         }
     }
@@ -95,8 +95,8 @@ TYPED_TEST (FftKernelsTest, BackwardAfterForwardScalesByThePointCount)
     {
         const auto input = noise<T> (n, 7u + (unsigned) n);
         auto a = toType<T> (input);
-        Twin<T>::complex (n, 1, a.data());
-        Twin<T>::complex (n, -1, a.data());
+        KernelTwin<T>::complex (n, 1, a.data());
+        KernelTwin<T>::complex (n, -1, a.data());
         std::vector<long double> expected (input);
         for (auto& v : expected)
             v *= n / 2;
@@ -111,12 +111,12 @@ TYPED_TEST (FftKernelsTest, BackwardIsTheConjugateOfForwardOfTheConjugate)
     {
         const auto input = noise<T> (n, 3u + (unsigned) n);
         auto backward = toType<T> (input);
-        Twin<T>::backward (n, backward.data());
+        KernelTwin<T>::backward (n, backward.data());
 
         auto conjugated = toType<T> (input);
         for (int i = 1; i < n; i += 2)
             conjugated[(size_t) i] = -conjugated[(size_t) i];
-        Twin<T>::forward (n, conjugated.data());
+        KernelTwin<T>::forward (n, conjugated.data());
         std::vector<long double> expected (conjugated.begin(), conjugated.end());
         for (int i = 1; i < n; i += 2)
             expected[(size_t) i] = -expected[(size_t) i];
@@ -135,7 +135,7 @@ TYPED_TEST (FftKernelsTest, ImpulsesGiveOnesAndPureRotations)
         {
             std::vector<T> a ((size_t) n, T (0));
             a[0] = T (1);
-            Twin<T>::complex (n, sign, a.data());
+            KernelTwin<T>::complex (n, sign, a.data());
             std::vector<long double> ones ((size_t) n, 0.0L);
             for (int k = 0; k < count; ++k)
                 ones[(size_t) (2 * k)] = 1.0L;
@@ -143,7 +143,7 @@ TYPED_TEST (FftKernelsTest, ImpulsesGiveOnesAndPureRotations)
 
             std::fill (a.begin(), a.end(), T (0));
             a[2] = T (1);
-            Twin<T>::complex (n, sign, a.data());
+            KernelTwin<T>::complex (n, sign, a.data());
             std::vector<long double> rotation ((size_t) n);
             for (int k = 0; k < count; ++k)
             {
@@ -159,14 +159,14 @@ TYPED_TEST (FftKernelsTest, TinyLengthsAndLengthsOutsideTheContract)
 {
     using T = TypeParam;
     std::vector<T> two { T (3), T (-5) };
-    Twin<T>::complex (2, 1, two.data());
-    Twin<T>::complex (2, -1, two.data());
+    KernelTwin<T>::complex (2, 1, two.data());
+    KernelTwin<T>::complex (2, -1, two.data());
     EXPECT_EQ (two, (std::vector<T> { T (3), T (-5) }));
 
     for (int sign : { 1, -1 })
     {
         std::vector<T> four { T (1), T (2), T (5), T (-3) };
-        Twin<T>::complex (4, sign, four.data());
+        KernelTwin<T>::complex (4, sign, four.data());
         EXPECT_EQ (four, (std::vector<T> { T (6), T (-1), T (-4), T (5) }));
     }
 
@@ -174,8 +174,8 @@ TYPED_TEST (FftKernelsTest, TinyLengthsAndLengthsOutsideTheContract)
     {
         std::vector<T> a ((size_t) std::max (n, 0) + 4, T (7));
         const auto before = a;
-        Twin<T>::complex (n, 1, a.data());
-        Twin<T>::complex (n, -1, a.data());
+        KernelTwin<T>::complex (n, 1, a.data());
+        KernelTwin<T>::complex (n, -1, a.data());
         EXPECT_EQ (a, before) << "n " << n;
     }
 }
@@ -189,17 +189,17 @@ TYPED_TEST (FftKernelsTest, ConjugatingStepsAreBitIdenticalToConjugatingFirst)
     {
         const auto input = toType<T> (noise<T> (n, 11u));
         auto viaStage = input;
-        Twin<T>::stageFirstConjugate (n, viaStage.data());
+        KernelTwin<T>::stageFirstConjugate (n, viaStage.data());
         auto viaNegation = input;
         for (int i = 1; i < n; i += 2)
             viaNegation[(size_t) i] = -viaNegation[(size_t) i];
-        Twin<T>::stageFirst (n, viaNegation.data());
+        KernelTwin<T>::stageFirst (n, viaNegation.data());
         EXPECT_EQ (viaStage, viaNegation) << "n " << n;
 
         auto conjugatingPermutation = input;
-        Twin<T>::bitReverseConjugate (n, conjugatingPermutation.data());
+        KernelTwin<T>::bitReverseConjugate (n, conjugatingPermutation.data());
         auto plainPermutation = input;
-        Twin<T>::bitReverse (n, plainPermutation.data());
+        KernelTwin<T>::bitReverse (n, plainPermutation.data());
         for (int i = 1; i < n; i += 2)
             plainPermutation[(size_t) i] = -plainPermutation[(size_t) i];
         EXPECT_EQ (conjugatingPermutation, plainPermutation) << "n " << n;
@@ -221,7 +221,7 @@ TYPED_TEST (FftKernelsTest, BitReversalMovesEveryElementToItsReversedIndex)
             a[(size_t) (2 * k)] = T (k);
             a[(size_t) (2 * k + 1)] = T (-k);
         }
-        Twin<T>::bitReverse (n, a.data());
+        KernelTwin<T>::bitReverse (n, a.data());
         for (int k = 0; k < count; ++k)
         {
             int reversed = 0;
@@ -241,11 +241,11 @@ TYPED_TEST (FftKernelsTest, DepthFirstDriverMatchesTheKernel)
     {
         const auto input = toType<T> (noise<T> (n, 5u));
         auto viaKernel = input;
-        Twin<T>::forward (n, viaKernel.data());
+        KernelTwin<T>::forward (n, viaKernel.data());
         auto viaDriver = input;
-        Twin<T>::stageFirst (n, viaDriver.data());
-        Twin<T>::depthFirst (n, viaDriver.data());
-        Twin<T>::bitReverse (n, viaDriver.data());
+        KernelTwin<T>::stageFirst (n, viaDriver.data());
+        KernelTwin<T>::depthFirst (n, viaDriver.data());
+        KernelTwin<T>::bitReverse (n, viaDriver.data());
         EXPECT_EQ (viaKernel, viaDriver) << "n " << n;
     }
 }

@@ -107,10 +107,10 @@ std::vector<long double> reference (Kind kind, const std::vector<long double>& x
 }
 
 template <typename T>
-struct Twin;
+struct RealTransformTwin;
 
 template <>
-struct Twin<float>
+struct RealTransformTwin<float>
 {
     static void real (int n, int sign, float* a) { fftRealFloat (n, sign, a); }
     static void cosine (int n, int sign, float* a) { fftCosineFloat (n, sign, a); }
@@ -121,7 +121,7 @@ struct Twin<float>
 };
 
 template <>
-struct Twin<double>
+struct RealTransformTwin<double>
 {
     static void real (int n, int sign, double* a) { fftRealDouble (n, sign, a); }
     static void cosine (int n, int sign, double* a) { fftCosineDouble (n, sign, a); }
@@ -132,33 +132,33 @@ struct Twin<double>
 };
 
 template <typename T>
-void run (Kind kind, int n, T* a)
+void runKind (Kind kind, int n, T* a)
 {
     switch (kind)
     {
         case Kind::realForward:
-            Twin<T>::real (n, 1, a);
+            RealTransformTwin<T>::real (n, 1, a);
             break;
         case Kind::realInverse:
-            Twin<T>::real (n, -1, a);
+            RealTransformTwin<T>::real (n, -1, a);
             break;
         case Kind::cosineUp:
-            Twin<T>::cosine (n, 1, a);
+            RealTransformTwin<T>::cosine (n, 1, a);
             break;
         case Kind::cosineDown:
-            Twin<T>::cosine (n, -1, a);
+            RealTransformTwin<T>::cosine (n, -1, a);
             break;
         case Kind::sineUp:
-            Twin<T>::sine (n, 1, a);
+            RealTransformTwin<T>::sine (n, 1, a);
             break;
         case Kind::sineDown:
-            Twin<T>::sine (n, -1, a);
+            RealTransformTwin<T>::sine (n, -1, a);
             break;
         case Kind::cosineSymmetric:
-            Twin<T>::symmetric (n, a);
+            RealTransformTwin<T>::symmetric (n, a);
             break;
         case Kind::sineAntisymmetric:
-            Twin<T>::antisymmetric (n, a);
+            RealTransformTwin<T>::antisymmetric (n, a);
             break;
     }
 }
@@ -182,7 +182,7 @@ TYPED_TEST (FftRealTransformsTest, EveryTransformMatchesItsDirectSums)
             const int size = kind == Kind::cosineSymmetric ? n + 1 : n;
             const auto input = noise<T> (size, 40u + (unsigned) n);
             auto a = toType<T> (input);
-            run (kind, n, a.data());
+            runKind (kind, n, a.data());
             auto expected = reference (kind, input, n);
             if (kind == Kind::sineAntisymmetric)
                 expected[0] = 0.0L;
@@ -213,25 +213,25 @@ TYPED_TEST (FftRealTransformsTest, InverseRelationsReproduceTheInput)
     };
     const Relation relations[] = {
         { "real", false, [] (int n, T* a)
-          { Twin<T>::real (n, 1, a); },
+          { RealTransformTwin<T>::real (n, 1, a); },
           [&] (int n, T* a)
-          { Twin<T>::real (n, -1, a); scale (n, a, T (2) / T (n)); } },
+          { RealTransformTwin<T>::real (n, -1, a); scale (n, a, T (2) / T (n)); } },
         { "cosine", false, [] (int n, T* a)
-          { Twin<T>::cosine (n, -1, a); },
+          { RealTransformTwin<T>::cosine (n, -1, a); },
           [&] (int n, T* a)
-          { a[0] *= T (0.5); Twin<T>::cosine (n, 1, a); scale (n, a, T (2) / T (n)); } },
+          { a[0] *= T (0.5); RealTransformTwin<T>::cosine (n, 1, a); scale (n, a, T (2) / T (n)); } },
         { "sine", false, [] (int n, T* a)
-          { Twin<T>::sine (n, -1, a); },
+          { RealTransformTwin<T>::sine (n, -1, a); },
           [&] (int n, T* a)
-          { a[0] *= T (0.5); Twin<T>::sine (n, 1, a); scale (n, a, T (2) / T (n)); } },
+          { a[0] *= T (0.5); RealTransformTwin<T>::sine (n, 1, a); scale (n, a, T (2) / T (n)); } },
         { "symmetric", true, [&] (int n, T* a)
-          { halveEnds (n, a); Twin<T>::symmetric (n, a); },
+          { halveEnds (n, a); RealTransformTwin<T>::symmetric (n, a); },
           [&] (int n, T* a)
-          { halveEnds (n, a); Twin<T>::symmetric (n, a); scale (n + 1, a, T (2) / T (n)); } },
+          { halveEnds (n, a); RealTransformTwin<T>::symmetric (n, a); scale (n + 1, a, T (2) / T (n)); } },
         { "antisymmetric", false, [] (int n, T* a)
-          { Twin<T>::antisymmetric (n, a); },
+          { RealTransformTwin<T>::antisymmetric (n, a); },
           [&] (int n, T* a)
-          { Twin<T>::antisymmetric (n, a); scale (n, a, T (2) / T (n)); } },
+          { RealTransformTwin<T>::antisymmetric (n, a); scale (n, a, T (2) / T (n)); } },
     };
     for (const auto& relation : relations)
         for (int n = 2; n <= 2048; n *= 2)
@@ -251,36 +251,36 @@ TYPED_TEST (FftRealTransformsTest, SmallAndSpecialInputsGiveTheirKnownResults)
 {
     using T = TypeParam;
     std::vector<T> pair { T (3), T (5) };
-    Twin<T>::real (2, 1, pair.data());
+    RealTransformTwin<T>::real (2, 1, pair.data());
     EXPECT_EQ (pair, (std::vector<T> { T (8), T (-2) }));
 
     std::vector<T> cosinePair { T (2), T (4) };
-    Twin<T>::cosine (2, 1, cosinePair.data());
+    RealTransformTwin<T>::cosine (2, 1, cosinePair.data());
     EXPECT_NEAR (cosinePair[0], 2 + 4 * std::sqrt (0.5), 1e-6);
     EXPECT_NEAR (cosinePair[1], 2 - 4 * std::sqrt (0.5), 1e-6);
 
     for (int n : { 8, 512 })
     {
         std::vector<T> constant ((size_t) n, T (0.75));
-        Twin<T>::real (n, 1, constant.data());
+        RealTransformTwin<T>::real (n, 1, constant.data());
         EXPECT_NEAR (constant[0], 0.75 * n, 1e-4) << n;
         for (int i = 1; i < n; ++i)
             EXPECT_NEAR (constant[(size_t) i], 0.0, 1e-4) << n << " " << i;
-        Twin<T>::real (n, -1, constant.data());
+        RealTransformTwin<T>::real (n, -1, constant.data());
         for (int i = 0; i < n; ++i)
             EXPECT_NEAR (constant[(size_t) i], 0.75 * n / 2, 1e-3) << n << " " << i;
 
         std::vector<T> antisymmetric ((size_t) n, T (1));
         antisymmetric[0] = T (123);
-        Twin<T>::antisymmetric (n, antisymmetric.data());
+        RealTransformTwin<T>::antisymmetric (n, antisymmetric.data());
         EXPECT_EQ (antisymmetric[0], T (0)) << n;
 
         std::vector<T> first ((size_t) n + 1, T (0));
         first[0] = T (1);
-        Twin<T>::symmetric (n, first.data());
+        RealTransformTwin<T>::symmetric (n, first.data());
         std::vector<T> last ((size_t) n + 1, T (0));
         last[(size_t) n] = T (1);
-        Twin<T>::symmetric (n, last.data());
+        RealTransformTwin<T>::symmetric (n, last.data());
         for (int k = 0; k <= n; ++k)
         {
             EXPECT_NEAR (first[(size_t) k], 1.0, 1e-6) << n << " " << k;
@@ -298,12 +298,12 @@ TYPED_TEST (FftRealTransformsTest, LengthsOutsideTheContractLeaveTheArrayAlone)
         const auto before = a;
         for (int sign : { 1, -1 })
         {
-            Twin<T>::real (n, sign, a.data());
-            Twin<T>::cosine (n, sign, a.data());
-            Twin<T>::sine (n, sign, a.data());
+            RealTransformTwin<T>::real (n, sign, a.data());
+            RealTransformTwin<T>::cosine (n, sign, a.data());
+            RealTransformTwin<T>::sine (n, sign, a.data());
         }
-        Twin<T>::symmetric (n, a.data());
-        Twin<T>::antisymmetric (n, a.data());
+        RealTransformTwin<T>::symmetric (n, a.data());
+        RealTransformTwin<T>::antisymmetric (n, a.data());
         EXPECT_EQ (a, before) << "n " << n;
     }
 }
@@ -319,7 +319,7 @@ TYPED_TEST (FftRealTransformsTest, RealBitReversalPermutesByReversedIndex)
         std::vector<T> a ((size_t) n);
         for (int k = 0; k < n; ++k)
             a[(size_t) k] = T (k);
-        Twin<T>::bitReverse (n, a.data());
+        RealTransformTwin<T>::bitReverse (n, a.data());
         for (int k = 0; k < n; ++k)
         {
             int reversed = 0;

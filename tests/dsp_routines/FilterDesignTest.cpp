@@ -1,5 +1,6 @@
 #include "dsp_routines/FilterDesign.h"
 #include "fixtures/FilterDesignFixtures.h"
+#include "RoutineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace fx = filter_design_fixtures;
 namespace
 {
 using Complex = std::complex<long double>;
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 // H(e^jw) of a digital section, coefficients in ascending powers of z^-1.
 template <typename T>

@@ -16,24 +16,24 @@ namespace
 using oscillator_test::mappedFrequency;
 using oscillator_test::risingCrossingFrequency;
 
-constexpr float sampleRate = 48000.0f;
+constexpr float fmSampleRate = 48000.0f;
 constexpr double twoPi = 6.283185307179586;
-constexpr int block = 64;
+constexpr int fmBlock = 64;
 
 struct Operator
 {
-    Operator (float fA, float fB) { fmOperatorInit (op, fA, fB, sampleRate); }
+    Operator (float fA, float fB) { fmOperatorInit (op, fA, fB, fmSampleRate); }
     ~Operator() { fmOperatorFree (op); }
 
     // Warm-up blocks that complete the ramps, then count samples at steady controls.
     std::vector<float> render (int count, float pitch, float amplitude, float feedback, const std::int32_t* phaseMod = nullptr, int warmUpBlocks = 8)
     {
         std::vector<float> out ((size_t) count);
-        float warmUp[block];
+        float warmUp[fmBlock];
         for (int i = 0; i < warmUpBlocks; ++i)
-            fmOperatorRender (op, warmUp, block, 1.0f / block, pitch, amplitude, feedback, nullptr, false);
-        for (int start = 0; start < count; start += block)
-            fmOperatorRender (op, out.data() + start, std::min (block, count - start), 1.0f / block, pitch, amplitude, feedback,
+            fmOperatorRender (op, warmUp, fmBlock, 1.0f / fmBlock, pitch, amplitude, feedback, nullptr, false);
+        for (int start = 0; start < count; start += fmBlock)
+            fmOperatorRender (op, out.data() + start, std::min (fmBlock, count - start), 1.0f / fmBlock, pitch, amplitude, feedback,
                               phaseMod != nullptr ? phaseMod + start : nullptr, false);
         return out;
     }
@@ -79,7 +79,7 @@ TEST (FmOperator, RenderedFrequencyFollowsThePitchMapping)
     for (const float pitch : { 0.0f, 0.3f, 0.7f, 1.0f })
     {
         Operator op (40.0f, 8000.0f);
-        const double measured = risingCrossingFrequency (op.render (48000, pitch, 1.0f, 0.0f), sampleRate);
+        const double measured = risingCrossingFrequency (op.render (48000, pitch, 1.0f, 0.0f), fmSampleRate);
         EXPECT_NEAR (measured / mappedFrequency (40.0, 8000.0, pitch), 1.0, 6e-3) << pitch;
     }
 }
@@ -95,7 +95,7 @@ TEST (FmOperator, FeedbackBendsTheWaveformWithoutChangingThePitch)
     for (size_t i = 0; i < pure.size(); ++i)
         largest = std::max (largest, std::fabs (bent[i] - pure[i]));
     EXPECT_GT (largest, 0.2f);
-    EXPECT_NEAR (risingCrossingFrequency (bent, sampleRate), 440.0, 1.0);
+    EXPECT_NEAR (risingCrossingFrequency (bent, fmSampleRate), 440.0, 1.0);
 }
 
 TEST (FmOperator, PhaseModulationShiftsThePhase)
@@ -111,14 +111,14 @@ TEST (FmOperator, PhaseModulationShiftsThePhase)
 TEST (FmOperator, PhaseOutputPeaksNearTwoToThe31AtOneSixteenth)
 {
     Operator op (440.0f, 440.0f);
-    std::vector<std::int32_t> out (block);
+    std::vector<std::int32_t> out (fmBlock);
     for (int i = 0; i < 8; ++i)
-        fmOperatorRenderPhase (op.op, out.data(), block, 1.0f / block, 0.5f, 1.0f / 16.0f, 0.0f, nullptr, false);
+        fmOperatorRenderPhase (op.op, out.data(), fmBlock, 1.0f / fmBlock, 0.5f, 1.0f / 16.0f, 0.0f, nullptr, false);
 
     std::int64_t peak = 0;
     for (int i = 0; i < 20; ++i)
     {
-        fmOperatorRenderPhase (op.op, out.data(), block, 1.0f / block, 0.5f, 1.0f / 16.0f, 0.0f, nullptr, false);
+        fmOperatorRenderPhase (op.op, out.data(), fmBlock, 1.0f / fmBlock, 0.5f, 1.0f / 16.0f, 0.0f, nullptr, false);
         for (const auto v : out)
             peak = std::max<std::int64_t> (peak, std::abs ((std::int64_t) v));
     }
@@ -131,8 +131,8 @@ TEST (FmOperator, AddModeSumsIntoTheOutput)
     const auto plain = a.render (256, 0.5f, 0.5f, 0.3f);
     b.render (0, 0.5f, 0.5f, 0.3f);
     std::vector<float> summed (256, 0.25f);
-    for (int start = 0; start < 256; start += block)
-        fmOperatorRender (b.op, summed.data() + start, block, 1.0f / block, 0.5f, 0.5f, 0.3f, nullptr, true);
+    for (int start = 0; start < 256; start += fmBlock)
+        fmOperatorRender (b.op, summed.data() + start, fmBlock, 1.0f / fmBlock, 0.5f, 0.5f, 0.3f, nullptr, true);
     for (size_t i = 0; i < plain.size(); ++i)
         ASSERT_FLOAT_EQ (summed[i], plain[i] + 0.25f);
 }

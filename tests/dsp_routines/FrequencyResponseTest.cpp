@@ -5,17 +5,16 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <random>
 #include <vector>
 
 namespace
 {
 using Complex = std::complex<long double>;
-constexpr long double pi = std::numbers::pi_v<long double>;
+using routine_test::pi;
 
 template <typename Coefficient>
-Complex evaluate (const std::vector<Coefficient>& c, Complex z)
+Complex evaluateAt (const std::vector<Coefficient>& c, Complex z)
 {
     Complex value = 0.0L;
 
@@ -83,9 +82,9 @@ Complex unitCirclePoint (float f)
     return { std::cos (w), -std::sin (w) };
 }
 
-Complex digitalResponse (const Filter& filter, Complex z)
+Complex responseAt (const Filter& filter, Complex z)
 {
-    return evaluate (filter.b, z) / evaluate (filter.a, z);
+    return evaluateAt (filter.b, z) / evaluateAt (filter.a, z);
 }
 
 // Unwraps a phase track so that successive steps lie within [-pi, pi].
@@ -124,7 +123,7 @@ TEST (FrequencyResponse, DigitalResponseMatchesDirectEvaluation)
         std::vector<long double> referencePhase;
 
         for (float f : frequencies)
-            referencePhase.push_back (std::arg (digitalResponse (filter, unitCirclePoint (f))));
+            referencePhase.push_back (std::arg (responseAt (filter, unitCirclePoint (f))));
 
         referencePhase = unwrapped (referencePhase);
         // The routine keeps its first phase as it stands; the track follows from there.
@@ -132,7 +131,7 @@ TEST (FrequencyResponse, DigitalResponseMatchesDirectEvaluation)
 
         for (size_t i = 0; i < frequencies.size(); ++i)
         {
-            const long double h = std::abs (digitalResponse (filter, unitCirclePoint (frequencies[i])));
+            const long double h = std::abs (responseAt (filter, unitCirclePoint (frequencies[i])));
             EXPECT_NEAR (magnitude[i], (double) h, 1e-5 * (double) h + 1e-6) << i;
             EXPECT_NEAR (phase[i], (double) (referencePhase[i] - offset), 2e-5 * (1.0 + std::fabs ((double) referencePhase[i]))) << i;
         }
@@ -156,7 +155,7 @@ TEST (FrequencyResponse, DigitalGroupDelayIsTheSlopeOfThePhase)
             const long double w = 2.0L * pi * frequencies[i];
             const long double h = 1e-7L;
             const auto phaseAt = [&filter] (long double omega)
-            { return std::arg (digitalResponse (filter, std::polar (1.0L, -omega))); };
+            { return std::arg (responseAt (filter, std::polar (1.0L, -omega))); };
             long double step = phaseAt (w + h) - phaseAt (w - h);
             step -= 2.0L * pi * std::round (step / (2.0L * pi));
             const long double reference = -step / (2.0L * h);
@@ -182,7 +181,7 @@ TEST (FrequencyResponse, AnalogResponseAndGroupDelayOnTheImaginaryAxis)
     groupDelayAnalog (delay.data(), delayFrequencies.data(), n, a.data(), 3, b.data(), 2);
 
     const auto response = [&a, &b] (long double omega)
-    { return evaluate (b, Complex (0.0L, omega)) / evaluate (a, Complex (0.0L, omega)); };
+    { return evaluateAt (b, Complex (0.0L, omega)) / evaluateAt (a, Complex (0.0L, omega)); };
     std::vector<long double> referencePhase;
 
     for (int i = 0; i < n; ++i)

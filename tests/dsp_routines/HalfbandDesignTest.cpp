@@ -1,4 +1,5 @@
 #include "dsp_routines/HalfbandDesign.h"
+#include "RoutineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace
 {
 using Complex = std::complex<long double>;
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 // One allpass section (a + z^-2) / (1 + a z^-2), or with -z^-2 in phaser form, at f.
 Complex section (double a, long double f, bool phaser = false)

@@ -10,7 +10,7 @@ namespace
 {
 using namespace statistical_test_fixtures;
 
-::testing::AssertionResult closeTo (float actual, long double reference, long double rel, long double floor = 1e-30L)
+::testing::AssertionResult closeToTestStatistic (float actual, long double reference, long double rel, long double floor = 1e-30L)
 {
     const long double error = std::fabs ((long double) actual - reference);
 
@@ -27,7 +27,7 @@ TEST (HypothesisTests, VarianceTestMatchesMpmath)
     {
         SCOPED_TRACE (::testing::Message() << c.variance1 << " (" << c.count1 << ") vs " << c.variance2 << " (" << c.count2 << "), one-sided " << c.oneSided);
         // Upper tails formed as 1 - P carry the absolute rounding of a float near 1.
-        EXPECT_TRUE (closeTo (testVariance (c.variance1, c.count1, c.variance2, c.count2, c.oneSided), c.p, 2e-5L, 1.2e-7L));
+        EXPECT_TRUE (closeToTestStatistic (testVariance (c.variance1, c.count1, c.variance2, c.count2, c.oneSided), c.p, 2e-5L, 1.2e-7L));
     }
 }
 
@@ -48,7 +48,7 @@ TEST (HypothesisTests, LeveneTestMatchesMpmath)
     for (const auto& c : leveneCases)
     {
         SCOPED_TRACE (::testing::Message() << "one-sided " << c.oneSided << ", median " << c.useMedian);
-        EXPECT_TRUE (closeTo (testLevene (leveneX, countX, leveneY, countY, c.oneSided, c.useMedian), c.p, 1e-4L));
+        EXPECT_TRUE (closeToTestStatistic (testLevene (leveneX, countX, leveneY, countY, c.oneSided, c.useMedian), c.p, 1e-4L));
     }
 }
 
@@ -66,11 +66,11 @@ TEST (HypothesisTests, ChiSquareFitMatchesMpmathAndRescalesTheExpectedCounts)
         std::vector<float> expected (c.expected, c.expected + c.count);
         const FloatPair result = testChiSquareFit (c.observed, expected.data(), c.count, c.ddof, c.yates);
 
-        EXPECT_TRUE (closeTo (result.second, c.statistic, 1e-5L, 1e-6L));
-        EXPECT_TRUE (closeTo (result.first, c.p, 2e-5L));
+        EXPECT_TRUE (closeToTestStatistic (result.second, c.statistic, 1e-5L, 1e-6L));
+        EXPECT_TRUE (closeToTestStatistic (result.first, c.p, 2e-5L));
 
         for (int i = 0; i < c.count; ++i)
-            EXPECT_TRUE (closeTo (expected[(size_t) i], c.rescaled[i], 1e-6L)) << i;
+            EXPECT_TRUE (closeToTestStatistic (expected[(size_t) i], c.rescaled[i], 1e-6L)) << i;
     }
 }
 
@@ -109,7 +109,7 @@ TEST (HypothesisTests, BinomialTestMatchesMpmath)
     for (const auto& c : binomialCases)
     {
         SCOPED_TRACE (::testing::Message() << c.k << " of " << c.n << " at " << c.p << ", one-sided " << c.oneSided);
-        EXPECT_TRUE (closeTo (testBinomial (c.p, c.k, c.n, c.oneSided), c.value, 2e-5L));
+        EXPECT_TRUE (closeToTestStatistic (testBinomial (c.p, c.k, c.n, c.oneSided), c.value, 2e-5L));
     }
 }
 

@@ -92,7 +92,7 @@ Predictor levinson (const std::vector<float>& r, int p)
     return q;
 }
 
-void expectClose (const std::vector<float>& actual, const std::vector<float>& expected, double relative)
+void expectRelativelyClose (const std::vector<float>& actual, const std::vector<float>& expected, double relative)
 {
     ASSERT_EQ (actual.size(), expected.size());
     long double energy = 0.0L;
@@ -172,7 +172,7 @@ TEST (LpcFilters, AnalysisThenSynthesisRestoresTheSignalAcrossBlocks)
         lpcSynthesisFilter (y.data() + start, state.data(), q.a.data(), count, p);
     }
 
-    expectClose (y, x, 1e-5);
+    expectRelativelyClose (y, x, 1e-5);
 }
 
 TEST (LpcFilters, LatticeAndDirectSynthesisAgree)
@@ -187,7 +187,7 @@ TEST (LpcFilters, LatticeAndDirectSynthesisAgree)
     lpcSynthesisFilter (direct.data(), directState.data(), q.a.data(), n, p);
     lpcLatticeSynthesis (lattice.data(), latticeState.data(), q.k.data(), n, p);
 
-    expectClose (lattice, direct, 1e-5);
+    expectRelativelyClose (lattice, direct, 1e-5);
 }
 
 TEST (LpcFilters, TinyOutputsAreFlushedToExactZero)
@@ -243,7 +243,7 @@ TEST (LpcFilters, InterpolatedLatticeMatchesThePlainOne)
             kt[(size_t) j] = kStart[(size_t) j] + t * (kEnd[(size_t) j] - kStart[(size_t) j]) / (n - 1);
         lpcLatticeSynthesis (reference.data() + t, referenceState.data(), kt.data(), 1, p);
     }
-    expectClose (moving, reference, 1e-6);
+    expectRelativelyClose (moving, reference, 1e-6);
 
     // One sample: the mean of the two sets.
     std::vector<double> mean (p);
@@ -274,7 +274,9 @@ TEST (LineSpectralFrequencies, MatchTheRootsOfTheSumAndDifferencePolynomials)
             {
                 EXPECT_NEAR (lsf[(size_t) i], c.lsf[i], binsOff * 0.5 / nfft) << nfft << " order " << c.order << " frequency " << i;
                 if (i > 0)
+                {
                     EXPECT_GT (lsf[(size_t) i], lsf[(size_t) i - 1]);
+                }
             }
         }
     }
@@ -371,7 +373,7 @@ TEST (LineSpectralFrequencies, SynthesisEqualsTheDirectAllPoleFilter)
         }
 
         SCOPED_TRACE (::testing::Message() << "order " << p);
-        expectClose (viaLsf, direct, 1e-4); // the frequencies are rounded to float
+        expectRelativelyClose (viaLsf, direct, 1e-4); // the frequencies are rounded to float
         EXPECT_EQ (interpolated, viaLsf);
     }
 }
@@ -394,7 +396,7 @@ TEST (LineSpectralFrequencies, InterpolatedSynthesisSweepsTheFrequencies)
         lpcLsfSynthesis (reference.data() + t, now, referenceState.data(), 1, p);
     }
 
-    expectClose (swept, reference, 1e-5);
+    expectRelativelyClose (swept, reference, 1e-5);
 
     // One sample: the mean frequencies.
     float single = 0.3f, meanSingle = 0.3f;

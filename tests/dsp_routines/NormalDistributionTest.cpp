@@ -10,7 +10,7 @@ namespace
 {
 using namespace statistical_test_fixtures;
 
-::testing::AssertionResult closeTo (float actual, long double reference, long double rel, long double floor = 1e-30L)
+::testing::AssertionResult closeToDistribution (float actual, long double reference, long double rel, long double floor = 1e-30L)
 {
     const long double error = std::fabs ((long double) actual - reference);
 
@@ -26,8 +26,8 @@ TEST (NormalDistribution, CdfAndUpperTailMatchMpmath)
     for (const auto& c : normalCases)
     {
         SCOPED_TRACE (::testing::Message() << "x " << c.x << ", mean " << c.mean << ", sd " << c.sd);
-        EXPECT_TRUE (closeTo (normalCdf (c.x, c.mean, c.sd), c.cdf, 1e-5L));
-        EXPECT_TRUE (closeTo (normalSf (c.x, c.mean, c.sd), c.sf, 1e-5L));
+        EXPECT_TRUE (closeToDistribution (normalCdf (c.x, c.mean, c.sd), c.cdf, 1e-5L));
+        EXPECT_TRUE (closeToDistribution (normalSf (c.x, c.mean, c.sd), c.sf, 1e-5L));
     }
 
     EXPECT_EQ (normalCdf (1.25f, 1.25f, 3.0f), 0.5f);
@@ -64,8 +64,8 @@ TEST (NormalDistribution, IntervalMatchesMpmath)
     {
         SCOPED_TRACE (::testing::Message() << "mean " << c.mean << ", sd " << c.sd << ", level " << c.level);
         const FloatPair interval = normalInterval (c.mean, c.sd, c.level);
-        EXPECT_TRUE (closeTo (interval.first, c.lower, 1e-6L, 1e-6L));
-        EXPECT_TRUE (closeTo (interval.second, c.upper, 1e-6L, 1e-6L));
+        EXPECT_TRUE (closeToDistribution (interval.first, c.lower, 1e-6L, 1e-6L));
+        EXPECT_TRUE (closeToDistribution (interval.second, c.upper, 1e-6L, 1e-6L));
     }
 
     const FloatPair standard = normalInterval (0.0f, 1.0f, 0.95f);

@@ -10,16 +10,16 @@
 
 namespace
 {
-constexpr float lowest = 20.0f;
+constexpr float lowestOnePoleCutoff = 20.0f;
 
 // The frequency a cutoff control maps to: gc^2 = 2 f / sampleRate.
-double mappedFrequency (const OnePoleFilter& filter, float sampleRate, float cutoff)
+double mappedCornerFrequency (const OnePoleFilter& filter, float sampleRate, float cutoff)
 {
     const double gc = filter.gMin * std::exp ((double) filter.logSpan * cutoff);
     return gc * gc * sampleRate / 2.0;
 }
 
-void run (OnePoleFilter& filter, std::vector<float>& x, float cutoff, bool highpass)
+void runOnePole (OnePoleFilter& filter, std::vector<float>& x, float cutoff, bool highpass)
 {
     filter_test::inBlocks (x, 64, [&] (float* b, int n)
                            { highpass ? onePoleHighpass (filter, b, n, 1.0f / 64, cutoff) : onePoleLowpass (filter, b, n, 1.0f / 64, cutoff); });
@@ -33,22 +33,22 @@ TEST (OnePoleFilter, GainAtTheMappedCutoffFollowsTheTangentLaw)
             for (const bool highpass : { false, true })
             {
                 OnePoleFilter filter;
-                highpass ? onePoleInitHighpass (filter, sampleRate, lowest) : onePoleInitLowpass (filter, sampleRate, lowest);
+                highpass ? onePoleInitHighpass (filter, sampleRate, lowestOnePoleCutoff) : onePoleInitLowpass (filter, sampleRate, lowestOnePoleCutoff);
                 std::vector<float> settle (64, 0.0f);
-                run (filter, settle, cutoff, highpass);
+                runOnePole (filter, settle, cutoff, highpass);
 
                 // The squared coefficient G is the trapezoidal gain tan (w) / (1 + tan (w)): the filter's
                 // corner lies where tan (pi f / rate) = G / (1 - G). The polynomial in gc only
                 // approximates that law: mid-range corners sit up to about 6 % below the mapped frequency.
                 const double gain = (double) filter.coefficient * filter.coefficient;
                 const double corner = std::atan (gain / (1.0 - gain)) * sampleRate / filter_test::pi;
-                EXPECT_NEAR (corner / mappedFrequency (filter, sampleRate, cutoff), 1.0, 0.07) << sampleRate << " " << cutoff;
+                EXPECT_NEAR (corner / mappedCornerFrequency (filter, sampleRate, cutoff), 1.0, 0.07) << sampleRate << " " << cutoff;
 
                 for (const double f : { corner, corner / 3.0 })
                 {
                     auto x = filter_test::sine (f, sampleRate, (int) sampleRate / 2);
                     OnePoleFilter copy = filter;
-                    run (copy, x, cutoff, highpass);
+                    runOnePole (copy, x, cutoff, highpass);
                     const double t = std::tan (filter_test::pi * f / sampleRate) / std::tan (filter_test::pi * corner / sampleRate);
                     const double expected = highpass ? t / std::sqrt (1.0 + t * t) : 1.0 / std::sqrt (1.0 + t * t);
                     EXPECT_NEAR (filter_test::settledGain (x, f, sampleRate), expected, 0.002 * expected)
@@ -62,9 +62,9 @@ TEST (OnePoleFilter, ConstantInputSettles)
     for (const bool highpass : { false, true })
     {
         OnePoleFilter filter;
-        onePoleInitLowpass (filter, 48000.0f, lowest);
+        onePoleInitLowpass (filter, 48000.0f, lowestOnePoleCutoff);
         std::vector<float> x (48000, 0.75f);
-        run (filter, x, 0.3f, highpass);
+        runOnePole (filter, x, 0.3f, highpass);
         EXPECT_NEAR (x.back(), highpass ? 0.0f : 0.75f, 1e-5f) << highpass;
     }
 }
@@ -72,7 +72,7 @@ TEST (OnePoleFilter, ConstantInputSettles)
 TEST (OnePoleFilter, CoefficientRangeEnds)
 {
     OnePoleFilter filter;
-    onePoleInitLowpass (filter, 48000.0f, lowest);
+    onePoleInitLowpass (filter, 48000.0f, lowestOnePoleCutoff);
     std::vector<float> x (1, 0.0f);
 
     onePoleLowpass (filter, x.data(), 1, 1.0f, 1.0f);
@@ -87,10 +87,10 @@ TEST (OnePoleFilter, CoefficientRangeEnds)
 TEST (OnePoleFilter, LongSilenceAfterNoiseHoldsNoSubnormals)
 {
     OnePoleFilter filter;
-    onePoleInitLowpass (filter, 48000.0f, lowest);
+    onePoleInitLowpass (filter, 48000.0f, lowestOnePoleCutoff);
     auto x = routine_test::randomFloats (4800, 11);
     x.resize (480000, 0.0f);
-    run (filter, x, 0.0f, false);
+    runOnePole (filter, x, 0.0f, false);
     EXPECT_NE (std::fpclassify (filter.state), FP_SUBNORMAL);
     EXPECT_LT (std::fabs (filter.state), 1e-12f);
 }
@@ -98,7 +98,7 @@ TEST (OnePoleFilter, LongSilenceAfterNoiseHoldsNoSubnormals)
 TEST (OnePoleFilter, ProcessDoesNotAllocate)
 {
     OnePoleFilter filter;
-    onePoleInitHighpass (filter, 48000.0f, lowest);
+    onePoleInitHighpass (filter, 48000.0f, lowestOnePoleCutoff);
     std::vector<float> x (512, 0.25f);
     ScopedAllocationCounter counter;
     onePoleHighpass (filter, x.data(), 512, 1.0f / 512, 0.5f);

@@ -1,4 +1,5 @@
 #include "dsp_routines/PartialTracking.h"
+#include "RoutineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 constexpr int N = 256, M = N / 2;
 
 struct Frame
@@ -76,7 +77,7 @@ std::vector<long double> polyFit (const std::vector<long double>& u, const std::
     return coeffs;
 }
 
-long double evaluate (const std::vector<long double>& c, long double u, int derivative = 0)
+long double polynomialAt (const std::vector<long double>& c, long double u, int derivative = 0)
 {
     long double sum = 0.0L;
     for (size_t i = (size_t) derivative; i < c.size(); ++i)
@@ -199,15 +200,15 @@ TEST (PartialSynthesizeCubic, MeetsTheEndpointFrequenciesAmplitudesAndPhases)
     const auto phase = polyFit (m.u, m.phase, 3);
     const auto amplitude = polyFit (m.u, m.amplitude, 1);
 
-    EXPECT_NEAR ((double) evaluate (phase, 0.0L), phase0, 1e-4);
-    EXPECT_NEAR ((double) (evaluate (phase, 0.0L, 1) / (2.0L * pi * n)), f0, 1e-6);
-    EXPECT_NEAR ((double) (evaluate (phase, 1.0L, 1) / (2.0L * pi * n)), f1, 1e-6);
-    EXPECT_NEAR ((double) wrap (evaluate (phase, 1.0L) - phase1), 0.0, 1e-4);
+    EXPECT_NEAR ((double) polynomialAt (phase, 0.0L), phase0, 1e-4);
+    EXPECT_NEAR ((double) (polynomialAt (phase, 0.0L, 1) / (2.0L * pi * n)), f0, 1e-6);
+    EXPECT_NEAR ((double) (polynomialAt (phase, 1.0L, 1) / (2.0L * pi * n)), f1, 1e-6);
+    EXPECT_NEAR ((double) wrap (polynomialAt (phase, 1.0L) - phase1), 0.0, 1e-4);
     // The fewest whole turns: within half a turn of the mean frequency's travel.
-    EXPECT_LE (std::fabs ((double) (evaluate (phase, 1.0L) - phase0 - pi * n * ((long double) f0 + f1))), (double) pi);
+    EXPECT_LE (std::fabs ((double) (polynomialAt (phase, 1.0L) - phase0 - pi * n * ((long double) f0 + f1))), (double) pi);
 
-    EXPECT_NEAR ((double) evaluate (amplitude, 0.0L), a0, 1e-5);
-    EXPECT_NEAR ((double) evaluate (amplitude, 1.0L), a1, 1e-5);
+    EXPECT_NEAR ((double) polynomialAt (amplitude, 0.0L), a0, 1e-5);
+    EXPECT_NEAR ((double) polynomialAt (amplitude, 1.0L), a1, 1e-5);
 
     // It adds to what is there.
     std::vector<float> twice = c;
@@ -228,13 +229,13 @@ TEST (PartialSynthesizeLinear, SweepsTheFrequencyAndReturnsTheEndPhase)
     const auto phase = polyFit (m.u, m.phase, 2);
     const auto amplitude = polyFit (m.u, m.amplitude, 1);
 
-    EXPECT_NEAR ((double) evaluate (phase, 0.0L), phase0, 1e-4);
-    EXPECT_NEAR ((double) (evaluate (phase, 0.0L, 1) / (2.0L * pi * n)), f0, 1e-6);
-    EXPECT_NEAR ((double) (evaluate (phase, 1.0L, 1) / (2.0L * pi * n)), f1, 1e-6);
-    EXPECT_NEAR ((double) wrap (evaluate (phase, 1.0L) - end), 0.0, 1e-4);
+    EXPECT_NEAR ((double) polynomialAt (phase, 0.0L), phase0, 1e-4);
+    EXPECT_NEAR ((double) (polynomialAt (phase, 0.0L, 1) / (2.0L * pi * n)), f0, 1e-6);
+    EXPECT_NEAR ((double) (polynomialAt (phase, 1.0L, 1) / (2.0L * pi * n)), f1, 1e-6);
+    EXPECT_NEAR ((double) wrap (polynomialAt (phase, 1.0L) - end), 0.0, 1e-4);
     EXPECT_GE (end, (float) -pi);
     EXPECT_LT (end, (float) pi);
-    EXPECT_NEAR ((double) evaluate (amplitude, 1.0L), a1, 1e-5);
+    EXPECT_NEAR ((double) polynomialAt (amplitude, 1.0L), a1, 1e-5);
 
     // At rest: an amplitude ramp from a0 towards a1, phase 0 at the end.
     std::vector<float> ramp (4, 0.0f);

@@ -14,7 +14,6 @@ using namespace routine_test;
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<std::int32_t> peaksOf (const std::vector<float>& v, bool valleys)
 {

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 // Five harmonics falling as 1/k with scattered phases, decaying by e^-decay over the block
 // like a plucked note, plus Gaussian noise.

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+constexpr double piDouble = 3.14159265358979323846;
 
 PolyBLEP oscillator (int waveform, double increment, double phase, double width = 0.5)
 {
@@ -57,9 +57,9 @@ TEST (PolyBLEP, WaveformsAwayFromTheirEdges)
              { PolyBLEP::SkewedTriangle, 0.1, 0.5, 0.4 },
              { PolyBLEP::SkewedTriangle, 0.1, 0.25, 0.8 },
              { PolyBLEP::ThreeLevelSquare, 0.0, 0.5, 0.0 },
-             { PolyBLEP::HalfRectifiedSine, 0.25, 0.5, 2.0 - 2.0 / pi },
-             { PolyBLEP::HalfRectifiedSine, 0.75, 0.5, -2.0 / pi },
-             { PolyBLEP::FullRectifiedSine, 0.25, 0.5, 2.0 - 4.0 / pi },
+             { PolyBLEP::HalfRectifiedSine, 0.25, 0.5, 2.0 - 2.0 / piDouble },
+             { PolyBLEP::HalfRectifiedSine, 0.75, 0.5, -2.0 / piDouble },
+             { PolyBLEP::FullRectifiedSine, 0.25, 0.5, 2.0 - 4.0 / piDouble },
              { PolyBLEP::TrianglePulse, 0.4, 0.5, 0.3 },
              { PolyBLEP::TrianglePulse, 0.6, 0.5, -0.5 },
              { PolyBLEP::Trapezoid, 0.25, 0.5, 1.0 },
@@ -89,7 +89,7 @@ TEST (PolyBLEP, AtAQuarterOfTheSampleRateEveryWaveformIsASine)
         for (const double increment : { 0.25, 0.3, 0.49 })
         {
             const auto osc = oscillator (waveform, increment, 0.1);
-            EXPECT_DOUBLE_EQ (osc.sample(), std::sin (2.0 * pi * 0.1)) << waveform;
+            EXPECT_DOUBLE_EQ (osc.sample(), std::sin (2.0 * piDouble * 0.1)) << waveform;
         }
 
     // Below it an unknown waveform is silent.

@@ -15,7 +15,7 @@ using Complex = std::complex<long double>;
 
 namespace
 {
-constexpr float guard = 4321.0f;
+constexpr float evaluationGuard = 4321.0f;
 
 template <typename Real>
 std::vector<Real> coefficients (int degree, unsigned seed)
@@ -64,8 +64,8 @@ TEST (PolynomialEvaluation, HornerMatchesLongDoubleAtRealPoints)
             SCOPED_TRACE (::testing::Message() << "degree " << degree << " n " << n);
             const auto points = randomFloats (n, 91u + (unsigned) n, -1.5f, 1.5f);
             auto single = points, twin = points;
-            single.push_back (guard);
-            twin.push_back (guard);
+            single.push_back (evaluationGuard);
+            twin.push_back (evaluationGuard);
 
             hornerEvalFloat (single.data(), n, cf.data(), degree);
             hornerEvalDouble (twin.data(), n, cd.data(), degree);
@@ -76,8 +76,8 @@ TEST (PolynomialEvaluation, HornerMatchesLongDoubleAtRealPoints)
                 ASSERT_NEAR (single[(size_t) i], value, 2 * (degree + 1) * floatEpsilon * magnitudes) << i;
                 ASSERT_TRUE (withinUlps (twin[(size_t) i], value, 1)) << i;
             }
-            EXPECT_EQ (single.back(), guard);
-            EXPECT_EQ (twin.back(), guard);
+            EXPECT_EQ (single.back(), evaluationGuard);
+            EXPECT_EQ (twin.back(), evaluationGuard);
         }
     }
 }
@@ -93,8 +93,8 @@ TEST (PolynomialEvaluation, HornerMatchesLongDoubleAtComplexPoints)
             SCOPED_TRACE (::testing::Message() << "degree " << degree << " n " << n);
             const auto points = randomFloats (2 * n, 81u + (unsigned) n, -1.2f, 1.2f);
             auto single = points, twin = points;
-            single.push_back (guard);
-            twin.push_back (guard);
+            single.push_back (evaluationGuard);
+            twin.push_back (evaluationGuard);
 
             hornerEvalComplexFloat (single.data(), n, cf.data(), degree);
             hornerEvalComplexDouble (twin.data(), n, cd.data(), degree);
@@ -111,8 +111,8 @@ TEST (PolynomialEvaluation, HornerMatchesLongDoubleAtComplexPoints)
                 ASSERT_LE (std::abs (singleValue - value), 4 * (degree + 1) * floatEpsilon * (magnitudes + growth)) << k;
                 ASSERT_LE (std::abs (twinValue - value), floatEpsilon * std::abs (value) + 1e-12L * (magnitudes + growth)) << k;
             }
-            EXPECT_EQ (single.back(), guard);
-            EXPECT_EQ (twin.back(), guard);
+            EXPECT_EQ (single.back(), evaluationGuard);
+            EXPECT_EQ (twin.back(), evaluationGuard);
         }
     }
 }
@@ -161,8 +161,8 @@ TEST (PolynomialEvaluation, ChebyshevSeriesMatchesTheCosineDefinition)
             SCOPED_TRACE (::testing::Message() << "degree " << degree << " n " << n);
             const auto points = randomFloats (n, 71u + (unsigned) n, -1.0f, 1.0f);
             auto single = points, twin = points;
-            single.push_back (guard);
-            twin.push_back (guard);
+            single.push_back (evaluationGuard);
+            twin.push_back (evaluationGuard);
 
             chebEvalFloat (single.data(), n, cf.data(), degree);
             chebEvalDouble (twin.data(), n, cd.data(), degree);
@@ -173,8 +173,8 @@ TEST (PolynomialEvaluation, ChebyshevSeriesMatchesTheCosineDefinition)
                 ASSERT_NEAR (single[(size_t) i], value, 2 * (degree + 1) * (degree + 1) * floatEpsilon * magnitudes) << i;
                 ASSERT_NEAR (twin[(size_t) i], value, floatEpsilon * std::fabs (value) + 1e-12L * magnitudes) << i;
             }
-            EXPECT_EQ (single.back(), guard);
-            EXPECT_EQ (twin.back(), guard);
+            EXPECT_EQ (single.back(), evaluationGuard);
+            EXPECT_EQ (twin.back(), evaluationGuard);
         }
     }
 }

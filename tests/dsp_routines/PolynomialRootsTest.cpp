@@ -11,7 +11,7 @@
 namespace
 {
 using namespace polynomial_roots_fixtures;
-using Complex = std::complex<double>;
+using ComplexDouble = std::complex<double>;
 
 // Largest distance from each found root to a distinct reference root (nearest still unmatched).
 template <typename T>
@@ -27,7 +27,7 @@ double worstMatch (const T* found, const double* reference, int count)
 
         for (int j = 0; j < count; ++j)
         {
-            const double d = std::abs (Complex (found[2 * i], found[2 * i + 1]) - Complex (reference[2 * j], reference[2 * j + 1]));
+            const double d = std::abs (ComplexDouble (found[2 * i], found[2 * i + 1]) - ComplexDouble (reference[2 * j], reference[2 * j + 1]));
 
             if (! used[(size_t) j] && d < bestDistance)
             {

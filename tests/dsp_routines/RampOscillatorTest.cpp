@@ -14,7 +14,7 @@ namespace
 {
 using oscillator_test::mappedFrequency;
 
-constexpr int block = 64;
+constexpr int rampBlock = 64;
 
 // The frequency of a rising ramp from its mean step per sample (a ramp spans 2 per cycle).
 double rampFrequency (const std::vector<float>& x, double sampleRate)
@@ -32,13 +32,13 @@ double rampFrequency (const std::vector<float>& x, double sampleRate)
 
 std::vector<float> render (RampOscillator& osc, int count, float pitch)
 {
-    float scratch[block];
+    float scratch[rampBlock];
     for (int i = 0; i < 16; ++i)
-        rampOscRender (osc, scratch, block, 1.0f / block, pitch, nullptr);
+        rampOscRender (osc, scratch, rampBlock, 1.0f / rampBlock, pitch, nullptr);
 
     std::vector<float> out ((size_t) count);
-    for (int start = 0; start < count; start += block)
-        rampOscRender (osc, out.data() + start, std::min (block, count - start), 1.0f / block, pitch, nullptr);
+    for (int start = 0; start < count; start += rampBlock)
+        rampOscRender (osc, out.data() + start, std::min (rampBlock, count - start), 1.0f / rampBlock, pitch, nullptr);
     return out;
 }
 

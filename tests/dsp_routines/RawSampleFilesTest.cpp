@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-// A fresh temp folder per test, removed afterwards.
+// A fresh temp folder per test, removed afterwards. Outside the anonymous namespace, as the
+// tests derive from it.
 class RawSampleFiles : public ::testing::Test
 {
 protected:
@@ -28,6 +27,8 @@ protected:
     std::filesystem::path folder;
 };
 
+namespace
+{
 std::vector<float> ramp (int n, float start)
 {
     std::vector<float> values ((size_t) n);

@@ -16,7 +16,7 @@ constexpr float largestFloat = 3.4028235e38f;
 constexpr float perfectFitCriterion = 87.33655f;
 
 // |actual - reference| within rel of the reference, or of scale for values near zero.
-::testing::AssertionResult closeTo (float actual, long double reference, long double rel, long double scale = 0.0L)
+::testing::AssertionResult closeToFit (float actual, long double reference, long double rel, long double scale = 0.0L)
 {
     const long double error = std::fabs ((long double) actual - reference);
 
@@ -129,20 +129,20 @@ TEST (RegressionRoutines, MultipleRegressionMatchesExactLeastSquares)
 
         for (int j = 0; j <= c.n; ++j)
         {
-            EXPECT_TRUE (closeTo (fit.coefs[(size_t) j], c.coefs[j], 2e-5L, 1.0L)) << "coefficient " << j;
-            EXPECT_TRUE (closeTo (fit.stdErr[(size_t) j], c.stdErr[j], 1e-4L)) << "standard error " << j;
+            EXPECT_TRUE (closeToFit (fit.coefs[(size_t) j], c.coefs[j], 2e-5L, 1.0L)) << "coefficient " << j;
+            EXPECT_TRUE (closeToFit (fit.stdErr[(size_t) j], c.stdErr[j], 1e-4L)) << "standard error " << j;
         }
 
         for (int i = 0; i < c.count; ++i)
-            EXPECT_TRUE (closeTo (fit.residuals[(size_t) i], c.residuals[i], 2e-5L, scale)) << "residual " << i;
+            EXPECT_TRUE (closeToFit (fit.residuals[(size_t) i], c.residuals[i], 2e-5L, scale)) << "residual " << i;
 
-        EXPECT_TRUE (closeTo (fit.result.first, c.r2, 2e-5L, 1.0L));
-        EXPECT_TRUE (closeTo (fit.result.second, c.criterion, 1e-4L, 1.0L));
-        EXPECT_TRUE (closeTo (fit.fTest[1], c.fStatistic, 1e-4L));
+        EXPECT_TRUE (closeToFit (fit.result.first, c.r2, 2e-5L, 1.0L));
+        EXPECT_TRUE (closeToFit (fit.result.second, c.criterion, 1e-4L, 1.0L));
+        EXPECT_TRUE (closeToFit (fit.fTest[1], c.fStatistic, 1e-4L));
 
         // The p-value moves with the residual variance raised to half the residual degrees of
         // freedom, so its relative error grows with them.
-        EXPECT_TRUE (closeTo (fit.fTest[0], c.fP, 1e-4L * std::max (1, c.count - c.n - 1), 1e-30L)) << "F-test p-value";
+        EXPECT_TRUE (closeToFit (fit.fTest[0], c.fP, 1e-4L * std::max (1, c.count - c.n - 1), 1e-30L)) << "F-test p-value";
     }
 }
 
@@ -156,9 +156,9 @@ TEST (RegressionRoutines, DirectSolveGivesTheSameFitAsTheInverse)
         EXPECT_EQ (direct.stdErr, std::vector<float> ((size_t) c.n + 1, -99.0f));
 
         for (int j = 0; j <= c.n; ++j)
-            EXPECT_TRUE (closeTo (direct.coefs[(size_t) j], c.coefs[j], 2e-5L, 1.0L));
+            EXPECT_TRUE (closeToFit (direct.coefs[(size_t) j], c.coefs[j], 2e-5L, 1.0L));
 
-        EXPECT_TRUE (closeTo (direct.result.first, withInverse.result.first, 1e-5L, 1.0L));
+        EXPECT_TRUE (closeToFit (direct.result.first, withInverse.result.first, 1e-5L, 1.0L));
         EXPECT_EQ (direct.fTest[1] > 0.0f, withInverse.fTest[1] > 0.0f);
     }
 }
@@ -187,7 +187,7 @@ TEST (RegressionRoutines, NormalCacheIsFilledReusedAndRebuiltWhenItsFirstElement
     const Fit doubled = fitCase (c, false, cache.data());
 
     for (size_t j = 0; j < order; ++j)
-        EXPECT_TRUE (closeTo (doubled.coefs[j], 0.5L * first.coefs[j], 1e-5L, 1.0L));
+        EXPECT_TRUE (closeToFit (doubled.coefs[j], 0.5L * first.coefs[j], 1e-5L, 1.0L));
 
     cache[0] = 0.0f;
     const Fit rebuilt = fitCase (c, false, cache.data());
@@ -311,15 +311,15 @@ TEST (RegressionRoutines, LargeSamplesTakeTheGammaApproximationOfTheFTail)
     const long double dfRes = count - n - 1;
     const long double ratio = 1.0L - result.first;
     const long double f = (1.0L - ratio) * dfRes / (ratio * n);
-    EXPECT_TRUE (closeTo (fTest[1], f, 2e-2L));
+    EXPECT_TRUE (closeToFit (fTest[1], f, 2e-2L));
 
     const long double fs = fTest[1];
     const long double z = fs * (n / 2.0L) * ((n / 6.0L) * fs + n / 2.0L + dfRes - 1.0L) / ((2.0L / 3.0L) * n * fs + dfRes);
-    EXPECT_TRUE (closeTo (fTest[0], std::exp (-z), 1e-4L));
+    EXPECT_TRUE (closeToFit (fTest[0], std::exp (-z), 1e-4L));
 
     // The approximation stays close to the exact tail for this many degrees of freedom.
     const long double exact = std::pow (dfRes / (dfRes + n * fs), dfRes / 2.0L);
-    EXPECT_TRUE (closeTo (fTest[0], exact, 1e-2L));
+    EXPECT_TRUE (closeToFit (fTest[0], exact, 1e-2L));
     EXPECT_GT (fTest[0], 1e-4f);
     EXPECT_LT (fTest[0], 0.5f);
 
@@ -356,7 +356,7 @@ TEST (RegressionRoutines, PowerSeriesMatchesWeightedLeastSquares)
         long double largest = 40.0L;
 
         for (int k = 0; k <= degree; ++k)
-            EXPECT_TRUE (closeTo (coefs[(size_t) k], reference[(size_t) k], 2e-3L, 1e-3L / std::pow (largest, k))) << "coefficient " << k;
+            EXPECT_TRUE (closeToFit (coefs[(size_t) k], reference[(size_t) k], 2e-3L, 1e-3L / std::pow (largest, k))) << "coefficient " << k;
 
         for (size_t i = 0; i < (size_t) count; ++i)
         {
@@ -388,7 +388,7 @@ TEST (RegressionRoutines, PowerSeriesOfDegreeZeroIsTheWeightedMean)
 
     float coef = 0.0f;
     regressionPowerSeries (&coef, 0, count, x.data(), y.data(), w.data());
-    EXPECT_TRUE (closeTo (coef, sum / weight, 1e-6L));
+    EXPECT_TRUE (closeToFit (coef, sum / weight, 1e-6L));
 
     for (size_t i = 0; i < (size_t) count; ++i)
         EXPECT_EQ (y[i], original[i] - coef);
@@ -401,7 +401,7 @@ TEST (RegressionRoutines, PowerSeriesOfDegreeZeroIsTheWeightedMean)
     for (float v : original)
         plain += v;
 
-    EXPECT_TRUE (closeTo (coef, plain / count, 1e-6L));
+    EXPECT_TRUE (closeToFit (coef, plain / count, 1e-6L));
 }
 
 TEST (RegressionRoutines, PowerSeriesWithEveryAbscissaAtZero)
@@ -419,7 +419,7 @@ TEST (RegressionRoutines, PowerSeriesWithEveryAbscissaAtZero)
     for (float v : original)
         sum += v;
 
-    EXPECT_TRUE (closeTo (constant, sum / 10, 1e-6L));
+    EXPECT_TRUE (closeToFit (constant, sum / 10, 1e-6L));
 
     // Higher degrees cannot be told apart: singular, so zero coefficients and y unchanged.
     float coefs[3] = { 9.0f, 9.0f, 9.0f };

@@ -6,11 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
 // Shared by the routine tests: lengths that leave every remainder of blocks of 4, 8 and 16,
-// seeded random arrays, and tolerances against long double references.
+// seeded random arrays, tolerances against long double references, and constants several tests use.
 namespace routine_test
 {
 inline constexpr int remainderLengths[] = { 0, 1, 7, 15, 16, 17, 1000 };
@@ -41,6 +42,8 @@ inline std::vector<float> randomIntegers (int n, unsigned seed, int lo, int hi)
 }
 
 inline constexpr long double floatEpsilon = 0x1p-24L;
+inline constexpr long double pi = 3.141592653589793238462643383279502884L;
+inline constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 // What a float reduction may be off from the exact sum: one rounding of the result, plus the
 // error of single-precision partial sums over runs of up to 16 terms (the blocked scheme), which

@@ -11,7 +11,7 @@
 // Every test releases what it acquires, so each starts with no holders.
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 long double besselI0 (long double x)
 {

@@ -13,13 +13,13 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
-constexpr int lengths[] = { 1, 2, 3, 5, 64, 1001 };
+using routine_test::pi;
+constexpr int generatorLengths[] = { 1, 2, 3, 5, 64, 1001 };
 
 long double fractionOf (long double x) { return x - std::floor (x); }
 
 // Position of sample i in [0, 1]; 0 for a single sample.
-long double positionOf (int i, int n) { return n > 1 ? (long double) i / (n - 1) : 0.0L; }
+long double generatorPositionOf (int i, int n) { return n > 1 ? (long double) i / (n - 1) : 0.0L; }
 
 std::vector<float> filled (int n, int valuesPerSample, const std::function<void (float*)>& fill)
 {
@@ -140,7 +140,7 @@ TEST (SignalGenerators, ReturnedPhases)
 
 TEST (SignalGenerators, RampsFollowTheirDefiningFormulas)
 {
-    for (const int n : lengths)
+    for (const int n : generatorLengths)
     {
         SCOPED_TRACE (n);
         const float start = -1.5f, end = 7.25f;
@@ -150,14 +150,14 @@ TEST (SignalGenerators, RampsFollowTheirDefiningFormulas)
             filled (n, 1, [&] (float* o)
                     { generateLinear (o, n, start, end); }),
             [&] (int i)
-            { return n == 1 ? (start + end) / 2.0L : start + (end - start) * positionOf (i, n); },
+            { return n == 1 ? (start + end) / 2.0L : start + (end - start) * generatorPositionOf (i, n); },
             unit);
 
         expectNear (
             filled (n, 1, [&] (float* o)
                     { generateGeometric (o, n, 0.5f, 20.0f); }),
             [&] (int i)
-            { return n == 1 ? std::sqrt (10.0L) : 0.5L * std::pow (40.0L, positionOf (i, n)); },
+            { return n == 1 ? std::sqrt (10.0L) : 0.5L * std::pow (40.0L, generatorPositionOf (i, n)); },
             2e-6L * 20);
 
         for (const float tau : { 0.05f, 0.3f, 4.0f })
@@ -168,7 +168,7 @@ TEST (SignalGenerators, RampsFollowTheirDefiningFormulas)
             {
                 if (n == 1)
                     return start + (end - start) / (1 + std::exp (-0.5L / tau));
-                return asymptote + (start - asymptote) * std::exp (-positionOf (i, n) / tau);
+                return asymptote + (start - asymptote) * std::exp (-generatorPositionOf (i, n) / tau);
             };
             const auto out = filled (n, 1, [&] (float* o)
                                      { generateExponentialCurve (o, n, start, end, tau); });
@@ -184,7 +184,7 @@ TEST (SignalGenerators, RampsFollowTheirDefiningFormulas)
 
 TEST (SignalGenerators, SinesFollowTheirDefiningFormulas)
 {
-    for (const int n : lengths)
+    for (const int n : generatorLengths)
         for (const float cycles : { 0.0f, 1.0f, 3.7f, -2.25f, 200.0f })
             for (const bool centre : { false, true })
             {
@@ -194,7 +194,7 @@ TEST (SignalGenerators, SinesFollowTheirDefiningFormulas)
                 const long double p = phase - (centre ? cycles * 0.5f : 0.0f);
                 const long double tolerance = n == 1 ? 2e-7L + 4 * std::fabs (2 * pi * p) * FLT_EPSILON : 2e-7L;
                 const auto angle = [&] (int i)
-                { return 2 * pi * (p + cycles * positionOf (i, n)); };
+                { return 2 * pi * (p + cycles * generatorPositionOf (i, n)); };
                 float returned = 0;
 
                 expectNear (
@@ -222,7 +222,7 @@ TEST (SignalGenerators, ChirpsFollowTheirDefiningFormulas)
         float f0, f1, phase;
     };
 
-    for (const int n : lengths)
+    for (const int n : generatorLengths)
         for (const auto sweep : { Sweep { 0.5f, 4, 0.3f }, Sweep { 10, 2, -0.6f }, Sweep { 3, 3, 0 }, Sweep { 1, 300, 0.9f } })
         {
             SCOPED_TRACE (testing::Message() << "n " << n << " f0 " << sweep.f0 << " f1 " << sweep.f1);
@@ -234,7 +234,7 @@ TEST (SignalGenerators, ChirpsFollowTheirDefiningFormulas)
             expectNear (
                 linear, [&] (int i)
                 {
-                const long double t = positionOf (i, n);
+                const long double t = generatorPositionOf (i, n);
                 return std::sin (2 * pi * (sweep.phase + f0 * t + (f1 - f0) * t * t / 2)); },
                 2e-6L);
             EXPECT_NEAR (returned, (double) fractionOf (sweep.phase + (f0 + f1) / 2), 1e-5);
@@ -248,7 +248,7 @@ TEST (SignalGenerators, ChirpsFollowTheirDefiningFormulas)
                                              { returned = generateChirpExponential (o, n, sweep.f0, sweep.f1, sweep.phase); });
             expectNear (
                 exponential, [&] (int i)
-                { return std::sin (2 * pi * (start + travelled (positionOf (i, n)))); },
+                { return std::sin (2 * pi * (start + travelled (generatorPositionOf (i, n)))); },
                 2e-6L);
             EXPECT_NEAR (returned, (double) fractionOf (start + travelled (1)), 1e-5);
         }
@@ -271,7 +271,7 @@ TEST (SignalGenerators, ExponentialChirpRaisesFrequenciesBelowTheSmallestNormal)
 
 TEST (SignalGenerators, TriangleFollowsItsShape)
 {
-    for (const int n : lengths)
+    for (const int n : generatorLengths)
         for (const float width : { 0.5f, 0.1f, 0.9f, 0.0f, 1.0f })
             for (const float cycles : { 1.0f, 0.3f, (float) std::max (n - 1, 0) })
                 for (const bool centre : { false, true })
@@ -290,7 +290,7 @@ TEST (SignalGenerators, TriangleFollowsItsShape)
 
                     for (int i = 0; i < n; ++i)
                     {
-                        const long double f = fractionOf (p + cycles * positionOf (i, n));
+                        const long double f = fractionOf (p + cycles * generatorPositionOf (i, n));
                         // At a wrap the sample may land on either side: both are 0 there.
                         const long double expected = std::fmin (f, 1 - f) < 1e-9L ? 0 : triangleAt (f, w);
                         ASSERT_NEAR (out[(size_t) i], (double) expected, (double) tolerance) << "sample " << i;

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 struct PreparedWindow
 {
@@ -55,14 +55,14 @@ std::vector<float> cosine (int N, long double amplitude, long double bin, long d
     return x;
 }
 
-struct NamedWindow
+struct SpectrumWindow
 {
     const char* name;
     void (*shape) (float*, int);
 };
 
 // Reassignment differentiates the window, so it wants windows that fall to 0 at both ends.
-const NamedWindow windows[] = { { "Hann", windowHann }, { "Blackman", windowBlackman }, { "BlackmanHarris4", windowBlackmanHarris4 } };
+const SpectrumWindow windows[] = { { "Hann", windowHann }, { "Blackman", windowBlackman }, { "BlackmanHarris4", windowBlackmanHarris4 } };
 } // namespace
 
 TEST (SpectralWindowPrepare, NormalisesAndDerivesTheReassignmentWindows)

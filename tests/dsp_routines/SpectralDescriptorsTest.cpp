@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+using routine_test::pi;
 
 std::vector<float> positiveSpectrum (int n, unsigned seed)
 {

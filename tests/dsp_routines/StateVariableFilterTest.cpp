@@ -14,14 +14,14 @@ using filter_test::sine;
 
 namespace
 {
-constexpr float lowest = 20.0f;
+constexpr float lowestSvfCutoff = 20.0f;
 
 struct Svf
 {
     StateVariableFilter filter;
     Svf (float sampleRate, int mode)
     {
-        svfInit (filter, sampleRate, lowest);
+        svfInit (filter, sampleRate, lowestSvfCutoff);
         svfSetMode (filter, mode);
     }
     ~Svf() { svfFree (filter); }
@@ -50,7 +50,7 @@ double settledConstant (float sampleRate, int mode, float cutoff)
 // coefficient g^2 is 2 sin (pi f / (2 sampleRate)); resonance lifts g a little.
 double mappedCutoff (float sampleRate, float cutoff, float resonance)
 {
-    const double c = filter_test::pi * lowest / (sampleRate * 1.22);
+    const double c = filter_test::pi * lowestSvfCutoff / (sampleRate * 1.22);
     const double q = std::pow ((1.25 - resonance) * 1.1313708, 2.0);
     const double g2 = std::pow (c, 1.0 - cutoff) * std::pow (1.104536 - 0.1045361 * std::fmin (q, 1.0), 2.0);
     return 2.0 * sampleRate / filter_test::pi * std::asin (g2 / 2.0);

@@ -13,9 +13,9 @@ namespace
 {
 using namespace statistical_test_fixtures;
 
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+using routine_test::notANumber;
 
-::testing::AssertionResult closeTo (float actual, long double reference, long double rel, long double floor = 1e-30L)
+::testing::AssertionResult closeToStatistic (float actual, long double reference, long double rel, long double floor = 1e-30L)
 {
     const long double error = std::fabs ((long double) actual - reference);
 
@@ -164,12 +164,12 @@ TEST (StatisticalTests, GrubbsTestMatchesMpmath)
     {
         SCOPED_TRACE (c.n);
         int index = -1;
-        EXPECT_TRUE (closeTo (statsGrubbsTest (c.x, c.n, &index, nullptr), c.p, 2e-5L));
+        EXPECT_TRUE (closeToStatistic (statsGrubbsTest (c.x, c.n, &index, nullptr), c.p, 2e-5L));
         EXPECT_EQ (index, c.index);
 
         // Given mean and variance are used instead of the computed ones.
         const float meanVar[2] = { (float) c.mean, (float) c.variance };
-        EXPECT_TRUE (closeTo (statsGrubbsTest (c.x, c.n, nullptr, meanVar), c.p, 2e-5L));
+        EXPECT_TRUE (closeToStatistic (statsGrubbsTest (c.x, c.n, nullptr, meanVar), c.p, 2e-5L));
 
         const float shifted[2] = { (float) c.mean + 1000.0f, (float) c.variance };
         index = -1;
@@ -211,9 +211,9 @@ TEST (StatisticalTests, StudentTTestMatchesMpmath)
         float t = 0.0f;
         const FloatPair result = statsStudentTTest (c.mu, c.na, c.meanA, c.varA, c.oneSided, c.nb, c.meanB, c.varB, &t);
 
-        EXPECT_TRUE (closeTo (result.first, c.p, 2e-5L));
-        EXPECT_TRUE (closeTo (result.second, c.effect, 2e-6L));
-        EXPECT_TRUE (closeTo (t, c.t, 2e-6L));
+        EXPECT_TRUE (closeToStatistic (result.first, c.p, 2e-5L));
+        EXPECT_TRUE (closeToStatistic (result.second, c.effect, 2e-6L));
+        EXPECT_TRUE (closeToStatistic (t, c.t, 2e-6L));
 
         const FloatPair withoutT = statsStudentTTest (c.mu, c.na, c.meanA, c.varA, c.oneSided, c.nb, c.meanB, c.varB, nullptr);
         EXPECT_EQ (withoutT.first, result.first);

@@ -13,10 +13,10 @@ using namespace ffttest;
 namespace
 {
 template <typename T>
-struct Twin;
+struct FrontEndTwin;
 
 template <>
-struct Twin<float>
+struct FrontEndTwin<float>
 {
     static constexpr auto complexForward = transformComplexForwardFloat;
     static constexpr auto complexInverse = transformComplexInverseFloat;
@@ -31,7 +31,7 @@ struct Twin<float>
 };
 
 template <>
-struct Twin<double>
+struct FrontEndTwin<double>
 {
     static constexpr auto complexForward = transformComplexForwardDouble;
     static constexpr auto complexInverse = transformComplexInverseDouble;
@@ -45,7 +45,7 @@ struct Twin<double>
     static constexpr auto dst2Inverse = transformDst2InverseDouble;
 };
 
-using Reference = std::function<std::vector<long double> (const std::vector<long double>&, int)>;
+using ReferenceTransform = std::function<std::vector<long double> (const std::vector<long double>&, int)>;
 
 // Forward DFT of n complex values with the negative exponent.
 std::vector<long double> complexDft (const std::vector<long double>& x, int n)
@@ -128,7 +128,7 @@ struct FrontEnd
     const char* name;
     int minimumLength;
     int (*arraySize) (int n);
-    Reference reference;
+    ReferenceTransform reference;
 };
 
 template <typename T>
@@ -149,11 +149,11 @@ std::vector<Case<T>> cases()
     const auto onePlus = [] (int n)
     { return n + 1; };
     return {
-        { { "complex", 1, twice, complexDft }, Twin<T>::complexForward, Twin<T>::complexInverse },
-        { { "real", 2, same, realDft }, Twin<T>::realForward, Twin<T>::realInverse },
-        { { "dct1", 2, onePlus, dct1 }, Twin<T>::dct1Forward, Twin<T>::dct1Inverse },
-        { { "dct2", 2, same, dct2 }, Twin<T>::dct2Forward, Twin<T>::dct2Inverse },
-        { { "dst2", 2, same, dst2 }, Twin<T>::dst2Forward, Twin<T>::dst2Inverse },
+        { { "complex", 1, twice, complexDft }, FrontEndTwin<T>::complexForward, FrontEndTwin<T>::complexInverse },
+        { { "real", 2, same, realDft }, FrontEndTwin<T>::realForward, FrontEndTwin<T>::realInverse },
+        { { "dct1", 2, onePlus, dct1 }, FrontEndTwin<T>::dct1Forward, FrontEndTwin<T>::dct1Inverse },
+        { { "dct2", 2, same, dct2 }, FrontEndTwin<T>::dct2Forward, FrontEndTwin<T>::dct2Inverse },
+        { { "dst2", 2, same, dst2 }, FrontEndTwin<T>::dst2Forward, FrontEndTwin<T>::dst2Inverse },
     };
 }
 
@@ -206,8 +206,8 @@ TYPED_TEST (TransformFrontEndsTest, LengthsThatAreNotPowersOfTwoLeaveTheArrayAlo
         }
 
     std::vector<T> single { T (2), T (-3) };
-    Twin<T>::complexForward (single.data(), 1);
-    Twin<T>::complexInverse (single.data(), 1);
+    FrontEndTwin<T>::complexForward (single.data(), 1);
+    FrontEndTwin<T>::complexInverse (single.data(), 1);
     EXPECT_EQ (single, (std::vector<T> { T (2), T (-3) }));
 }
 
@@ -218,7 +218,7 @@ TYPED_TEST (TransformFrontEndsTest, DelayedImpulseSpectrumTurnsClockwise)
     const int n = 16;
     std::vector<T> delayed ((size_t) n, T (0));
     delayed[1] = T (1);
-    Twin<T>::realForward (delayed.data(), n);
+    FrontEndTwin<T>::realForward (delayed.data(), n);
     for (int k = 1; k < n / 2; ++k)
     {
         EXPECT_NEAR (delayed[(size_t) (2 * k)], (double) std::cos (twoPiL * k / n), 1e-6) << k;

@@ -15,8 +15,7 @@ using namespace routine_test;
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float guard = 12345.0f;
+constexpr float vectorGuard = 12345.0f;
 
 struct ElementCase
 {
@@ -130,7 +129,7 @@ const std::vector<ElementCase>& elementCases()
 
 std::vector<float> withGuard (std::vector<float> values)
 {
-    values.push_back (guard);
+    values.push_back (vectorGuard);
     return values;
 }
 
@@ -165,7 +164,7 @@ TEST (VectorRoutines, ElementWiseRoutinesMatchLongDoubleAtEveryRemainder)
             for (int i = 0; i < n; ++i)
                 ASSERT_TRUE (withinUlps (v[(size_t) i], routine.reference (input[(size_t) i], second[(size_t) i]), routine.ulps)) << "at " << i;
 
-            EXPECT_EQ (v.back(), guard);
+            EXPECT_EQ (v.back(), vectorGuard);
         }
     }
 }
@@ -397,7 +396,7 @@ TEST (VectorRoutines, ConversionsCopiesAndStridedGather)
         const auto src = randomFloats (n, 31u + (unsigned) n, -1e6f, 1e6f);
         std::vector<double> wide ((size_t) n + 1, -1.0);
         convertFloatToDouble (wide.data(), src.data(), n);
-        std::vector<float> narrow ((size_t) n + 1, guard);
+        std::vector<float> narrow ((size_t) n + 1, vectorGuard);
         convertDoubleToFloat (narrow.data(), wide.data(), n);
         std::vector<std::int32_t> ints ((size_t) n + 1, 99);
         convertFloatToInt32 (ints.data(), src.data(), n);
@@ -409,7 +408,7 @@ TEST (VectorRoutines, ConversionsCopiesAndStridedGather)
             ASSERT_EQ (ints[(size_t) i], (std::int32_t) std::lround (src[(size_t) i]));
         }
         EXPECT_EQ (wide.back(), -1.0);
-        EXPECT_EQ (narrow.back(), guard);
+        EXPECT_EQ (narrow.back(), vectorGuard);
         EXPECT_EQ (ints.back(), 99);
     }
 
@@ -477,7 +476,7 @@ TEST (VectorRoutines, MoversAtEveryRemainder)
             ASSERT_EQ (gathered[(size_t) i], strided[(size_t) (2 + 3 * i)]);
         }
         for (const auto* out : { &reversed, &copied, &first, &second, &gathered })
-            EXPECT_EQ (out->back(), guard);
+            EXPECT_EQ (out->back(), vectorGuard);
     }
 }
 
@@ -558,7 +557,7 @@ TEST (VectorRoutines, CumulativeSumKeepsADoubleTotal)
             total += input[(size_t) i];
             ASSERT_NEAR (v[(size_t) i], total, 1e-6L * (1.0L + std::fabs (total)));
         }
-        EXPECT_EQ (v.back(), guard);
+        EXPECT_EQ (v.back(), vectorGuard);
     }
 }
 

@@ -16,12 +16,12 @@ using oscillator_test::amplitudeAt;
 using oscillator_test::mappedFrequency;
 using oscillator_test::risingCrossingFrequency;
 
-constexpr float sampleRate = 48000.0f;
+constexpr float wavetableSampleRate = 48000.0f;
 
 // The oscillator under test, freed at the end.
 struct Wavetable
 {
-    Wavetable (int tableLength, int frames, float fA, float fB, float rate = sampleRate)
+    Wavetable (int tableLength, int frames, float fA, float fB, float rate = wavetableSampleRate)
     {
         wavetableOscInit (osc, tableLength, frames, fA, fB, rate);
     }
@@ -107,12 +107,12 @@ TEST (WavetableOscillator, RenderedFrequencyFollowsThePitchMapping)
     table.setHarmonics (0, { { 1, 1.0f } });
     for (const float pitch : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
     {
-        const double measured = risingCrossingFrequency (table.render (48000, pitch, 0.0f), sampleRate);
+        const double measured = risingCrossingFrequency (table.render (48000, pitch, 0.0f), wavetableSampleRate);
         EXPECT_NEAR (measured / mappedFrequency (30.0, 9000.0, pitch), 1.0, 6e-3) << "pitch " << pitch;
     }
 
     // Pitch modulation moves the increment too.
-    const double modulated = risingCrossingFrequency (table.render (48000, 0.25f, 0.0f, 0.25f), sampleRate);
+    const double modulated = risingCrossingFrequency (table.render (48000, 0.25f, 0.0f, 0.25f), wavetableSampleRate);
     EXPECT_NEAR (modulated / mappedFrequency (30.0, 9000.0, 0.5), 1.0, 6e-3);
 }
 
@@ -226,10 +226,10 @@ TEST (WavetableOscillator, MorphEndsReadTheFirstAndTheLastFrame)
     for (const auto& c : { Case { 0.0f, 1, 0, 0 }, Case { 1.0f, 0, 1, 0 }, Case { 0.5f, 0, 0, 1 } })
     {
         const auto out = table.render (4800, 0.3f, c.morph);
-        const double f = (double) table.osc.increment * sampleRate / 4294967296.0;
-        EXPECT_NEAR ((double) amplitudeAt (out, f, sampleRate), c.fundamental * 0.707, 0.01) << c.morph;
-        EXPECT_NEAR ((double) amplitudeAt (out, 2 * f, sampleRate), c.second * 0.707, 0.01) << c.morph;
-        EXPECT_NEAR ((double) amplitudeAt (out, 3 * f, sampleRate), c.third * 0.707, 0.01) << c.morph;
+        const double f = (double) table.osc.increment * wavetableSampleRate / 4294967296.0;
+        EXPECT_NEAR ((double) amplitudeAt (out, f, wavetableSampleRate), c.fundamental * 0.707, 0.01) << c.morph;
+        EXPECT_NEAR ((double) amplitudeAt (out, 2 * f, wavetableSampleRate), c.second * 0.707, 0.01) << c.morph;
+        EXPECT_NEAR ((double) amplitudeAt (out, 3 * f, wavetableSampleRate), c.third * 0.707, 0.01) << c.morph;
     }
 }
 
@@ -243,7 +243,7 @@ TEST (WavetableOscillator, EmptyRangeIsOneBandLimitedLevel)
 
     table.setHarmonics (0, sawHarmonics (1000));
     for (const float pitch : { 0.0f, 1.0f })
-        EXPECT_NEAR (risingCrossingFrequency (table.render (48000, pitch, 0.0f), sampleRate), 5000.0, 1.0);
+        EXPECT_NEAR (risingCrossingFrequency (table.render (48000, pitch, 0.0f), wavetableSampleRate), 5000.0, 1.0);
 }
 
 TEST (WavetableOscillator, ResetRequestSetsThePhaseAtTheNextBlock)
@@ -262,7 +262,7 @@ TEST (WavetableOscillator, ResetRequestSetsThePhaseAtTheNextBlock)
 TEST (WavetableOscillator, UnusableTablesFallBackToASilentOscillator)
 {
     // 2^30 samples per cycle in 65536 frames cannot be held; a rate of 0 has no pitch range.
-    for (const auto& [length, rate] : { std::pair { 1 << 30, sampleRate }, std::pair { 2048, 0.0f } })
+    for (const auto& [length, rate] : { std::pair { 1 << 30, wavetableSampleRate }, std::pair { 2048, 0.0f } })
     {
         Wavetable table (length, 65536, 20.0f, 12000.0f, rate);
         const auto& osc = table.osc;

@@ -14,11 +14,11 @@
 
 namespace
 {
-constexpr long double pi = 3.141592653589793238462643383279502884L;
-constexpr int lengths[] = { 2, 3, 4, 5, 16, 17, 1000, 1001 };
+using routine_test::pi;
+constexpr int windowLengths[] = { 2, 3, 4, 5, 16, 17, 1000, 1001 };
 
 // Position of sample i in [0, 1].
-long double positionOf (int i, int n) { return (long double) i / (n - 1); }
+long double windowPositionOf (int i, int n) { return (long double) i / (n - 1); }
 
 struct CosineWindow
 {
@@ -80,20 +80,20 @@ const std::vector<NamedWindow>& otherWindows()
 {
     static const std::vector<NamedWindow> windows = {
         { "triangular", windowTriangular, [] (int i, int n)
-          { return 1 - std::fabs (2 * positionOf (i, n) - 1); },
+          { return 1 - std::fabs (2 * windowPositionOf (i, n) - 1); },
           1e-7L },
         { "sinc 1", [] (float* w, int n)
           { windowSinc (w, n, 1.0); },
           [] (int i, int n)
           {
-             const long double u = pi * (2 * positionOf (i, n) - 1);
+             const long double u = pi * (2 * windowPositionOf (i, n) - 1);
              return u == 0 ? 1 : std::sin (u) / u; },
           2e-7L },
         { "sinc 2.5", [] (float* w, int n)
           { windowSinc (w, n, 2.5); },
           [] (int i, int n)
           {
-             const long double u = 2.5L * pi * (2 * positionOf (i, n) - 1);
+             const long double u = 2.5L * pi * (2 * windowPositionOf (i, n) - 1);
              return u == 0 ? 1 : std::sin (u) / u; },
           2e-7L },
         { "gaussian 0.3", [] (float* w, int n)
@@ -114,14 +114,14 @@ const std::vector<NamedWindow>& otherWindows()
           { windowKaiser (w, n, 5.0); },
           [] (int i, int n)
           {
-             const long double r = 2 * positionOf (i, n) - 1;
+             const long double r = 2 * windowPositionOf (i, n) - 1;
              return besselI0Series (5 * std::sqrt (1 - r * r)) / besselI0Series (5); },
           1e-7L },
         { "kaiser 30", [] (float* w, int n)
           { windowKaiser (w, n, 30.0); },
           [] (int i, int n)
           {
-             const long double r = 2 * positionOf (i, n) - 1;
+             const long double r = 2 * windowPositionOf (i, n) - 1;
              return besselI0Series (30 * std::sqrt (1 - r * r)) / besselI0Series (30); },
           1e-7L },
     };
@@ -218,20 +218,20 @@ TEST (WindowFunctions, DocumentedExamples)
 TEST (WindowFunctions, CosineSumsMatchTheirSeriesAndAreSymmetric)
 {
     for (const auto& window : cosineWindows())
-        for (const int n : lengths)
+        for (const int n : windowLengths)
         {
             SCOPED_TRACE (testing::Message() << window.name << " n " << n);
             const auto w = windowOf (window.fill, n);
             expectSymmetric (w);
             for (int i = 0; i < n; ++i)
-                ASSERT_NEAR (w[(size_t) i], (double) cosineSeries (window.series, 2 * pi * positionOf (i, n)), 1.5e-7) << "index " << i;
+                ASSERT_NEAR (w[(size_t) i], (double) cosineSeries (window.series, 2 * pi * windowPositionOf (i, n)), 1.5e-7) << "index " << i;
         }
 }
 
 TEST (WindowFunctions, OtherWindowsMatchTheirClosedFormsAndAreSymmetric)
 {
     for (const auto& window : otherWindows())
-        for (const int n : lengths)
+        for (const int n : windowLengths)
         {
             SCOPED_TRACE (testing::Message() << window.name << " n " << n);
             const auto w = windowOf (window.fill, n);

@@ -71,7 +71,7 @@ protected:
 } // namespace
 
 //==============================================================================
-struct RampCase
+struct NodeRampCase
 {
     int hostBlock;
     double hostRate, nodeRate;
@@ -79,7 +79,7 @@ struct RampCase
 };
 
 class ZARParameterRampLengthTest : public ZARProcessorNodeBaseTest,
-                                   public ::testing::WithParamInterface<RampCase>
+                                   public ::testing::WithParamInterface<NodeRampCase>
 {
 };
 
@@ -95,10 +95,10 @@ TEST_P (ZARParameterRampLengthTest, RampSpansOneHostBlockInNodeSamplesFromTheFlo
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ZARParameterRampLengthTest,
-                          ::testing::Values (RampCase { 512, 44100.0, 44100.0, 511 },
-                                             RampCase { 512, 44100.0, 88200.0, 1023 },
-                                             RampCase { 480, 48000.0, 96000.0, 959 }),
-                          [] (const ::testing::TestParamInfo<RampCase>& info)
+                          ::testing::Values (NodeRampCase { 512, 44100.0, 44100.0, 511 },
+                                             NodeRampCase { 512, 44100.0, 88200.0, 1023 },
+                                             NodeRampCase { 480, 48000.0, 96000.0, 959 }),
+                          [] (const ::testing::TestParamInfo<NodeRampCase>& info)
                           {
                               return std::to_string (info.param.hostBlock) + "At" + std::to_string ((int) info.param.hostRate)
                                      + "To" + std::to_string ((int) info.param.nodeRate);

@@ -24,8 +24,8 @@ namespace
 namespace props = ZARVeloxenNodeProperties;
 using Slot = ZARVeloxenNode::Slot;
 
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 256;
+constexpr double nodeSampleRate = 44100.0;
+constexpr int nodeBlockSize = 256;
 
 // A processor at 44.1 kHz without oversampling, its effect node bound to the seventeen parameters.
 struct Rig
@@ -34,7 +34,7 @@ struct Rig
     {
         processor = makeProcessor();
         setOversamplingStages (*processor, 0);
-        prepare (*processor, sampleRate, blockSize);
+        prepare (*processor, nodeSampleRate, nodeBlockSize);
         node = dynamic_cast<ZARVeloxenNode*> (processor->getAudioGraphManager()->getProcessorNode (3));
     }
 
@@ -43,8 +43,8 @@ struct Rig
     void setProperty (const juce::Identifier& property, const juce::var& value) { node->getState().setProperty (property, value, nullptr); }
     const ZARVeloxenSettings& settings() { return node->getEngine().getReadout().getSettings(); }
 
-    std::vector<std::vector<float>> run (const std::vector<float>& input, int block = blockSize) { return render (*processor, input, block); }
-    void runBlocks (int numBlocks) { run (std::vector<float> ((size_t) (numBlocks * blockSize), 0.0f)); }
+    std::vector<std::vector<float>> run (const std::vector<float>& input, int block = nodeBlockSize) { return render (*processor, input, block); }
+    void runBlocks (int numBlocks) { run (std::vector<float> ((size_t) (numBlocks * nodeBlockSize), 0.0f)); }
 
     float meter (const juce::String& name) { return node->getMeterValue (name)->load(); }
 
@@ -65,7 +65,7 @@ std::vector<float> sine (size_t length, double frequency, float amplitude)
 {
     std::vector<float> signal (length);
     for (size_t i = 0; i < length; ++i)
-        signal[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
+        signal[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / nodeSampleRate);
     return signal;
 }
 
@@ -75,7 +75,7 @@ std::vector<float> sawtooth (size_t length, double frequency, float amplitude)
     std::vector<float> signal (length);
     for (size_t i = 0; i < length; ++i)
     {
-        const auto phase = std::fmod (frequency * (double) i / sampleRate, 1.0);
+        const auto phase = std::fmod (frequency * (double) i / nodeSampleRate, 1.0);
         signal[i] = amplitude * (float) (2.0 * phase - 1.0);
     }
     return signal;
@@ -105,7 +105,7 @@ double amplitudeAt (const std::vector<float>& signal, size_t from, double freque
     for (size_t i = 0; i < n; ++i)
     {
         const auto window = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * (double) i / (double) (n - 1));
-        const auto angle = juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate;
+        const auto angle = juce::MathConstants<double>::twoPi * frequency * (double) i / nodeSampleRate;
         re += window * signal[from + i] * std::cos (angle);
         im -= window * signal[from + i] * std::sin (angle);
         windowSum += window;
@@ -225,10 +225,10 @@ TEST (ZARVeloxenNode, DefaultStateFlangesAndMetersTheLevelsAfterTheInputGain)
     EXPECT_GT (peakOf (output[0], 4096), 0.1f);
     EXPECT_LT (peakOf (output[0], 4096), 2.0f);
 
-    const auto lastBlock = std::vector<float> (input.end() - blockSize, input.end());
+    const auto lastBlock = std::vector<float> (input.end() - nodeBlockSize, input.end());
     EXPECT_FLOAT_EQ (rig.meter (ZARMeterNames::inputAmpLeft), peakOf (lastBlock));
-    EXPECT_FLOAT_EQ (rig.meter (ZARMeterNames::outputAmpLeft), peakOf (std::vector<float> (output[0].end() - blockSize, output[0].end())));
-    EXPECT_FLOAT_EQ (rig.meter (ZARMeterNames::outputAmpRight), peakOf (std::vector<float> (output[1].end() - blockSize, output[1].end())));
+    EXPECT_FLOAT_EQ (rig.meter (ZARMeterNames::outputAmpLeft), peakOf (std::vector<float> (output[0].end() - nodeBlockSize, output[0].end())));
+    EXPECT_FLOAT_EQ (rig.meter (ZARMeterNames::outputAmpRight), peakOf (std::vector<float> (output[1].end() - nodeBlockSize, output[1].end())));
 
     rig.setPlain (Slot::inputGainSlot, -6.0f);
     rig.run (input);
@@ -365,10 +365,10 @@ TEST (ZARVeloxenNode, SyncedLfoRateAndNoteRatePeriodFollowTheScaledTempo)
     {
         rig.setPlain (Slot::noteRateSlot, (float) k);
         rig.runBlocks (2);
-        EXPECT_NEAR (rig.settings().noteRatePeriod, ZARMusicalTime::getDivisionDuration (sampleRate, k - 1, 240.0, false), 1.0e-6) << k;
+        EXPECT_NEAR (rig.settings().noteRatePeriod, ZARMusicalTime::getDivisionDuration (nodeSampleRate, k - 1, 240.0, false), 1.0e-6) << k;
     }
     // Note rate 1 is a 1/128 note: 1/32 of a beat.
-    EXPECT_NEAR (ZARMusicalTime::getDivisionDuration (sampleRate, 0, 240.0, false), sampleRate * 0.25 / 32.0, 1.0e-9);
+    EXPECT_NEAR (ZARMusicalTime::getDivisionDuration (nodeSampleRate, 0, 240.0, false), nodeSampleRate * 0.25 / 32.0, 1.0e-9);
 
     // Free rate in hertz once the mapping switches.
     rig.setProperty (props::modRateCurrentMapping, 0);
@@ -427,7 +427,7 @@ TEST (ZARVeloxenNode, AudioThreadNeverWritesTheNodeStateNorAllocatesAcrossAScale
     rig.node->getState().addListener (&recorder);
     rig.runBlocks (2);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, nodeBlockSize);
     juce::MidiBuffer midi;
     for (int scale : { 4, -1, 7 })
     {
@@ -568,7 +568,7 @@ TEST (ZARVeloxenNode, RenderedSawtoothShowsTheTunedCombPeaks)
         Rig rig;
         c.setUp (rig);
         const auto file = folder.getChildFile (juce::String (c.name) + ".wav");
-        ASSERT_TRUE (writeTestWav (file, rig.run (input), sampleRate)) << c.name;
+        ASSERT_TRUE (writeTestWav (file, rig.run (input), nodeSampleRate)) << c.name;
 
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();

@@ -12,7 +12,7 @@
 namespace
 {
 using Slot = ZARVeloxenNode::Slot;
-constexpr double sampleRate = 48000.0;
+constexpr double displaySampleRate = 48000.0;
 
 struct VoiceRig
 {
@@ -20,7 +20,7 @@ struct VoiceRig
     {
         processor = ZAROfflineRender::makeProcessor();
         ZAROfflineRender::setOversamplingStages (*processor, 0);
-        ZAROfflineRender::prepare (*processor, sampleRate, 512);
+        ZAROfflineRender::prepare (*processor, displaySampleRate, 512);
         node = dynamic_cast<ZARVeloxenNode*> (processor->getAudioGraphManager()->getProcessorNode (3));
     }
 
@@ -28,9 +28,9 @@ struct VoiceRig
 
     void run (double seconds)
     {
-        std::vector<float> tone ((size_t) (seconds * sampleRate));
+        std::vector<float> tone ((size_t) (seconds * displaySampleRate));
         for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * (double) i / sampleRate);
+            tone[i] = 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * (double) i / displaySampleRate);
         ZAROfflineRender::render (*processor, tone, 512);
     }
 
@@ -62,9 +62,9 @@ TEST (ZARVoiceDisplayStateTest, TheNodePublishesItsSoundingVoicesOncePerBlock)
         {
             EXPECT_EQ (state.side[i], c.sides[i]) << i;
             EXPECT_GT (state.leftFrequency[i], 0.0f);
-            EXPECT_LE (state.leftFrequency[i], (float) sampleRate / 2.0f);
+            EXPECT_LE (state.leftFrequency[i], (float) displaySampleRate / 2.0f);
             EXPECT_GT (state.rightFrequency[i], 0.0f);
-            EXPECT_LE (state.rightFrequency[i], (float) sampleRate / 2.0f);
+            EXPECT_LE (state.rightFrequency[i], (float) displaySampleRate / 2.0f);
             EXPECT_GT (state.level[i], 0.0f);
             EXPECT_LE (state.level[i], 1.0f);
         }

@@ -13,11 +13,11 @@ namespace Rows = ZARParameterTestRows;
 namespace
 {
 // Everything a control would hear, in order, with the values it would read at that moment.
-struct RecordingListener : ZARParameter::Listener
+struct ParameterRecordingListener : ZARParameter::Listener
 {
-    explicit RecordingListener (ZARParameter& p)
+    explicit ParameterRecordingListener (ZARParameter& p)
         : parameter (p) { parameter.addListener (this); }
-    ~RecordingListener() override { parameter.removeListener (this); }
+    ~ParameterRecordingListener() override { parameter.removeListener (this); }
 
     void parameterValueChanged (const juce::String& id) override { record ("value", id); }
     void mappingSkipModelChanged (const juce::String& id) override { record ("mapping", id); }
@@ -224,7 +224,7 @@ TEST (ZARParameter, ReselectingTheCurrentMappingOnlyRemembersItsType)
     p.alignRamp();
     p.setValue (1.0f);
 
-    RecordingListener listener (p);
+    ParameterRecordingListener listener (p);
     HostListener host;
     p.addListener (&host);
     p.changed = false;
@@ -245,7 +245,7 @@ TEST (ZARParameter, ListenerHearsTheSwitchBeforeTheNewValue)
     ZARParameter p (Rows::modShape(), nullptr);
     p.setCurrentMappingSkipModel (0);
     p.setPlainValue (0.5f);
-    RecordingListener listener (p);
+    ParameterRecordingListener listener (p);
 
     p.setCurrentMappingSkipModel (1);
 
@@ -317,7 +317,7 @@ TEST_F (ZARParameterRamping, SettingTheTargetAgainLeavesTheRampButStillTellsEver
     startRampFromZeroToOne();
     p.advanceSmoothing (32);
 
-    RecordingListener listener (p);
+    ParameterRecordingListener listener (p);
     p.changed = false;
     p.setValue (1.0f + 1.0e-8f); // approximately the target
 
@@ -385,7 +385,7 @@ TEST (ZARParameter, HostHearsOnlyTheNotifyingSetAndNeverAGesture)
 TEST (ZARParameter, SetsReachEveryListenerButTheSkippedOne)
 {
     ZARParameter p (Rows::dryWet(), nullptr);
-    RecordingListener first (p), second (p);
+    ParameterRecordingListener first (p), second (p);
     p.addListener (&first); // not twice
     p.changed = false;
 
@@ -403,7 +403,7 @@ TEST (ZARParameter, SetsReachEveryListenerButTheSkippedOne)
 TEST (ZARParameter, ModulatorChangeRetakesTheValueButALockChangeDoesNot)
 {
     ZARParameter p (Rows::dryWet(), nullptr);
-    RecordingListener listener (p);
+    ParameterRecordingListener listener (p);
 
     p.changed = false;
     p.sendLockStateChangedMessage();
@@ -417,7 +417,7 @@ TEST (ZARParameter, ModulatorChangeRetakesTheValueButALockChangeDoesNot)
 TEST (ZARParameter, NotificationsFromOtherThreadsArriveLaterInOrder)
 {
     ZARParameter p (Rows::dryWet(), nullptr);
-    RecordingListener listener (p);
+    ParameterRecordingListener listener (p);
 
     std::thread audio ([&p]
                        {

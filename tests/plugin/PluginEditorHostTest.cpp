@@ -39,8 +39,8 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+constexpr double hostSampleRate = 48000.0;
+constexpr int hostBlockSize = 256;
 constexpr int waitMs = 20000;
 // Of the sampled points, those that must agree with the editor's own rendering; the rest may be parts that
 // move with the audio, which the reference does not get.
@@ -95,19 +95,19 @@ public:
 private:
     void run()
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, hostBlockSize);
         juce::MidiBuffer midi;
         double phase = 0.0;
         auto previousEnd = std::chrono::steady_clock::now();
         auto due = previousEnd;
-        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (blockSize / sampleRate));
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (hostBlockSize / hostSampleRate));
         const auto cpuStart = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
         while (running.load())
         {
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < hostBlockSize; ++i)
             {
                 const auto sample = 0.4f * (float) std::sin (phase);
-                phase += juce::MathConstants<double>::twoPi * 440.0 / sampleRate;
+                phase += juce::MathConstants<double>::twoPi * 440.0 / hostSampleRate;
                 buffer.setSample (0, i, sample);
                 buffer.setSample (1, i, sample);
             }
@@ -115,7 +115,7 @@ private:
 
             float blockPeak = 0.0f;
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
+                for (int i = 0; i < hostBlockSize; ++i)
                 {
                     const auto value = buffer.getSample (ch, i);
                     if (! std::isfinite (value))
@@ -358,7 +358,7 @@ void writeScreenshotIfAsked (const XWindowPixels::Image& pixels)
 
 // The framework look's own colours that the product's palette does not use: a control that falls back on
 // the framework's drawing shows them (its slider thumb once drew a blue quarter-disc at every knob).
-std::set<std::uint32_t> frameworkColours()
+std::set<std::uint32_t> hostFrameworkColours()
 {
     std::set<std::uint32_t> palette;
     for (const auto colour : ZARPalette)
@@ -376,7 +376,7 @@ std::set<std::uint32_t> frameworkColours()
 
 void expectNoFrameworkColours (const XWindowPixels::Image& pixels)
 {
-    static const auto framework = frameworkColours();
+    static const auto framework = hostFrameworkColours();
     int count = 0;
     juce::Point<int> first;
     for (int y = 0; y < pixels.height; ++y)
@@ -422,10 +422,10 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
     {
         juce::String error;
-        auto instance = HostedPlugin::loadBuiltVst3 (sampleRate, blockSize, error);
+        auto instance = HostedPlugin::loadBuiltVst3 (hostSampleRate, hostBlockSize, error);
         EXPECT_NE (instance, nullptr) << error;
         if (instance != nullptr)
-            instance->prepareToPlay (sampleRate, blockSize);
+            instance->prepareToPlay (hostSampleRate, hostBlockSize);
         return instance;
     }
 
@@ -667,13 +667,13 @@ TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)
     EXPECT_LE ((long long) heapAtFiftieth - (long long) heapAtTenth, allowance);
 
     // Still processing correctly once every editor has gone.
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
     juce::MidiBuffer midi;
-    for (int i = 0; i < blockSize; ++i)
+    for (int i = 0; i < hostBlockSize; ++i)
         for (int ch = 0; ch < 2; ++ch)
             buffer.setSample (ch, i, 0.4f * std::sin (0.06f * (float) i));
     instance->processBlock (buffer, midi);
-    EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
+    EXPECT_GT (buffer.getMagnitude (0, hostBlockSize), 0.0f);
     instance->releaseResources();
     instance.reset();
 

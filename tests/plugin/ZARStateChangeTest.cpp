@@ -10,7 +10,7 @@ using namespace ZAROfflineRender;
 
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int stateChangeBlockSize = 512;
 constexpr float level = 0.5f;
 
 // Drives a processor as the framework's wrapper does: under the callback lock, and while processing is
@@ -29,9 +29,9 @@ struct HostStream
             return false;
 
         for (int channel = 0; channel < 2; ++channel)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), level, blockSize);
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), level, stateChangeBlockSize);
         processor.processBlock (buffer, midi);
-        processed.insert (processed.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        processed.insert (processed.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + stateChangeBlockSize);
         return true;
     }
 
@@ -48,7 +48,7 @@ struct HostStream
     }
 
     VeloxenAudioProcessor& processor;
-    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, stateChangeBlockSize };
     juce::MidiBuffer midi;
     std::vector<float> processed;
 };
@@ -58,9 +58,9 @@ std::vector<float> undisturbed (int stages, double sampleRate, size_t numSamples
 {
     auto twin = makeProcessor();
     setOversamplingStages (*twin, stages);
-    prepare (*twin, sampleRate, blockSize);
+    prepare (*twin, sampleRate, stateChangeBlockSize);
     HostStream stream (*twin);
-    stream.blocks ((int) (numSamples / blockSize));
+    stream.blocks ((int) (numSamples / stateChangeBlockSize));
     return stream.processed;
 }
 
@@ -113,7 +113,7 @@ TEST_P (ZARStateChangeFadeTest, FadesOutSuspendsAndFadesInAfterTheLatency)
     const auto c = GetParam();
     auto processor = makeProcessor();
     setOversamplingStages (*processor, c.stages);
-    prepare (*processor, c.sampleRate, blockSize);
+    prepare (*processor, c.sampleRate, stateChangeBlockSize);
     const auto latency = (size_t) processor->getLatencySamples();
     const auto L = (size_t) c.length;
     EXPECT_EQ (processor->getFade().getFadeLengthSamples(), c.length);
@@ -127,13 +127,13 @@ TEST_P (ZARStateChangeFadeTest, FadesOutSuspendsAndFadesInAfterTheLatency)
     while (stream.block())
         ++heard;
     EXPECT_TRUE (processor->isSuspended());
-    EXPECT_EQ ((size_t) heard, (L + blockSize - 1) / blockSize);
+    EXPECT_EQ ((size_t) heard, (L + stateChangeBlockSize - 1) / stateChangeBlockSize);
     EXPECT_FALSE (stream.block()); // suspended: the host outputs silence without calling the processor
 
     processor->endStateChange();
     EXPECT_FALSE (processor->isSuspended());
     const auto fadeInStart = stream.processed.size();
-    stream.blocks ((int) ((latency + L) / blockSize) + 3);
+    stream.blocks ((int) ((latency + L) / stateChangeBlockSize) + 3);
 
     const auto& out = stream.processed;
     const auto reference = undisturbed (c.stages, c.sampleRate, out.size());
@@ -163,7 +163,7 @@ TEST (ZARStateChange, BeforeAnyAudioTheMessageThreadDoesNotWaitAndTheFadeStaysAr
 {
     auto processor = makeProcessor();
     setOversamplingStages (*processor, 1);
-    prepare (*processor, 44100.0, blockSize);
+    prepare (*processor, 44100.0, stateChangeBlockSize);
 
     processor->beginStateChange();
     EXPECT_FALSE (processor->getFade().isIdle());
@@ -184,7 +184,7 @@ TEST (ZARStateChange, BeforeAnyAudioTheMessageThreadDoesNotWaitAndTheFadeStaysAr
 TEST (ZARStateChange, EndWithoutBeginOnlyResumesProcessing)
 {
     auto processor = makeProcessor();
-    prepare (*processor, 44100.0, blockSize);
+    prepare (*processor, 44100.0, stateChangeBlockSize);
     processor->suspendProcessing (true);
 
     processor->endStateChange();
@@ -192,13 +192,13 @@ TEST (ZARStateChange, EndWithoutBeginOnlyResumesProcessing)
     EXPECT_TRUE (processor->getFade().isIdle());
     HostStream stream (*processor);
     stream.blocks (1);
-    EXPECT_EQ (stream.processed, undisturbed (0, 44100.0, blockSize));
+    EXPECT_EQ (stream.processed, undisturbed (0, 44100.0, stateChangeBlockSize));
 }
 
 TEST (ZARStateChange, BeginWhileSilentKeepsTheSilenceAndReturnsAtOnce)
 {
     auto processor = makeProcessor();
-    prepare (*processor, 44100.0, blockSize);
+    prepare (*processor, 44100.0, stateChangeBlockSize);
     HostStream stream (*processor);
     stream.blocks (1);
     beginOnAnotherThread (*processor);
@@ -215,7 +215,7 @@ TEST (ZARStateChange, BeginWhileSilentKeepsTheSilenceAndReturnsAtOnce)
 TEST (ZARStateChange, WithoutBlocksTheMessageThreadGivesUpAfterTheBoundedWait)
 {
     auto processor = makeProcessor();
-    prepare (*processor, 44100.0, blockSize);
+    prepare (*processor, 44100.0, stateChangeBlockSize);
     HostStream stream (*processor);
     stream.blocks (1); // audio has run, then the host stops calling
 
@@ -231,7 +231,7 @@ TEST (ZARStateChange, WithoutBlocksTheMessageThreadGivesUpAfterTheBoundedWait)
 TEST (ZARStateChange, OffTheMessageThreadBeginNeverWaits)
 {
     auto processor = makeProcessor();
-    prepare (*processor, 44100.0, blockSize);
+    prepare (*processor, 44100.0, stateChangeBlockSize);
     HostStream stream (*processor);
     stream.blocks (1);
 
@@ -250,7 +250,7 @@ protected:
     {
         processor = makeProcessor();
         setOversamplingStages (*processor, 1);
-        prepare (*processor, 44100.0, blockSize);
+        prepare (*processor, 44100.0, stateChangeBlockSize);
         // The levels checked are the frame's own fade, not the flanger's.
         bypassEffectNode (*processor);
         stream = std::make_unique<HostStream> (*processor);
@@ -262,7 +262,7 @@ protected:
                                            std::this_thread::sleep_for (std::chrono::milliseconds (2));
                                        } });
         ASSERT_TRUE (waitFor ([this]
-                              { return stream->processedCount() >= 4 * blockSize; }));
+                              { return stream->processedCount() >= 4 * stateChangeBlockSize; }));
     }
 
     void TearDown() override
@@ -325,7 +325,7 @@ TEST_F (ZARStateChangeThreadedTest, EndResumesTheAudioThreadWithTheDelayedRamp)
     const auto latency = (size_t) processor->getLatencySamples();
     const auto L = (size_t) processor->getFade().getFadeLengthSamples();
     ASSERT_TRUE (waitFor ([&]
-                          { return stream->processedCount() >= resumeAt + latency + L + blockSize; }));
+                          { return stream->processedCount() >= resumeAt + latency + L + stateChangeBlockSize; }));
 
     const juce::ScopedLock scope (processor->getCallbackLock());
     const auto& out = stream->processed;

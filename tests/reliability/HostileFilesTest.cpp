@@ -22,11 +22,11 @@
 namespace
 {
 // A hang guard, not a speed goal: the reproducers took from 2 to 60 seconds, or never ended.
-constexpr double loadBoundMs = 10000.0;
-constexpr int blockSize = 256;
+constexpr double fileLoadBoundMs = 10000.0;
+constexpr int hostileFilesBlockSize = 256;
 constexpr int effectNodeId = 3;
 
-double millisecondsFor (const std::function<void()>& load)
+double fileMillisecondsFor (const std::function<void()>& load)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
     load();
@@ -48,7 +48,7 @@ bool makeSpecial (const juce::File& file, Special kind)
     return symlink ("/dev/zero", file.getFullPathName().toRawUTF8()) == 0;
 }
 
-const char* nameOf (Special kind)
+const char* fileCaseName (Special kind)
 {
     return kind == Special::fifo ? "Fifo" : "DevZero";
 }
@@ -71,7 +71,7 @@ protected:
             EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << name << ": " << parameter->getName (64) << " is " << value;
         }
 
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, hostileFilesBlockSize);
         juce::MidiBuffer midi;
         juce::Random random (5);
         long nonFinite = 0;
@@ -80,7 +80,7 @@ protected:
                                                             Reliability::fillNoise (buffer, random);
                                                             Reliability::processCounted (processor, buffer, midi);
                                                             Reliability::OutputReport report;
-                                                            report.add (buffer, blockSize);
+                                                            report.add (buffer, hostileFilesBlockSize);
                                                             nonFinite += report.nonFinite;
                                                             return report.nonFinite == 0 && report.peak > 0.0f; }))
             << name << ": no sound after the load";
@@ -119,7 +119,7 @@ protected:
         processor->getPresetManager()->getPresetActions()->loadDiskBasedPresetFile (file.getFullPathName(), "Shared");
     }
 
-    std::unique_ptr<VeloxenAudioProcessor> processor = Reliability::makePrepared (48000.0, blockSize);
+    std::unique_ptr<VeloxenAudioProcessor> processor = Reliability::makePrepared (48000.0, hostileFilesBlockSize);
 };
 } // namespace
 
@@ -133,9 +133,9 @@ TEST_F (ReliabilityHostileFiles, SubPresetsFromAnyone)
         ASSERT_TRUE (file.replaceWithText (document.text (shape)));
         const auto before = nodeStateText (*processor);
 
-        EXPECT_LT (millisecondsFor ([&]
-                                    { loadSubPreset (file); }),
-                   loadBoundMs)
+        EXPECT_LT (fileMillisecondsFor ([&]
+                                        { loadSubPreset (file); }),
+                   fileLoadBoundMs)
             << document.name;
         if (document.accepted)
             EXPECT_NE (nodeStateText (*processor), before) << document.name;
@@ -148,11 +148,11 @@ TEST_F (ReliabilityHostileFiles, SubPresetsFromAnyone)
     {
         const auto file = folder.getChildFile ("x.xml");
         ASSERT_TRUE (makeSpecial (file, kind));
-        EXPECT_LT (millisecondsFor ([&]
-                                    { loadSubPreset (file); }),
-                   loadBoundMs)
-            << nameOf (kind);
-        checkAfterLoad (*processor, nameOf (kind));
+        EXPECT_LT (fileMillisecondsFor ([&]
+                                        { loadSubPreset (file); }),
+                   fileLoadBoundMs)
+            << fileCaseName (kind);
+        checkAfterLoad (*processor, fileCaseName (kind));
         file.deleteFile();
     }
 }
@@ -168,9 +168,9 @@ TEST_F (ReliabilityHostileFiles, PresetsFromAnyone)
         ASSERT_TRUE (file.replaceWithText (document.text (shape)));
         const auto before = nodeStateText (*processor);
 
-        EXPECT_LT (millisecondsFor ([&]
-                                    { loadPreset (file); }),
-                   loadBoundMs)
+        EXPECT_LT (fileMillisecondsFor ([&]
+                                        { loadPreset (file); }),
+                   fileLoadBoundMs)
             << document.name;
         if (! document.accepted)
             EXPECT_EQ (nodeStateText (*processor), before) << document.name;
@@ -189,11 +189,11 @@ TEST_F (ReliabilityHostileFiles, PresetsFromAnyone)
     {
         const auto file = folder.getChildFile ("x.xml");
         ASSERT_TRUE (makeSpecial (file, kind));
-        EXPECT_LT (millisecondsFor ([&]
-                                    { loadPreset (file); }),
-                   loadBoundMs)
-            << nameOf (kind);
-        checkAfterLoad (*processor, nameOf (kind));
+        EXPECT_LT (fileMillisecondsFor ([&]
+                                        { loadPreset (file); }),
+                   fileLoadBoundMs)
+            << fileCaseName (kind);
+        checkAfterLoad (*processor, fileCaseName (kind));
         file.deleteFile();
     }
 }
@@ -208,9 +208,9 @@ TEST_F (ReliabilityHostileFiles, SettingsAndFavoritesFromAnyone)
     const auto constructAndCheck = [] (const juce::String& name)
     {
         std::unique_ptr<VeloxenAudioProcessor> instance;
-        EXPECT_LT (millisecondsFor ([&]
-                                    { instance = Reliability::makePrepared (48000.0, blockSize); }),
-                   loadBoundMs)
+        EXPECT_LT (fileMillisecondsFor ([&]
+                                        { instance = Reliability::makePrepared (48000.0, hostileFilesBlockSize); }),
+                   fileLoadBoundMs)
             << name;
         checkAfterLoad (*instance, name);
     };
@@ -226,7 +226,7 @@ TEST_F (ReliabilityHostileFiles, SettingsAndFavoritesFromAnyone)
     {
         ASSERT_TRUE (makeSpecial (settings, kind));
         ASSERT_TRUE (makeSpecial (favorites, kind));
-        constructAndCheck (juce::String ("settings and favourites ") + nameOf (kind));
+        constructAndCheck (juce::String ("settings and favourites ") + fileCaseName (kind));
         favorites.deleteFile();
         settings.deleteFile();
     }
@@ -244,9 +244,9 @@ TEST_F (ReliabilityHostileFiles, LoopingFolderLinksAreWalkedOnce)
     ASSERT_EQ (symlink ("..", user.getChildFile ("up").getFullPathName().toRawUTF8()), 0);
 
     juce::StringArray files;
-    EXPECT_LT (millisecondsFor ([&]
-                                { files = processor->getPresetManager()->getSubPresetActions()->getSubPresetFiles ("Veloxen"); }),
-               loadBoundMs);
+    EXPECT_LT (fileMillisecondsFor ([&]
+                                    { files = processor->getPresetManager()->getSubPresetActions()->getSubPresetFiles ("Veloxen"); }),
+               fileLoadBoundMs);
     EXPECT_EQ (files, juce::StringArray (user.getChildFile ("a.xml").getFullPathName()));
 
     const auto pack = ZARFolders::getPresetsFolder().getChildFile ("Shared");
@@ -256,9 +256,9 @@ TEST_F (ReliabilityHostileFiles, LoopingFolderLinksAreWalkedOnce)
     ASSERT_EQ (symlink ("..", pack.getChildFile ("Bright/loop2").getFullPathName().toRawUTF8()), 0);
 
     juce::Array<ZARPresetPack> packs;
-    EXPECT_LT (millisecondsFor ([&]
-                                { packs = ZARPackActions (processor.get()).getPacks(); }),
-               loadBoundMs);
+    EXPECT_LT (fileMillisecondsFor ([&]
+                                    { packs = ZARPackActions (processor.get()).getPacks(); }),
+               fileLoadBoundMs);
     for (const auto& each : packs)
         if (each.name == "Shared")
             EXPECT_EQ (each.presets, juce::StringArray (pack.getChildFile ("Bright/p.xml").getFullPathName()));

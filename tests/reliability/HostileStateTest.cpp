@@ -12,8 +12,8 @@
 namespace
 {
 // A hang guard, not a speed goal: the reproducers took from 2 to 40 seconds, or never ended.
-constexpr double loadBoundMs = 10000.0;
-constexpr int blockSize = 256;
+constexpr double stateLoadBoundMs = 10000.0;
+constexpr int hostileStateBlockSize = 256;
 
 const HostileDocuments::Shape stateShape { "Veloxen", false };
 
@@ -78,7 +78,7 @@ struct AfterLoad
     // Noise in; the output must be finite throughout and audible within a while.
     void checkAudio (const std::function<void (juce::AudioBuffer<float>&)>& process) const
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, hostileStateBlockSize);
         juce::Random random (3);
         long nonFinite = 0;
         const auto audible = HostedPlugin::producesSoundWithin (5000, [&]
@@ -86,7 +86,7 @@ struct AfterLoad
                                                                    Reliability::fillNoise (buffer, random);
                                                                    process (buffer);
                                                                    Reliability::OutputReport report;
-                                                                   report.add (buffer, blockSize);
+                                                                   report.add (buffer, hostileStateBlockSize);
                                                                    nonFinite += report.nonFinite;
                                                                    return report.nonFinite == 0 && report.peak > 0.0f; });
         EXPECT_TRUE (audible) << name << ": no sound after the load";
@@ -105,7 +105,7 @@ struct AfterLoad
     }
 };
 
-double millisecondsFor (const std::function<void()>& load)
+double stateMillisecondsFor (const std::function<void()>& load)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
     load();
@@ -128,17 +128,17 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst3Host)
     for (const auto& document : HostileDocuments::table())
     {
         juce::String error;
-        auto instance = HostedPlugin::loadBuiltVst3 (48000.0, blockSize, error);
+        auto instance = HostedPlugin::loadBuiltVst3 (48000.0, hostileStateBlockSize, error);
         ASSERT_NE (instance, nullptr) << error;
-        instance->prepareToPlay (48000.0, blockSize);
+        instance->prepareToPlay (48000.0, hostileStateBlockSize);
 
         const Vst3HostState original (*instance);
         ASSERT_GT (original.chunk.getSize(), 0u);
         const auto hostile = original.withChunk (chunkAround (document.text (stateShape)));
 
-        const auto ms = millisecondsFor ([&]
-                                         { instance->setStateInformation (hostile.getData(), (int) hostile.getSize()); });
-        EXPECT_LT (ms, loadBoundMs) << document.name;
+        const auto ms = stateMillisecondsFor ([&]
+                                              { instance->setStateInformation (hostile.getData(), (int) hostile.getSize()); });
+        EXPECT_LT (ms, stateLoadBoundMs) << document.name;
         ::testing::Test::RecordProperty (juce::String ("load_ms_" + juce::String (document.name)).toStdString(), (int) std::ceil (ms));
 
         const AfterLoad check { document.name };
@@ -161,13 +161,13 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst2Interface)
 
     for (const auto& document : HostileDocuments::table())
     {
-        AEffect* effect = module.createStartedEffect (48000.0f, blockSize);
+        AEffect* effect = module.createStartedEffect (48000.0f, hostileStateBlockSize);
         ASSERT_NE (effect, nullptr);
 
         const auto hostile = chunkAround (document.text (stateShape));
-        const auto ms = millisecondsFor ([&]
-                                         { effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) hostile.getSize(), const_cast<void*> (hostile.getData()), 0.0f); });
-        EXPECT_LT (ms, loadBoundMs) << document.name;
+        const auto ms = stateMillisecondsFor ([&]
+                                              { effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) hostile.getSize(), const_cast<void*> (hostile.getData()), 0.0f); });
+        EXPECT_LT (ms, stateLoadBoundMs) << document.name;
         ::testing::Test::RecordProperty (juce::String ("load_ms_" + juce::String (document.name)).toStdString(), (int) std::ceil (ms));
 
         const AfterLoad check { document.name };
@@ -175,12 +175,12 @@ TEST (ReliabilityHostHostileState, DocumentsThroughTheVst2Interface)
                                { return effect->getParameter (effect, i); },
                                effect->numParams);
 
-        juce::AudioBuffer<float> out (2, blockSize);
+        juce::AudioBuffer<float> out (2, hostileStateBlockSize);
         check.checkAudio ([&] (juce::AudioBuffer<float>& buffer)
                           {
                               float* inputs[] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
                               float* outputs[] = { out.getWritePointer (0), out.getWritePointer (1) };
-                              effect->processReplacing (effect, inputs, outputs, blockSize);
+                              effect->processReplacing (effect, inputs, outputs, hostileStateBlockSize);
                               buffer.makeCopyOf (out); });
 
         void* data = nullptr;

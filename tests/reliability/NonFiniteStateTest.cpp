@@ -17,8 +17,8 @@ namespace
 {
 using Format = HostedInstance::Format;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+constexpr double nonFiniteStateSampleRate = 48000.0;
+constexpr int nonFiniteStateBlockSize = 256;
 constexpr int numParameters = ZARVeloxenNode::numParameters;
 const char* const notANumberTexts[] = { "nan", "NaN", "NaNa" };
 
@@ -29,7 +29,7 @@ class ReliabilityHostNonFinite : public ::testing::TestWithParam<Format>
 protected:
     void SetUp() override
     {
-        instance = HostedInstance::create (GetParam(), sampleRate, blockSize);
+        instance = HostedInstance::create (GetParam(), nonFiniteStateSampleRate, nonFiniteStateBlockSize);
         ASSERT_NE (instance, nullptr);
         // The graph finishes preparing on the plug-in's message thread.
         ASSERT_TRUE (HostedPlugin::producesSoundWithin (5000, [this]
@@ -39,12 +39,12 @@ protected:
     Reliability::OutputReport render (int numBlocks)
     {
         Reliability::OutputReport report;
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, nonFiniteStateBlockSize);
         for (int block = 0; block < numBlocks; ++block)
         {
             Reliability::fillNoise (buffer, random, 0.25f);
             instance->process (buffer);
-            report.add (buffer, blockSize);
+            report.add (buffer, nonFiniteStateBlockSize);
         }
         return report;
     }
@@ -110,7 +110,7 @@ juce::MemoryBlock withMappedValue (const juce::MemoryBlock& chunk, int parameter
 }
 // The saved state as text, less whether the session still counts as new: the analytics funnel clears that
 // flag when it starts, which may fall between two saves.
-juce::String stateOf (const juce::MemoryBlock& chunk)
+juce::String nonFiniteStateOf (const juce::MemoryBlock& chunk)
 {
     auto xml = xmlOf (chunk);
     if (xml == nullptr)
@@ -161,7 +161,7 @@ TEST_P (ReliabilityHostNonFinite, NotANumberInAStateGivesTheParameterItsDefault)
             EXPECT_TRUE (savesOnlyNumbers (resaved)) << what;
             instance->setChunk (resaved);
             EXPECT_EQ (parameterValues(), values) << what;
-            EXPECT_EQ (stateOf (instance->getChunk()), stateOf (resaved)) << what;
+            EXPECT_EQ (nonFiniteStateOf (instance->getChunk()), nonFiniteStateOf (resaved)) << what;
         }
     }
 
@@ -221,7 +221,7 @@ TEST_P (ReliabilityHostNonFinite, AutomatedNotANumberIsIgnored)
     // JUCE's VST3 hosting keeps its own copy of what it sent; the plug-in's own values are in its state.
     const auto after = instance->getChunk();
     EXPECT_TRUE (savesOnlyNumbers (after));
-    EXPECT_EQ (stateOf (after), stateOf (before));
+    EXPECT_EQ (nonFiniteStateOf (after), nonFiniteStateOf (before));
     if (GetParam() == Format::vst2)
         for (int i = 0; i < numParameters; ++i)
             EXPECT_TRUE (std::isfinite (instance->getParameter (i))) << i;

@@ -29,7 +29,7 @@ constexpr const char* latestPath = "/api/v2/products/veloxen/versions/latest";
 constexpr const char* eventsPath = "/api/v2/events";
 constexpr const char* installerPath = "/installer.exe";
 
-Reply paced (Behaviour behaviour, int chunkBytes, int intervalMs)
+Reply pacedService (Behaviour behaviour, int chunkBytes, int intervalMs)
 {
     auto reply = Reply::with (behaviour, 200, "{");
     reply.chunkBytes = chunkBytes;
@@ -53,11 +53,11 @@ struct ServerCase
     const char* line;
 };
 
-std::string nameOf (const ::testing::TestParamInfo<ServerCase>& info) { return info.param.name; }
+std::string serviceCaseName (const ::testing::TestParamInfo<ServerCase>& info) { return info.param.name; }
 
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
-bool waitFor (const std::function<bool()>& condition, int limitMs, const std::function<void()>& meanwhile = {})
+bool waitForService (const std::function<bool()>& condition, int limitMs, const std::function<void()>& meanwhile = {})
 {
     const auto deadline = nowMs() + limitMs;
     while (! condition() && nowMs() < deadline)
@@ -116,8 +116,8 @@ TEST_P (ReliabilityHostOnline, AnInstanceWithRequestsInFlightUnloadsAndKeepsNoth
     juce::Random random (1);
     const auto allAsked = [&server]
     { return server.countRequests (healthPath) > 0 && server.countRequests (latestPath) > 0 && server.countRequests (eventsPath) > 0; };
-    EXPECT_TRUE (waitFor (allAsked, 20000, [&]
-                          {
+    EXPECT_TRUE (waitForService (allAsked, 20000, [&]
+                                 {
                               Reliability::fillNoise (buffer, random);
                               instance->processBlock (buffer, midi);
                               MessageLoop::runFor (5); }));
@@ -133,16 +133,16 @@ TEST_P (ReliabilityHostOnline, AnInstanceWithRequestsInFlightUnloadsAndKeepsNoth
 
 INSTANTIATE_TEST_SUITE_P (Servers, ReliabilityHostOnline,
                           ::testing::Values (ServerCase { "EndlessSlowAnswer", []
-                                                          { return paced (Behaviour::endlessBody, 120, 1000); },
+                                                          { return pacedService (Behaviour::endlessBody, 120, 1000); },
                                                           "status=EarlyTermination" },
                                              ServerCase { "NoAnswer", []
                                                           { return Reply::with (Behaviour::silence); },
                                                           "status=EarlyTermination" },
                                              ServerCase { "HugeDeclaredLength", hugeDeclaredLength, "refused an answer larger than 1048576 bytes" },
                                              ServerCase { "HugeBody", []
-                                                          { return paced (Behaviour::endlessBody, 64 * 1024, 0); },
+                                                          { return pacedService (Behaviour::endlessBody, 64 * 1024, 0); },
                                                           "refused an answer larger than 1048576 bytes" }),
-                          nameOf);
+                          serviceCaseName);
 
 // The installer download, started as the Download button starts it, on a real instance whose update
 // server misbehaves only in the download. Unloaded while the download runs.
@@ -166,14 +166,14 @@ TEST_P (ReliabilityOnlineDownload, AnInstanceDownloadingUnloadsAndKeepsNothing)
     const LogTail log;
 
     auto processor = std::make_unique<VeloxenAudioProcessor>();
-    ASSERT_TRUE (waitFor ([&server]
-                          { return server.countRequests (latestPath) > 0; },
-                          20000));
+    ASSERT_TRUE (waitForService ([&server]
+                                 { return server.countRequests (latestPath) > 0; },
+                                 20000));
     server.route (latestPath, Reply::text (200, answer.dump()));
     processor->getThreadPoolManager()->addJob (std::make_shared<ZARDownloadUpdateJob> (processor.get()), {}, {});
-    EXPECT_TRUE (waitFor ([&server]
-                          { return server.countRequests (installerPath) > 0; },
-                          20000));
+    EXPECT_TRUE (waitForService ([&server]
+                                 { return server.countRequests (installerPath) > 0; },
+                                 20000));
     juce::Thread::sleep (200); // inside the transfer
 
     const auto start = nowMs();
@@ -190,13 +190,13 @@ INSTANTIATE_TEST_SUITE_P (Servers, ReliabilityOnlineDownload,
                                                           { return Reply::with (Behaviour::silence); },
                                                           "status=EarlyTermination" },
                                              ServerCase { "SlowerThanOneRead", []
-                                                          { return paced (Behaviour::endlessBody, 1, 1000); },
+                                                          { return pacedService (Behaviour::endlessBody, 1, 1000); },
                                                           "status=EarlyTermination" },
                                              ServerCase { "EndlessSlowAnswer", []
-                                                          { return paced (Behaviour::endlessBody, 300, 1000); },
+                                                          { return pacedService (Behaviour::endlessBody, 300, 1000); },
                                                           "status=EarlyTermination" },
                                              ServerCase { "HugeDeclaredLength", hugeDeclaredLength, "refused an answer larger than 536870912 bytes" }),
-                          nameOf);
+                          serviceCaseName);
 
 // A job that goes on after the pools' stop wait has run out stays alive, and owned, until it ends: its
 // thread keeps using it. The AddressSanitizer stage sees any use after free here.
@@ -242,9 +242,9 @@ TEST (ReliabilityJobs, AJobThatOutlivesTheStopWaitIsNeverFreedWhileItRuns)
             watched = job;
             pools.addJob (job, {}, "NEVER_POSTED");
         }
-        ASSERT_TRUE (waitFor ([&started]
-                              { return started.load(); },
-                              10000));
+        ASSERT_TRUE (waitForService ([&started]
+                                     { return started.load(); },
+                                     10000));
 
         pools.removeAllJobs();
         EXPECT_FALSE (ended.load());

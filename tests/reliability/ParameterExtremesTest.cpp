@@ -11,7 +11,7 @@ class ReliabilityParameterSet : public ::testing::TestWithParam<int>
 {
 };
 
-std::string nameOf (const ::testing::TestParamInfo<int>& info)
+std::string extremeCaseName (const ::testing::TestParamInfo<int>& info)
 {
     if (info.param == -1)
         return "AllMinimum";
@@ -50,4 +50,4 @@ TEST_P (ReliabilityParameterSet, SixHundredBlocksGiveFiniteOutputWithoutAllocati
     EXPECT_EQ (allocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, ReliabilityParameterSet, ::testing::Range (-2, 50), nameOf);
+INSTANTIATE_TEST_SUITE_P (Settings, ReliabilityParameterSet, ::testing::Range (-2, 50), extremeCaseName);

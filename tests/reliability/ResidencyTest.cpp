@@ -13,14 +13,14 @@ using namespace Reliability;
 
 namespace
 {
-long minorFaultsOfThisThread()
+long pluginMinorFaults()
 {
     rusage usage {};
     getrusage (RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
 }
 
-void renderSeconds (juce::AudioProcessor& processor, double seconds)
+void renderPluginSeconds (juce::AudioProcessor& processor, double seconds)
 {
     const auto blockSize = processor.getBlockSize();
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -53,12 +53,12 @@ TEST (ReliabilityResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
     std::thread audio ([&]
                        {
                            auto warm = makeEightVoices (44100.0, 64);
-                           renderSeconds (*warm, 1.0);
+                           renderPluginSeconds (*warm, 1.0);
 
                            auto processor = makeEightVoices (48000.0, 64);
-                           const auto before = minorFaultsOfThisThread();
-                           renderSeconds (*processor, 12.0);
-                           faults = minorFaultsOfThisThread() - before;
+                           const auto before = pluginMinorFaults();
+                           renderPluginSeconds (*processor, 12.0);
+                           faults = pluginMinorFaults() - before;
                            finished = true; });
 
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;

@@ -32,7 +32,7 @@ void tuneToASingleStillComb (VeloxenAudioProcessor& processor)
 }
 
 // Steady-state gain of a sine through the processor, from the last quarter of a second.
-double gainAt (VeloxenAudioProcessor& processor, double sampleRate, double frequency, long& allocations)
+double rateChangeGainAt (VeloxenAudioProcessor& processor, double sampleRate, double frequency, long& allocations)
 {
     constexpr int blockSize = 512;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -64,15 +64,15 @@ double gainAt (VeloxenAudioProcessor& processor, double sampleRate, double frequ
 void expectCombPeakAtTheTunedFrequency (VeloxenAudioProcessor& processor, double sampleRate)
 {
     long allocations = 0;
-    const auto atPeak = gainAt (processor, sampleRate, tunedFrequency, allocations);
-    const auto between = gainAt (processor, sampleRate, 1.5 * tunedFrequency, allocations);
+    const auto atPeak = rateChangeGainAt (processor, sampleRate, tunedFrequency, allocations);
+    const auto between = rateChangeGainAt (processor, sampleRate, 1.5 * tunedFrequency, allocations);
     EXPECT_GT (atPeak, 2.0 * between) << sampleRate << " Hz: " << atPeak << " against " << between;
 
     // The largest response near the tuned frequency is at it, not a few percent off.
     double best = 0.0, bestRatio = 0.0;
     for (double ratio : { 0.94, 0.97, 1.0, 1.03, 1.06 })
     {
-        const auto gain = gainAt (processor, sampleRate, ratio * tunedFrequency, allocations);
+        const auto gain = rateChangeGainAt (processor, sampleRate, ratio * tunedFrequency, allocations);
         if (gain > best)
         {
             best = gain;

@@ -7,7 +7,7 @@
 namespace
 {
 using namespace ZARAnalyticsTesting;
-using ZARAnalyticsAudioPath = Fixture;
+using ZARAnalyticsAudioPath = AnalyticsFixture;
 
 // A block length that float and double both add exactly, so totals can be compared exactly.
 constexpr float blockSeconds = 1.0f / 1024.0f;

@@ -105,9 +105,9 @@ public:
 };
 
 // A manager over a fresh session, a recording request manager and a hand-driven clock.
-struct Fixture : public ::testing::Test
+struct AnalyticsFixture : public ::testing::Test
 {
-    Fixture()
+    AnalyticsFixture()
     {
         locator.messageManager = &bus;
         locator.requestManager = &requests;
@@ -121,7 +121,7 @@ struct Fixture : public ::testing::Test
                              { return nowMs; });
     }
 
-    ~Fixture() override
+    ~AnalyticsFixture() override
     {
         closeEditor();
         analytics.reset();

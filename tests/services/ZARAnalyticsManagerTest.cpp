@@ -5,7 +5,7 @@
 namespace
 {
 using namespace ZARAnalyticsTesting;
-using ZARAnalyticsManagerTest = Fixture;
+using ZARAnalyticsManagerTest = AnalyticsFixture;
 
 struct KindCase
 {
@@ -19,7 +19,7 @@ void PrintTo (const KindCase& c, std::ostream* os)
     *os << (c.viaRegisterActivity ? "registerActivity " : "incrementSessionCounter ") << c.kind;
 }
 
-class ZARAnalyticsKinds : public Fixture,
+class ZARAnalyticsKinds : public AnalyticsFixture,
                           public ::testing::WithParamInterface<KindCase>
 {
 };

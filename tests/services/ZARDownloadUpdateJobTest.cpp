@@ -15,18 +15,18 @@ namespace
 using json = nlohmann::json;
 using Reply = ZARLoopbackHttpServer::Reply;
 
-const juce::String installerBytes = ZARUpdateRig::installerBytes;
-constexpr auto sha256Of = &ZARUpdateRig::sha256Of;
+const juce::String downloadInstallerBytes = ZARUpdateRig::installerBytes;
+constexpr auto downloadSha256Of = &ZARUpdateRig::sha256Of;
 
 struct ZARDownloadUpdateJobTest : public ::testing::Test
 {
-    ZARDownloadUpdateJobTest() { rig.server.route ("/installer.exe", Reply::text (200, installerBytes)); }
+    ZARDownloadUpdateJobTest() { rig.server.route ("/installer.exe", Reply::text (200, downloadInstallerBytes)); }
 
     json answer (const juce::String& version = "1.0.6", const char* forcedVersion = nullptr)
     {
         json body { { "version", version.toStdString() },
                     { "download_url_win", (rig.server.getBaseAddress() + "/installer.exe").toStdString() },
-                    { "download_sha256_win", sha256Of (installerBytes).toStdString() } };
+                    { "download_sha256_win", downloadSha256Of (downloadInstallerBytes).toStdString() } };
         if (forcedVersion != nullptr)
             body["last_forced_update_version"] = forcedVersion;
         return body;
@@ -73,7 +73,7 @@ TEST_F (ZARDownloadUpdateJobTest, DownloadsVerifiesAndOffersTheInstaller)
     runDownload();
 
     const auto installer = getInstallerFile ("1.0.6");
-    EXPECT_EQ (installer.loadFileAsString(), installerBytes);
+    EXPECT_EQ (installer.loadFileAsString(), downloadInstallerBytes);
     EXPECT_EQ (rig.setting ("LAST_FORCED_VERSION"), "0.0.0");
     const auto posted = rig.postedIds();
     ASSERT_GE (posted.size(), 2);
@@ -91,7 +91,7 @@ TEST_F (ZARDownloadUpdateJobTest, AVerifiedInstallerOnDiskIsOfferedWithoutDownlo
 {
     const auto onDisk = rig.updates().getChildFile ("1.0.6/veloxen v1.0.6.EXE");
     onDisk.create();
-    onDisk.replaceWithText (installerBytes);
+    onDisk.replaceWithText (downloadInstallerBytes);
     rig.answer (answer());
     runDownload();
 
@@ -112,7 +112,7 @@ TEST_F (ZARDownloadUpdateJobTest, AnUnverifiedInstallerOnDiskIsDownloadedAgain)
     runDownload();
 
     EXPECT_EQ (rig.server.countRequests ("/installer.exe"), 1);
-    EXPECT_EQ (getInstallerFile ("1.0.6").loadFileAsString(), installerBytes);
+    EXPECT_EQ (getInstallerFile ("1.0.6").loadFileAsString(), downloadInstallerBytes);
     EXPECT_NE (std::dynamic_pointer_cast<ZARIssues::InstallNewVersion> (rig.onlyQueued<ZARIssues::IssueBase>()), nullptr);
 }
 
@@ -149,10 +149,10 @@ TEST_F (ZARDownloadUpdateJobTest, OnlyAnInstallerMatchingItsChecksumIsReady)
         bool ready;
     };
     const Case cases[] = {
-        { "right", sha256Of (installerBytes).toStdString(), true },
-        { "wrong", sha256Of ("something else").toStdString(), false },
+        { "right", downloadSha256Of (downloadInstallerBytes).toStdString(), true },
+        { "wrong", downloadSha256Of ("something else").toStdString(), false },
         { "malformed", "not-a-sha", false },
-        { "too short", sha256Of (installerBytes).substring (1).toStdString(), false },
+        { "too short", downloadSha256Of (downloadInstallerBytes).substring (1).toStdString(), false },
         { "missing", nullptr, false },
     };
 
@@ -268,7 +268,7 @@ TEST_F (ZARDownloadUpdateJobTest, OnlyANewerVersionFromAWebAddressIsFetched)
 {
     rig.server.route ("/to-ftp", Reply::redirect ("ftp://127.0.0.1/installer.exe"));
     const auto local = rig.updates().getParentDirectory().getChildFile ("local.exe");
-    local.replaceWithText (installerBytes);
+    local.replaceWithText (downloadInstallerBytes);
 
     struct Case
     {

@@ -7,10 +7,10 @@
 namespace
 {
 using namespace ZARAnalyticsTesting;
-using ZARNewSessionFunnelTest = Fixture;
+using ZARNewSessionFunnelTest = AnalyticsFixture;
 
 // Ticks the funnel once, `ms` after the previous tick.
-void tickAfter (Fixture& f, ZARNewSessionFunnel& funnel, int64_t ms)
+void tickAfter (AnalyticsFixture& f, ZARNewSessionFunnel& funnel, int64_t ms)
 {
     f.nowMs += ms;
     funnel.timerCallback();

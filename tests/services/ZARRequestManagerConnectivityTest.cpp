@@ -39,7 +39,7 @@ struct VerdictCase
 
 void PrintTo (const VerdictCase& c, std::ostream* os) { *os << c.label; }
 
-class ZARRequestManagerVerdict : public Fixture,
+class ZARRequestManagerVerdict : public RequestManagerFixture,
                                  public ::testing::WithParamInterface<VerdictCase>
 {
 public:
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P (
         VerdictCase { "file failure leaves the state unknown", Before::unknown, 'd', failed (ZARRequestStatus::FileFailure), false, false, "", Raised::none },
         VerdictCase { "events never report", Before::reachable, 'e', offline, true, true, "", Raised::none }));
 
-using ZARRequestManagerConnectivity = Fixture;
+using ZARRequestManagerConnectivity = RequestManagerFixture;
 
 TEST_F (ZARRequestManagerConnectivity, ADownloadMeetingMaintenanceTwiceRaisesItsIssueUntilAServerAnswers)
 {

@@ -42,9 +42,9 @@ public:
 };
 
 // Real pools, issue queue and request manager against a loopback server; the tick is driven by hand.
-struct Fixture : public ::testing::Test
+struct RequestManagerFixture : public ::testing::Test
 {
-    Fixture()
+    RequestManagerFixture()
     {
         processor.messageManager = &bus;
         processor.requestManager = &requests;
@@ -99,7 +99,7 @@ struct Fixture : public ::testing::Test
         return result;
     }
 
-    ~Fixture() override { folder.deleteRecursively(); }
+    ~RequestManagerFixture() override { folder.deleteRecursively(); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("veloxen-requests-", "", false);
     ZARLoopbackHttpServer server;

@@ -5,7 +5,7 @@
 namespace
 {
 using namespace ZARRequestManagerTesting;
-using ZARRequestManagerTest = Fixture;
+using ZARRequestManagerTest = RequestManagerFixture;
 
 struct StartCase
 {
@@ -13,7 +13,7 @@ struct StartCase
     int startedMessages;
 };
 
-class ZARRequestManagerStart : public Fixture,
+class ZARRequestManagerStart : public RequestManagerFixture,
                                public ::testing::WithParamInterface<StartCase>
 {
 };

@@ -44,7 +44,7 @@ bool waitUntilLeftPools (ZARThreadPoolManager& manager, const std::shared_ptr<ZA
     return ! manager.isJobRunning (job);
 }
 
-juce::StringArray ids (const std::vector<ZARRecordingMessageBus::Post>& posts)
+juce::StringArray postIds (const std::vector<ZARRecordingMessageBus::Post>& posts)
 {
     juce::StringArray result;
     for (const auto& post : posts)
@@ -55,15 +55,15 @@ juce::StringArray ids (const std::vector<ZARRecordingMessageBus::Post>& posts)
     return result;
 }
 
-struct Fixture : public ::testing::Test
+struct PoolFixture : public ::testing::Test
 {
-    Fixture() { processor.messageManager = &bus; }
+    PoolFixture() { processor.messageManager = &bus; }
 
     ZARRecordingMessageBus bus;
     ZARStubProcessor processor;
 };
 
-using ZARThreadPoolManagerTest = Fixture;
+using ZARThreadPoolManagerTest = PoolFixture;
 
 struct ThreadCountCase
 {
@@ -140,13 +140,13 @@ TEST_F (ZARThreadPoolManagerTest, PostsEachFinishMessageOnceOnTheMessageThreadNe
     manager.addJob (jobs[0], "STARTED_A", "FINISHED_A");
     manager.addJob (jobs[1], {}, {});
     manager.addJob (jobs[2], {}, "FINISHED_C");
-    EXPECT_EQ (ids (bus.take()), juce::StringArray { "STARTED_A" });
+    EXPECT_EQ (postIds (bus.take()), juce::StringArray { "STARTED_A" });
 
     for (const auto& job : jobs)
         ASSERT_TRUE (waitUntilLeftPools (manager, job));
 
     manager.timerCallback();
-    EXPECT_EQ (ids (bus.take()), (juce::StringArray { "FINISHED_C", "FINISHED_A" }));
+    EXPECT_EQ (postIds (bus.take()), (juce::StringArray { "FINISHED_C", "FINISHED_A" }));
     manager.timerCallback();
     EXPECT_TRUE (bus.take().empty());
 }
@@ -194,7 +194,7 @@ TEST_F (ZARThreadPoolManagerTest, RemoveJobsTakesOnlyTheListedJobsOfAnExistingPo
 
     // A removed job still has its finish message posted by the next tick.
     manager.timerCallback();
-    EXPECT_EQ (ids (bus.take()), juce::StringArray { "FINISHED_QUEUED" });
+    EXPECT_EQ (postIds (bus.take()), juce::StringArray { "FINISHED_QUEUED" });
     EXPECT_EQ (queued->runs.load(), 0);
 
     running->release.signal();

@@ -38,7 +38,7 @@ public:
     std::vector<Added> jobs;
 };
 
-juce::StringArray labels (ZARIssues::IssueBase& issue)
+juce::StringArray updateLabels (ZARIssues::IssueBase& issue)
 {
     juce::StringArray result;
     for (const auto& button : issue.getButtonDescriptions())
@@ -46,7 +46,7 @@ juce::StringArray labels (ZARIssues::IssueBase& issue)
     return result;
 }
 
-bool press (ZARIssues::IssueBase& issue, const juce::String& label)
+bool pressUpdate (ZARIssues::IssueBase& issue, const juce::String& label)
 {
     for (const auto& button : issue.getButtonDescriptions())
         if (button.label == label)
@@ -55,7 +55,7 @@ bool press (ZARIssues::IssueBase& issue, const juce::String& label)
     return false;
 }
 
-bool sameIcon (ZARIssues::IssueIcon icon, ZARBinaryAsset asset)
+bool sameUpdateIcon (ZARIssues::IssueIcon icon, ZARBinaryAsset asset)
 {
     return icon.svgData == asset.data && icon.numBytes == asset.size;
 }
@@ -102,10 +102,10 @@ TEST_F (ZARUpdateIssuesTest, TextsButtonsAndFlags)
         EXPECT_EQ (issue.getDescription(), c.description) << c.title;
         EXPECT_EQ (issue.getPrompt(), c.prompt) << c.title;
         EXPECT_EQ (issue.getIdentifier(), (juce::String (c.title) + c.description).toStdString());
-        EXPECT_EQ (labels (issue), c.buttons) << c.title << " / " << c.description;
+        EXPECT_EQ (updateLabels (issue), c.buttons) << c.title << " / " << c.description;
         EXPECT_EQ (issue.isBlocking(), c.blocking) << c.title;
         EXPECT_EQ (issue.isUpdateIssue(), c.updateIssue) << c.title;
-        EXPECT_TRUE (sameIcon (issue.getIcon(), c.icon)) << c.title << " / " << c.description;
+        EXPECT_TRUE (sameUpdateIcon (issue.getIcon(), c.icon)) << c.title << " / " << c.description;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F (ZARUpdateIssuesTest, UpdateIssuesAreOfferedWhileTheIgnoredVersionIsLower
     EXPECT_TRUE (download.shouldShow());
     EXPECT_TRUE (install.shouldShow());
 
-    EXPECT_FALSE (press (download, "Ignore"));
+    EXPECT_FALSE (pressUpdate (download, "Ignore"));
     EXPECT_EQ (rig.setting ("LAST_IGNORED_VERSION"), "1.0.6");
     EXPECT_EQ (rig.postedIds(), juce::StringArray { "HIDE_ACTIONABLE_ISSUE_POPUP" });
     EXPECT_FALSE (download.shouldShow());
@@ -146,7 +146,7 @@ TEST_F (ZARUpdateIssuesTest, UpdateIssuesAreOfferedWhileTheIgnoredVersionIsLower
 
     rig.settings.setProperty ("LAST_KNOWN_VERSION", "1.0.7");
     EXPECT_TRUE (install.shouldShow());
-    EXPECT_FALSE (press (install, "Ignore"));
+    EXPECT_FALSE (pressUpdate (install, "Ignore"));
     EXPECT_EQ (rig.setting ("LAST_IGNORED_VERSION"), "1.0.7");
 }
 
@@ -158,7 +158,7 @@ TEST_F (ZARUpdateIssuesTest, DownloadResetsTheIgnoredVersionAndStartsOneJob)
         rig.settings.setProperty ("LAST_IGNORED_VERSION", "1.0.5");
         ZARIssues::DownloadNewVersion download (&rig, "1.0.6", forced);
 
-        EXPECT_TRUE (press (download, "Download"));
+        EXPECT_TRUE (pressUpdate (download, "Download"));
         EXPECT_EQ (rig.setting ("LAST_IGNORED_VERSION"), "0.0.0");
         ASSERT_EQ (pools.jobs.size(), 1u);
         EXPECT_NE (std::dynamic_pointer_cast<ZARDownloadUpdateJob> (pools.jobs[0].job), nullptr);
@@ -189,7 +189,7 @@ TEST_F (ZARUpdateIssuesTest, InstallQueuesTheConfirmationWithTheSameInstaller)
         ZARIssues::InstallNewVersion install (&rig, installer, "1.0.6", forced);
         rig.issues.takeAdded();
 
-        EXPECT_TRUE (press (install, "Install"));
+        EXPECT_TRUE (pressUpdate (install, "Install"));
         EXPECT_EQ (rig.setting ("LAST_IGNORED_VERSION"), "0.0.0");
         auto confirm = rig.takeOnlyAdded<ZARIssues::InstallNewVersionConfirm> (false, false);
         ASSERT_NE (confirm, nullptr);
@@ -207,7 +207,7 @@ TEST_F (ZARUpdateIssuesTest, ContinueRevealsTheInstallerAndLeavesThePopUp)
         ZARScopedRevealHook reveals;
         ZARIssues::InstallNewVersionConfirm confirm (&rig, installer, "1.0.6", forced);
 
-        EXPECT_TRUE (press (confirm, "Continue"));
+        EXPECT_TRUE (pressUpdate (confirm, "Continue"));
         ASSERT_EQ (reveals.revealed.size(), 1u);
         EXPECT_EQ (reveals.revealed[0], installer);
 
@@ -224,7 +224,7 @@ TEST_F (ZARUpdateIssuesTest, CancelQueuesAFreshInstallIssueAndHidesThePopUp)
     ZARScopedRevealHook reveals;
     ZARIssues::InstallNewVersionConfirm confirm (&rig, installer, "1.0.6", false);
 
-    EXPECT_TRUE (press (confirm, "Cancel"));
+    EXPECT_TRUE (pressUpdate (confirm, "Cancel"));
     EXPECT_TRUE (reveals.revealed.empty());
     EXPECT_EQ (rig.postedIds().contains ("HIDE_ACTIONABLE_ISSUE_POPUP"), true);
 

@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr int inputGain = 0, dryWet = 2, numVoices = 3, frequency = 5, rootNote = 16;
-constexpr juce::uint32 effectNode = 3;
+constexpr int managerInputGain = 0, managerDryWet = 2, managerNumVoices = 3, managerFrequency = 5, managerRootNote = 16;
+constexpr juce::uint32 managerEffectNode = 3;
 
 struct CountingAnalytics : ZARAnalyticsManagerInterface
 {
@@ -78,7 +78,7 @@ protected:
 
     ZARModulationManager& manager() { return *locator.manager; }
     ZARParameter& parameter (int index) { return *plugin.getParameterManager()->getParameter (index); }
-    juce::ValueTree nodeState() { return plugin.getAudioGraphManager()->getProcessorNode (effectNode)->getState(); }
+    juce::ValueTree nodeState() { return plugin.getAudioGraphManager()->getProcessorNode (managerEffectNode)->getState(); }
     juce::var property (const juce::String& name) { return nodeState().getProperty (juce::Identifier (name)); }
 
     VeloxenAudioProcessor plugin;
@@ -91,9 +91,9 @@ TEST_F (ZARModulationManagerTest, TheInstancesManagerIsBuiltAndReachable)
 {
     auto* own = plugin.getModulationManager();
     ASSERT_NE (own, nullptr);
-    own->setModulationAmount (frequency, 1, 0.5f);
+    own->setModulationAmount (managerFrequency, 1, 0.5f);
     EXPECT_EQ ((double) property ("FrequencyModAmount1"), 0.5);
-    EXPECT_EQ (own->getModulationAmount (frequency, 1), 0.5f);
+    EXPECT_EQ (own->getModulationAmount (managerFrequency, 1), 0.5f);
 }
 
 TEST_F (ZARModulationManagerTest, ANewAssignmentStartsAQuarterUpOrAtTheRoomLeft)
@@ -103,8 +103,8 @@ TEST_F (ZARModulationManagerTest, ANewAssignmentStartsAQuarterUpOrAtTheRoomLeft)
     int slot = 1;
     for (const auto& [value, expected] : cases)
     {
-        parameter (dryWet).setValue (value);
-        manager().connectModulator (dryWet, slot);
+        parameter (managerDryWet).setValue (value);
+        manager().connectModulator (managerDryWet, slot);
         EXPECT_NEAR ((double) property ("DryWetModAmount" + juce::String (slot)), expected, 1.0e-6) << "value " << value;
         ++slot;
     }
@@ -113,7 +113,7 @@ TEST_F (ZARModulationManagerTest, ANewAssignmentStartsAQuarterUpOrAtTheRoomLeft)
 
 TEST_F (ZARModulationManagerTest, UnmodulatableParametersRefuseAnAssignment)
 {
-    for (const int index : { numVoices, rootNote })
+    for (const int index : { managerNumVoices, managerRootNote })
     {
         const auto before = nodeState().createCopy();
         ControlRecorder control (&locator, parameter (index));
@@ -132,17 +132,17 @@ TEST_F (ZARModulationManagerTest, UnmodulatableParametersRefuseAnAssignment)
 // Every kind of a slot, and the same slot of two parameters, are properties of their own.
 TEST_F (ZARModulationManagerTest, NoTwoSettingsShareAProperty)
 {
-    manager().setModulationAmount (frequency, 3, 0.6f);
-    manager().setModulationAmount (inputGain, 3, -0.2f);
-    manager().setBiPolar (frequency, 3, true);
-    manager().convertToDepthModulation (dryWet, 3);
+    manager().setModulationAmount (managerFrequency, 3, 0.6f);
+    manager().setModulationAmount (managerInputGain, 3, -0.2f);
+    manager().setBiPolar (managerFrequency, 3, true);
+    manager().convertToDepthModulation (managerDryWet, 3);
 
-    EXPECT_FLOAT_EQ (manager().getModulationAmount (frequency, 3), 0.6f);
-    EXPECT_FLOAT_EQ (manager().getModulationAmount (inputGain, 3), -0.2f);
-    EXPECT_TRUE (manager().isBiPolar (frequency, 3));
-    EXPECT_FALSE (manager().isBiPolar (inputGain, 3));
-    EXPECT_FALSE (manager().isBypassed (frequency, 3));
-    EXPECT_EQ (manager().getDepthModRange (frequency, 3), 0.0f);
+    EXPECT_FLOAT_EQ (manager().getModulationAmount (managerFrequency, 3), 0.6f);
+    EXPECT_FLOAT_EQ (manager().getModulationAmount (managerInputGain, 3), -0.2f);
+    EXPECT_TRUE (manager().isBiPolar (managerFrequency, 3));
+    EXPECT_FALSE (manager().isBiPolar (managerInputGain, 3));
+    EXPECT_FALSE (manager().isBypassed (managerFrequency, 3));
+    EXPECT_EQ (manager().getDepthModRange (managerFrequency, 3), 0.0f);
 
     EXPECT_TRUE (nodeState().hasProperty ("FrequencyModAmount3"));
     EXPECT_TRUE (nodeState().hasProperty ("FrequencyModBiPolar3"));
@@ -162,9 +162,9 @@ TEST_F (ZARModulationManagerTest, RemovingADepthModulationFoldsTheRangeIntoTheAm
     for (const auto& c : cases)
     {
         nodeState().setProperty ("FrequencyDepthModRange4", (double) c.range, nullptr);
-        manager().setModulationAmount (frequency, 4, c.amount);
+        manager().setModulationAmount (managerFrequency, 4, c.amount);
 
-        manager().removeDepthModulation (frequency, -1, 4);
+        manager().removeDepthModulation (managerFrequency, -1, 4);
 
         EXPECT_NEAR ((double) property ("FrequencyModAmount4"), c.expected, 1.0e-6) << c.amount << " + " << c.range;
         EXPECT_EQ ((double) property ("FrequencyDepthModRange4"), 0.0);
@@ -173,8 +173,8 @@ TEST_F (ZARModulationManagerTest, RemovingADepthModulationFoldsTheRangeIntoTheAm
 
 TEST_F (ZARModulationManagerTest, ConvertingToDepthModulationMovesTheAmountIntoTheRange)
 {
-    manager().setModulationAmount (frequency, 2, 0.3f);
-    manager().convertToDepthModulation (frequency, 2);
+    manager().setModulationAmount (managerFrequency, 2, 0.3f);
+    manager().convertToDepthModulation (managerFrequency, 2);
 
     EXPECT_NEAR ((double) property ("FrequencyDepthModRange2"), 0.3, 1.0e-6);
     EXPECT_EQ ((double) property ("FrequencyModAmount2"), 0.0);
@@ -189,7 +189,7 @@ TEST_F (ZARModulationManagerTest, RemovingAnAssignmentClearsItsSettings)
         nodeState().setProperty (name, value, nullptr);
 
     manager().getHighlightState().setSelectedModulator (6);
-    manager().removeModulation (frequency, 6);
+    manager().removeModulation (managerFrequency, 6);
 
     EXPECT_EQ ((double) property ("FrequencyModAmount6"), 0.0);
     EXPECT_FALSE ((bool) property ("FrequencyModBypass6"));
@@ -203,16 +203,16 @@ TEST_F (ZARModulationManagerTest, RemovingAnAssignmentClearsItsSettings)
 // take the audio connection for a depth modulation and fold a stale range into the amount.
 TEST_F (ZARModulationManagerTest, RemovingAnAssignmentOnAnAudioChannelNumberIsLikeAnyOther)
 {
-    ASSERT_TRUE (plugin.getAudioGraphManager()->isNodeInputConnected (effectNode, 0));
+    ASSERT_TRUE (plugin.getAudioGraphManager()->isNodeInputConnected (managerEffectNode, 0));
 
     for (const int slot : { 1, 2, 5 })
     {
         const auto suffix = juce::String (slot);
-        manager().setModulationAmount (frequency, slot, 0.3f);
-        manager().convertToDepthModulation (frequency, slot);
-        ControlRecorder control (&locator, parameter (frequency));
+        manager().setModulationAmount (managerFrequency, slot, 0.3f);
+        manager().convertToDepthModulation (managerFrequency, slot);
+        ControlRecorder control (&locator, parameter (managerFrequency));
 
-        manager().removeModulation (frequency, slot);
+        manager().removeModulation (managerFrequency, slot);
 
         EXPECT_EQ ((double) property ("FrequencyModAmount" + suffix), 0.0) << slot;
         EXPECT_NEAR ((double) property ("FrequencyDepthModRange" + suffix), 0.3, 1.0e-6) << slot;
@@ -223,23 +223,23 @@ TEST_F (ZARModulationManagerTest, RemovingAnAssignmentOnAnAudioChannelNumberIsLi
 // The control hears of the connection and the highlight in the order its widgets repaint in.
 TEST_F (ZARModulationManagerTest, ControlsHearEachEditInOrder)
 {
-    ControlRecorder control (&locator, parameter (frequency));
+    ControlRecorder control (&locator, parameter (managerFrequency));
 
-    parameter (frequency).changed = false;
-    manager().connectModulator (frequency, 2);
+    parameter (managerFrequency).changed = false;
+    manager().connectModulator (managerFrequency, 2);
     EXPECT_EQ (control.calls, juce::StringArray ({ "connection2", "highlight" }));
-    EXPECT_TRUE (parameter (frequency).changed.load());
+    EXPECT_TRUE (parameter (managerFrequency).changed.load());
 
     control.calls.clear();
-    manager().convertToDepthModulation (frequency, 3);
+    manager().convertToDepthModulation (managerFrequency, 3);
     EXPECT_EQ (control.calls, juce::StringArray ({ "highlight", "connection3" }));
 
     control.calls.clear();
-    manager().removeDepthModulation (frequency, 3, 3);
+    manager().removeDepthModulation (managerFrequency, 3, 3);
     EXPECT_EQ (control.calls, juce::StringArray ({ "connection3", "highlight" }));
 
     control.calls.clear();
-    manager().removeModulation (frequency, 2);
+    manager().removeModulation (managerFrequency, 2);
     EXPECT_EQ (control.calls, juce::StringArray ({ "connection2", "highlight" }));
 }
 
@@ -251,8 +251,8 @@ TEST_F (ZARModulationManagerTest, NoConnectionComesIntoBeing)
 
     for (int slot : { 0, 1, 3 })
     {
-        manager().connectModulator (frequency, slot);
-        EXPECT_FALSE (graph->isConnected (ZARModulationManager::modulationSourceNode, 0, effectNode, slot - 1));
+        manager().connectModulator (managerFrequency, slot);
+        EXPECT_FALSE (graph->isConnected (ZARModulationManager::modulationSourceNode, 0, managerEffectNode, slot - 1));
     }
     EXPECT_EQ (graph->getGraphState ("Connections").getNumChildren(), connectionsBefore);
 
@@ -264,7 +264,7 @@ TEST_F (ZARModulationManagerTest, NoConnectionComesIntoBeing)
 TEST_F (ZARModulationManagerTest, AFinishedPresetLoadResetsTheHighlightButKeepsTheSelection)
 {
     auto& highlight = manager().getHighlightState();
-    manager().connectModulator (frequency, 2);
+    manager().connectModulator (managerFrequency, 2);
     ASSERT_EQ (highlight.getHighlightedModulator(), 2);
 
     plugin.getMessageManager()->postMessage ("PRESET_LOAD_STARTED");
@@ -290,8 +290,8 @@ TEST_F (ZARModulationManagerTest, BypassChangesReachRegisteredListenersOnly)
     {
         BypassRecorder gone (&locator);
     }
-    manager().sendConnectionBypassChangedMessage (frequency, 4);
-    EXPECT_EQ (first.heard, (std::vector<std::pair<int, int>> { { frequency, 4 } }));
+    manager().sendConnectionBypassChangedMessage (managerFrequency, 4);
+    EXPECT_EQ (first.heard, (std::vector<std::pair<int, int>> { { managerFrequency, 4 } }));
 }
 
 TEST_F (ZARModulationManagerTest, NoQuickViewIsEverRequested)
@@ -315,9 +315,9 @@ TEST_F (ZARModulationManagerTest, NoQuickViewIsEverRequested)
     quickView.quickViewSlots = { 2, 3 };
     quickView.quickViewAnchor = 3;
 
-    manager().connectModulator (frequency, 2);
-    quickView.requestQuickView (frequency, 2);
-    quickView.requestQuickView (numVoices, 2);
+    manager().connectModulator (managerFrequency, 2);
+    quickView.requestQuickView (managerFrequency, 2);
+    quickView.requestQuickView (managerNumVoices, 2);
     quickView.requestQuickView (-1, 2);
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     EXPECT_EQ (watcher.requests, 0);
@@ -331,13 +331,13 @@ TEST (ZARModulationManagerWithoutGraph, ReadsZeroAndWritesNothing)
     locator.parameterManager = plugin.getParameterManager();
     ZARModulationManager manager (&locator);
 
-    manager.setModulationAmount (frequency, 1, 0.5f);
-    manager.setBiPolar (frequency, 1, true);
-    manager.connectModulator (frequency, 1);
-    EXPECT_EQ (manager.getModulationAmount (frequency, 1), 0.0f);
-    EXPECT_FALSE (manager.isBiPolar (frequency, 1));
-    EXPECT_FALSE (manager.isBypassed (frequency, 1));
-    EXPECT_FALSE (manager.canConnectModulator (frequency, 1));
+    manager.setModulationAmount (managerFrequency, 1, 0.5f);
+    manager.setBiPolar (managerFrequency, 1, true);
+    manager.connectModulator (managerFrequency, 1);
+    EXPECT_EQ (manager.getModulationAmount (managerFrequency, 1), 0.0f);
+    EXPECT_FALSE (manager.isBiPolar (managerFrequency, 1));
+    EXPECT_FALSE (manager.isBypassed (managerFrequency, 1));
+    EXPECT_FALSE (manager.canConnectModulator (managerFrequency, 1));
     // The highlight still follows the widgets' request.
     EXPECT_EQ (manager.getHighlightState().getSelectedModulator(), 1);
 }

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int numStates = 3;
-constexpr juce::uint32 iconColour = 0xfff2f2f5;
+constexpr juce::uint32 threeStateIconColour = 0xfff2f2f5;
 // A state written to a continuous parameter comes back through its float mapping a hair off the integer
 // (2 on a -60..12 range reads back as 1.9999995); truncated as it is, the button would keep showing the
 // old state. Far below any fraction a user or host sets on purpose.
@@ -112,7 +112,7 @@ void ZARThreeStateButton::paint (juce::Graphics& g)
 
     // Outside the cycle the icon keeps whatever colour it has.
     if (inCycle)
-        icon.setColour (iconColour);
+        icon.setColour (threeStateIconColour);
     icon.draw (g, getLocalBounds().toFloat());
 }
 

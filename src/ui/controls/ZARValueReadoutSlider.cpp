@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int lockItemId = 2;
+constexpr int readoutLockItemId = 2;
 } // namespace
 
 ZARValueReadoutSlider::ZARLookAndFeel::ZARLookAndFeel()
@@ -139,7 +139,7 @@ void ZARValueReadoutSlider::showPropertyLockMenu()
         return;
 
     juce::PopupMenu menu;
-    menu.addItem (lockItemId, isValueLocked() ? "Unlock" : "Lock");
+    menu.addItem (readoutLockItemId, isValueLocked() ? "Unlock" : "Lock");
 
     juce::Component::SafePointer<ZARValueReadoutSlider> self (this);
     const auto options = juce::PopupMenu::Options().withMousePosition().withDeletionCheck (*this);
@@ -152,7 +152,7 @@ void ZARValueReadoutSlider::showPropertyLockMenu()
 void ZARValueReadoutSlider::handleLockMenuResult (int chosenItemId)
 {
     auto* services = ZARComponent::processor;
-    if (auto* session = services != nullptr ? services->getSessionInfo() : nullptr; session != nullptr && chosenItemId == lockItemId)
+    if (auto* session = services != nullptr ? services->getSessionInfo() : nullptr; session != nullptr && chosenItemId == readoutLockItemId)
         session->setPropertyLocked (lockTreeId(), getBoundProperty(), ! isValueLocked());
     repaint();
 }

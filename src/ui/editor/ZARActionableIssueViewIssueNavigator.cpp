@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr int flatSvgStyle = 5;
-constexpr juce::uint32 textColour = 0xffe4e4eb;
+constexpr int navigatorSvgStyle = 5;
+constexpr juce::uint32 navigatorTextColour = 0xffe4e4eb;
 } // namespace
 
 ZARActionableIssueView::Panel::IssueNavigator::IssueNavigator (ZARProcessorInterface* processorInterface)
@@ -22,7 +22,7 @@ ZARActionableIssueView::Panel::IssueNavigator::IssueNavigator (ZARProcessorInter
 
 void ZARActionableIssueView::Panel::IssueNavigator::_setUpArrow (ZARButton& button, bool previous)
 {
-    button.setStyle (flatSvgStyle);
+    button.setStyle (navigatorSvgStyle);
     button.setClickingTogglesState (false);
 
     const auto chevron = previous ? ZARBinaryAssets::chevronLeft() : ZARBinaryAssets::chevronRight();
@@ -55,7 +55,7 @@ void ZARActionableIssueView::Panel::IssueNavigator::paint (juce::Graphics& g)
     if (! paging)
         return;
 
-    g.setColour (juce::Colour (textColour));
+    g.setColour (juce::Colour (navigatorTextColour));
     g.setFont (ZARFonts::uiFont10());
     g.drawText (juce::String (position) + "/" + juce::String (count), 6, 0, 27, getHeight(), juce::Justification::centred, true);
 }

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr juce::uint32 textColour = 0xffe4e4eb;
+constexpr juce::uint32 changelogTextColour = 0xffe4e4eb;
 constexpr juce::uint32 scrollBarBackground = 0xffe4e4eb;
 constexpr juce::uint32 scrollBarThumb = 0xff6f788a;
 
@@ -83,7 +83,7 @@ juce::AttributedString ZARChangelogViewport::buildText (const juce::String& file
         }
     }
 
-    text.setColour (juce::Colour (textColour));
+    text.setColour (juce::Colour (changelogTextColour));
     text.setJustification (juce::Justification::topLeft);
     return text;
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float cornerRadius = 14.95f;
+constexpr float lfoCornerRadius = 14.95f;
 // The values 1 and 0 sit this far inside the plot's top and bottom.
 constexpr float plotMargin = 5.0f;
 
@@ -43,7 +43,7 @@ void ZAREffectMorphingLFODisplay::resized()
     const auto h = getHeight();
 
     outline.clear();
-    outline.addRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (0, w - 2), (float) juce::jmax (0, h - 2), cornerRadius);
+    outline.addRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (0, w - 2), (float) juce::jmax (0, h - 2), lfoCornerRadius);
 
     plotArea = { 0, 1, w, h - 2 };
     restY = _valueToY (0.5f);

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr float cornerRadius = 8.0f;
+constexpr float backplateCornerRadius = 8.0f;
 } // namespace
 
 ZAREffectPanelBackplate::ZAREffectPanelBackplate (ZARProcessorInterface* processorInterface)
@@ -35,7 +35,7 @@ void ZAREffectPanelBackplate::paint (juce::Graphics& g)
 
     // In local coordinates: the panel places the backplate at its origin, and the clip stays right elsewhere.
     juce::Path clip;
-    clip.addRoundedRectangle (getLocalBounds().toFloat(), cornerRadius);
+    clip.addRoundedRectangle (getLocalBounds().toFloat(), backplateCornerRadius);
     g.saveState();
     g.reduceClipRegion (clip);
 

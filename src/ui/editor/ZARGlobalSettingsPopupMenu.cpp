@@ -26,8 +26,8 @@ namespace
 {
 const juce::Identifier crashLogKey { "CRASH_LOG" };
 const juce::Identifier testSampleKey { "STANDALONE_TEST_SAMPLE_PATH_ID" };
-constexpr const char* productSlug = "veloxen";
-constexpr const char* productName = "Veloxen";
+constexpr const char* menuProductSlug = "veloxen";
+constexpr const char* menuProductName = "Veloxen";
 constexpr const char* developerRepositoryName = "veloxen";
 
 void queueIssue (ZARProcessorInterface* processor, std::shared_ptr<ZARIssues::IssueBase> issue)
@@ -118,7 +118,7 @@ juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createShowUserPresetsItem (co
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createViewManualItem()
 {
-    return addWebPageItem ("View manual", "/" + juce::String (productSlug) + "-manual");
+    return addWebPageItem ("View manual", "/" + juce::String (menuProductSlug) + "-manual");
 }
 
 juce::PopupMenu::Item ZARGlobalSettingsPopupMenu::_createContactSupportItem()
@@ -384,7 +384,7 @@ void ZARGlobalSettingsPopupMenu::resaveAllSubPresets (const juce::String& folder
 void ZARGlobalSettingsPopupMenu::packageSupportFiles (int nodeId)
 {
     auto* logger = processor->getLogger();
-    const auto packageName = juce::String (productName) + "_" + ZARProductIdentity::versionString() + "_"
+    const auto packageName = juce::String (menuProductName) + "_" + ZARProductIdentity::versionString() + "_"
                              + juce::Time::getCurrentTime().formatted ("%Y-%m-%d") + "_" + (logger != nullptr ? logger->getInstanceId() : juce::String());
 
     const auto supportFolder = ZARFolders::getProductFolder().getChildFile ("Support");

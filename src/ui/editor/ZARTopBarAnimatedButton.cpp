@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int spinnerSize = 14;
+constexpr int topBarSpinnerSize = 14;
 }
 
 ZARTopBarAnimatedButton::ZARTopBarAnimatedButton (ZARProcessorInterface* processorInterface)
@@ -42,7 +42,7 @@ void ZARTopBarAnimatedButton::timerCallback()
 void ZARTopBarAnimatedButton::resized()
 {
     ZARButton::resized();
-    loadingAnimation->setBounds (juce::Rectangle<int> (spinnerSize, spinnerSize).withCentre ({ getWidth() / 2, getHeight() / 2 }));
+    loadingAnimation->setBounds (juce::Rectangle<int> (topBarSpinnerSize, topBarSpinnerSize).withCentre ({ getWidth() / 2, getHeight() / 2 }));
 }
 
 void ZARTopBarAnimatedButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

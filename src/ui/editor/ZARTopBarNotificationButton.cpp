@@ -9,7 +9,7 @@
 namespace
 {
 const juce::StringArray repaintingMessages { "ACTIONABLE_ISSUE_QUEUE_CHANGED", "SHOW_ACTIONABLE_ISSUE_POPUP", "HIDE_ACTIONABLE_ISSUE_POPUP" };
-constexpr juce::uint32 dotColour = 0xffff4647;
+constexpr juce::uint32 notificationDotColour = 0xffff4647;
 } // namespace
 
 ZARTopBarNotificationButton::ZARTopBarNotificationButton (ZARProcessorInterface* processorInterface)
@@ -57,7 +57,7 @@ void ZARTopBarNotificationButton::paintOverChildren (juce::Graphics& g)
     if (issues == nullptr || ! issues->hasIssues())
         return;
 
-    g.setColour (juce::Colour (dotColour));
+    g.setColour (juce::Colour (notificationDotColour));
     g.fillEllipse ((float) getWidth() * 0.5f + 4.0f, (float) getHeight() * 0.5f - 10.0f, 6.0f, 6.0f);
 }
 

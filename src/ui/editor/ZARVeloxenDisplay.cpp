@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float cornerRadius = 7.0f;
+constexpr float displayCornerRadius = 7.0f;
 // The note axis spans notes 0..128 with this margin at each end; the keyboard uses the same one.
 constexpr float axisMargin = 7.0f;
 constexpr float barInset = 7.0f;
@@ -65,7 +65,7 @@ void ZARVeloxenDisplay::resized()
     const auto h = (float) getHeight();
 
     outline.clear();
-    outline.addRoundedRectangle (0.0f, 0.0f, w, h, cornerRadius, cornerRadius, true, false, true, false);
+    outline.addRoundedRectangle (0.0f, 0.0f, w, h, displayCornerRadius, displayCornerRadius, true, false, true, false);
     shadow->setShadowShape (outline);
 
     for (size_t mode = 0; mode < modeRamps.size(); ++mode)

@@ -4,9 +4,9 @@
 
 namespace
 {
-constexpr float cornerRadius = 7.0f;
+constexpr float keyboardCornerRadius = 7.0f;
 // Same margin as the voice display's note axis, so that a voice bar stands over its key.
-constexpr float axisMargin = 7.0f;
+constexpr float keyboardAxisMargin = 7.0f;
 constexpr int firstNote = -3;
 constexpr int lastNote = 129;
 constexpr float blackKeyHeightRatio = 0.625f;
@@ -65,19 +65,19 @@ void ZARVeloxenKeyboard::resized()
     const auto h = (float) getHeight();
 
     outline.clear();
-    outline.addRoundedRectangle (0.0f, 0.0f, w, h, cornerRadius, cornerRadius, false, false, true, false);
+    outline.addRoundedRectangle (0.0f, 0.0f, w, h, keyboardCornerRadius, keyboardCornerRadius, false, false, true, false);
 
     whiteKeys.clear();
     blackKeys.clear();
     if (w <= 0.0f || h <= 0.0f)
         return;
 
-    const auto d = (w - 2.0f * axisMargin) / 128.0f;
+    const auto d = (w - 2.0f * keyboardAxisMargin) / 128.0f;
 
     for (int i = firstNote; i <= lastNote; ++i)
     {
         const auto p = positiveModulo (i, 12);
-        const auto left = axisMargin + (float) i * d;
+        const auto left = keyboardAxisMargin + (float) i * d;
 
         if (isBlackKey (p))
         {

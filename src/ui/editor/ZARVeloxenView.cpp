@@ -32,11 +32,11 @@ using Slot = ZARVeloxenParameterSlot;
 constexpr int frequencyKnobType = 0;
 constexpr int spanKnobType = 3;
 constexpr int noteRateKnobType = 4;
-constexpr int smallKnobType = 5;
+constexpr int viewSmallKnobType = 5;
 constexpr int tuneShadowType = 19;
 constexpr float scaleVeilCorner = 7.0f;
 
-constexpr int positiveModulo (int value, int divisor) noexcept
+constexpr int viewPositiveModulo (int value, int divisor) noexcept
 {
     return ((value % divisor) + divisor) % divisor;
 }
@@ -142,9 +142,9 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     { _updateKeyboard(); };
     addAndMakeVisible (*styleSelector);
 
-    stereoKnob = makeKnob (processorInterface, smallKnobType, ZARHelpText::flangerStereo);
+    stereoKnob = makeKnob (processorInterface, viewSmallKnobType, ZARHelpText::flangerStereo);
     addAndMakeVisible (*stereoKnob);
-    dampingKnob = makeKnob (processorInterface, smallKnobType, ZARHelpText::flangerDamping);
+    dampingKnob = makeKnob (processorInterface, viewSmallKnobType, ZARHelpText::flangerDamping);
     addAndMakeVisible (*dampingKnob);
     noteRateKnob = makeKnob (processorInterface, noteRateKnobType, ZARHelpText::flangerNoteRate);
     addAndMakeVisible (*noteRateKnob);
@@ -323,7 +323,7 @@ void ZARVeloxenView::_updateKeyboard()
 
     if (! bypassed)
     {
-        keyboard->scale.setRootAndScale (positiveModulo (rootId - 1, 12), scaleType);
+        keyboard->scale.setRootAndScale (viewPositiveModulo (rootId - 1, 12), scaleType);
         keyboard->highlightedDegrees = { 0, 1, 2, 3, 4, 5, 6 };
     }
 

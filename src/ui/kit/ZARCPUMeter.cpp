@@ -20,9 +20,9 @@ const juce::String profilingChangedMessage { "PROCESSOR_PROFILING_CHANGED" };
 constexpr float repaintThreshold = 0.01f;
 constexpr float rampStart = 0.75f;
 constexpr float cornerSize = 4.0f;
-constexpr juce::uint32 backgroundColour = 0xff282c33;
-constexpr juce::uint32 textColour = 0xffe4e4eb;
-constexpr juce::uint32 hoverColour = 0x1ae4e4eb;
+constexpr juce::uint32 meterBackgroundColour = 0xff282c33;
+constexpr juce::uint32 meterTextColour = 0xffe4e4eb;
+constexpr juce::uint32 meterHoverColour = 0x1ae4e4eb;
 
 juce::Colour barColour (float load)
 {
@@ -104,7 +104,7 @@ void ZARCPUMeter::paint (juce::Graphics& g)
     juce::Path clip;
     clip.addRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
     g.reduceClipRegion (clip);
-    g.fillAll (juce::Colour (backgroundColour));
+    g.fillAll (juce::Colour (meterBackgroundColour));
 
     // The higher of the last two readings steadies a flickering load.
     const auto shown = juce::jmax (displayedLoad, previousLoad);
@@ -114,10 +114,10 @@ void ZARCPUMeter::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w * shown, h));
 
     if (isHovered())
-        g.fillAll (juce::Colour (hoverColour));
+        g.fillAll (juce::Colour (meterHoverColour));
 
     g.setFont (ZARFonts::uiFont10());
-    g.setColour (juce::Colour (textColour));
+    g.setColour (juce::Colour (meterTextColour));
     g.drawText (juce::String (juce::roundToInt (shown * 100.0f)) + "%", getLocalBounds(), juce::Justification::centred, true);
 }
 

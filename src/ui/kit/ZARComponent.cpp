@@ -8,7 +8,7 @@ namespace
 {
 // Absorbs the jitter of the blanks, so a 60 Hz display at the 60 setting delivers every blank.
 constexpr double frameSlackMs = 2.0;
-constexpr float disabledAlpha = 0.75f;
+constexpr float componentDisabledAlpha = 0.75f;
 } // namespace
 
 ZARComponent::ZARComponent (ZARProcessorInterface* processorInterface)
@@ -100,7 +100,7 @@ void ZARComponent::enablementChanged()
         disabled = ! c->isEnabled();
 
     // setAlpha stores the transparency byte and repaints only when that byte changes.
-    setAlpha (disabled ? disabledAlpha : 1.0f);
+    setAlpha (disabled ? componentDisabledAlpha : 1.0f);
 }
 
 juce::Rectangle<float> ZARComponent::getBoundsInEditor() const

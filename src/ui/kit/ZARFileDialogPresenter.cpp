@@ -4,7 +4,7 @@
 
 namespace
 {
-ZARFileDialogPresenter*& overridingPresenter()
+ZARFileDialogPresenter*& overridingDialogPresenter()
 {
     static ZARFileDialogPresenter* presenter = nullptr;
     return presenter;
@@ -16,17 +16,17 @@ void ZARFileDialogPresenter::show (const Request& request, ResultHandler onClose
     JUCE_ASSERT_MESSAGE_THREAD
 
     static ZARFileChooserPresenter framework;
-    auto* presenter = overridingPresenter();
+    auto* presenter = overridingDialogPresenter();
     (presenter != nullptr ? *presenter : framework).present (request, std::move (onClosed));
 }
 
 ZARFileDialogPresenter::ScopedOverride::ScopedOverride (ZARFileDialogPresenter& presenter)
-    : previous (overridingPresenter())
+    : previous (overridingDialogPresenter())
 {
-    overridingPresenter() = &presenter;
+    overridingDialogPresenter() = &presenter;
 }
 
 ZARFileDialogPresenter::ScopedOverride::~ScopedOverride()
 {
-    overridingPresenter() = previous;
+    overridingDialogPresenter() = previous;
 }

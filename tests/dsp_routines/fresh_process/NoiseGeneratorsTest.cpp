@@ -18,7 +18,7 @@ namespace
 {
 using routine_test::sameBits;
 
-constexpr std::uint32_t multiplier = 663608941u;
+constexpr std::uint32_t lcgMultiplier = 663608941u;
 
 struct ReplayedGenerator
 {
@@ -26,7 +26,7 @@ struct ReplayedGenerator
 
     std::uint32_t next()
     {
-        state = (std::uint32_t) ((std::uint64_t) state * multiplier % 0x100000000ull);
+        state = (std::uint32_t) ((std::uint64_t) state * lcgMultiplier % 0x100000000ull);
         return state;
     }
 

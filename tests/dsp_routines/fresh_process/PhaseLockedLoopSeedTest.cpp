@@ -13,7 +13,7 @@
 // nothing else in this program runs the loop, so the seed can be replayed from there.
 namespace
 {
-constexpr std::uint32_t multiplier = 663608941u;
+constexpr std::uint32_t seedMultiplier = 663608941u;
 
 // The first output of one silent sample at phase 0 with the lowpass wide open is the dither
 // alone, a function of the seed the call drew.
@@ -35,7 +35,7 @@ float runSilentSample()
 
 TEST (PhaseLockedLoopSeed, AdvancesOncePerCallWithoutLosingUpdatesAcrossThreads)
 {
-    std::uint32_t seed = 1u * multiplier;
+    std::uint32_t seed = 1u * seedMultiplier;
     EXPECT_TRUE (routine_test::sameBits (runSilentSample(), firstOutputFor (seed)));
 
     // Concurrent calls each advance the shared seed exactly once.
@@ -50,7 +50,7 @@ TEST (PhaseLockedLoopSeed, AdvancesOncePerCallWithoutLosingUpdatesAcrossThreads)
         worker.join();
 
     for (int i = 0; i < threads * callsEach + 1; ++i)
-        seed *= multiplier;
+        seed *= seedMultiplier;
 
     EXPECT_TRUE (routine_test::sameBits (runSilentSample(), firstOutputFor (seed)));
 }

@@ -12,7 +12,7 @@
 namespace
 {
 constexpr double bound = 1.0e-12;
-constexpr long double pi = 3.141592653589793238462643383279502884L;
+constexpr long double fastMathPi = 3.141592653589793238462643383279502884L;
 
 double relativeError (double value, long double exact)
 {
@@ -29,11 +29,11 @@ std::vector<double> angles()
     std::vector<double> w;
 
     for (double f = 1.0e-6; f < 0.5; f *= 1.0005)
-        w.push_back (2.0 * (double) pi * f);
+        w.push_back (2.0 * (double) fastMathPi * f);
 
-    for (auto edge : { 0.0L, pi / 4, pi / 2, 3 * pi / 4, pi })
+    for (auto edge : { 0.0L, fastMathPi / 4, fastMathPi / 2, 3 * fastMathPi / 4, fastMathPi })
         for (double nudge : { -1.0e-15, -1.0e-9, 0.0, 1.0e-9, 1.0e-15 })
-            if (const auto x = (double) edge + nudge; x >= 0.0 && x <= (double) pi)
+            if (const auto x = (double) edge + nudge; x >= 0.0 && x <= (double) fastMathPi)
                 w.push_back (x);
 
     return w;
@@ -68,7 +68,7 @@ TEST (ZARFastMathTest, SineIsRelativelyExactForTheSmallestAngles)
 TEST (ZARFastMathTest, ArctangentStaysWithinItsBoundInEveryQuadrant)
 {
     std::mt19937 rng (3);
-    std::uniform_real_distribution<double> angle (-(double) pi, (double) pi);
+    std::uniform_real_distribution<double> angle (-(double) fastMathPi, (double) fastMathPi);
     std::uniform_real_distribution<double> decades (-12.0, 12.0);
     double worst = 0.0;
 

@@ -73,13 +73,13 @@ TEST (ZARGainTest, UnsetParameterReadsOneDecibelAfterPrepare)
     EXPECT_FLOAT_EQ (left, std::pow (10.0f, 0.05f));
 }
 
-struct RampCase
+struct GainRampCase
 {
     float sampleRate;
     int samples;
 };
 
-class ZARRampLengthTest : public ::testing::TestWithParam<RampCase>
+class ZARRampLengthTest : public ::testing::TestWithParam<GainRampCase>
 {
 };
 
@@ -92,8 +92,8 @@ TEST_P (ZARRampLengthTest, RampTakesFloorOfDoubleProduct)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ZARRampLengthTest,
-                          ::testing::Values (RampCase { 44100.0f, 255 }, RampCase { 48000.0f, 278 },
-                                             RampCase { 88200.0f, 511 }, RampCase { 96000.0f, 557 }));
+                          ::testing::Values (GainRampCase { 44100.0f, 255 }, GainRampCase { 48000.0f, 278 },
+                                             GainRampCase { 88200.0f, 511 }, GainRampCase { 96000.0f, 557 }));
 
 TEST (ZARGainTest, RampIsLinearInDecibels)
 {

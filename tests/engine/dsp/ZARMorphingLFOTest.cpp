@@ -7,13 +7,13 @@
 
 namespace
 {
-constexpr float sampleRate = 48000.0f;
+constexpr float lfoSampleRate = 48000.0f;
 
 ZARMorphingLFO makeLfo (juce::int64 seed = 42)
 {
     ZARMorphingLFO lfo;
     lfo.random.setSeed (seed);
-    lfo.prepare (sampleRate, 512.0f);
+    lfo.prepare (lfoSampleRate, 512.0f);
     return lfo;
 }
 
@@ -273,8 +273,8 @@ TEST (ZARMorphingLFOTest, CopiedPointsAreSharedUntilEitherAdvances)
 TEST (ZARMorphingLFOTest, DefaultConstructedInstancesDrawDifferentPoints)
 {
     ZARMorphingLFO a, b;
-    a.prepare (sampleRate, 512.0f);
-    b.prepare (sampleRate, 512.0f);
+    a.prepare (lfoSampleRate, 512.0f);
+    b.prepare (lfoSampleRate, 512.0f);
     EXPECT_NE (a.pointsA.values, b.pointsA.values);
 }
 

@@ -11,7 +11,7 @@
 namespace
 {
 using cd = std::complex<double>;
-constexpr double pi = 3.14159265358979323846;
+constexpr double multiFilterPi = 3.14159265358979323846;
 constexpr float fs = 48000.0f;
 
 ZARMultiFilter makeFilter (int type, float cutoff, float q = ZARMultiFilter::defaultQ, float gain = 1.0f,
@@ -33,7 +33,7 @@ cd measureResponse (ZARMultiFilter& filter, double frequency, double sampleRate 
 {
     const int warmUp = (int) sampleRate;
     const int analysis = (int) sampleRate / 10 * 2; // whole periods of multiples of 5 Hz
-    const auto w = 2.0 * pi * frequency / sampleRate;
+    const auto w = 2.0 * multiFilterPi * frequency / sampleRate;
     cd in, out;
 
     for (int n = 0; n < warmUp + analysis; ++n)
@@ -56,7 +56,7 @@ cd measureResponse (ZARMultiFilter& filter, double frequency, double sampleRate 
 // Bilinear designs match their analog prototype at the pre-warped frequency.
 cd expectedResponse (int type, double f, double fc, double Q, double gain)
 {
-    const auto omega = std::tan (pi * f / fs) / std::tan (pi * fc / fs);
+    const auto omega = std::tan (multiFilterPi * f / fs) / std::tan (multiFilterPi * fc / fs);
     const cd s (0.0, omega);
     const auto A = std::sqrt (gain);
     const auto rootA = std::sqrt (A);
@@ -114,14 +114,14 @@ std::vector<float> run (ZARMultiFilter& filter, std::vector<float> signal)
 }
 } // namespace
 
-struct ResponseCase
+struct FilterResponseCase
 {
     int type;
     float Q;
     float gain;
 };
 
-class ZARFilterResponseTest : public ::testing::TestWithParam<ResponseCase>
+class ZARFilterResponseTest : public ::testing::TestWithParam<FilterResponseCase>
 {
 };
 
@@ -144,20 +144,20 @@ TEST_P (ZARFilterResponseTest, SineGainAndPhaseMatchTheClosedForm)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, ZARFilterResponseTest,
-                          ::testing::Values (ResponseCase { 0, 0.70710677f, 1.0f },
-                                             ResponseCase { 0, 4.0f, 1.0f },
-                                             ResponseCase { 1, 2.0f, 1.0f },
-                                             ResponseCase { 2, 0.70710677f, 1.0f },
-                                             ResponseCase { 3, 0.70710677f, 1.0f },
-                                             ResponseCase { 4, 1.0f, 4.0f },
-                                             ResponseCase { 4, 2.0f, 0.25f },
-                                             ResponseCase { 5, 0.70710677f, 4.0f },
-                                             ResponseCase { 6, 0.70710677f, 0.5f },
-                                             ResponseCase { 7, 2.0f, 1.0f },
-                                             ResponseCase { 8, 0.70710677f, 1.0f },
-                                             ResponseCase { 9, 0.70710677f, 1.0f },
-                                             ResponseCase { 10, 0.70710677f, 1.0f },
-                                             ResponseCase { 11, 0.70710677f, 1.0f }));
+                          ::testing::Values (FilterResponseCase { 0, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 0, 4.0f, 1.0f },
+                                             FilterResponseCase { 1, 2.0f, 1.0f },
+                                             FilterResponseCase { 2, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 3, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 4, 1.0f, 4.0f },
+                                             FilterResponseCase { 4, 2.0f, 0.25f },
+                                             FilterResponseCase { 5, 0.70710677f, 4.0f },
+                                             FilterResponseCase { 6, 0.70710677f, 0.5f },
+                                             FilterResponseCase { 7, 2.0f, 1.0f },
+                                             FilterResponseCase { 8, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 9, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 10, 0.70710677f, 1.0f },
+                                             FilterResponseCase { 11, 0.70710677f, 1.0f }));
 
 TEST (ZARMultiFilterTest, LandmarkGainsAtTheCutoff)
 {
@@ -187,7 +187,7 @@ TEST (ZARMultiFilterTest, PhaseTimeMatchesMeasuredPhaseOfASine)
         for (double f : { 200.0, 1000.0, 5000.0 })
         {
             auto filter = makeFilter (type, 1000.0f);
-            const auto measuredSeconds = std::arg (measureResponse (filter, f)) / (2.0 * pi * f);
+            const auto measuredSeconds = std::arg (measureResponse (filter, f)) / (2.0 * multiFilterPi * f);
 
             // A phase of exactly half a turn may come out as either sign.
             const auto difference = std::remainder (filter.getPhaseTime ((float) f) - measuredSeconds, 1.0 / f);
@@ -246,7 +246,7 @@ TEST (ZARMultiFilterTest, DesignUsesTheRationalTangent)
     float x = 0.0f;
     filter.processSample (x);
 
-    const auto t = pi * fc / fs;
+    const auto t = multiFilterPi * fc / fs;
     const auto t2 = t * t;
     const auto pade = t * (135135.0 + t2 * (-17325.0 + t2 * (378.0 - t2))) / (135135.0 + t2 * (-62370.0 + t2 * (3150.0 - 28.0 * t2)));
     const auto exact = std::tan (t);

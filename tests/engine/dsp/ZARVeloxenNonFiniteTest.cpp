@@ -16,10 +16,10 @@
 // is heard again instead of a line that rings NaN for good.
 namespace
 {
-constexpr float sampleRate = 48000.0f;
-constexpr int blockSize = 256;
+constexpr float nonFiniteSampleRate = 48000.0f;
+constexpr int nonFiniteBlockSize = 256;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float floatInfinity = std::numeric_limits<float>::infinity();
 
 // Where a poisoned line would show: eight voices, high feedback, all wet, the limiter on.
 ZARVeloxenSettings ringingComb()
@@ -44,17 +44,17 @@ BlockResult runBlock (ZARVeloxen& engine, ZARVeloxenSettings s, std::mt19937& rn
 {
     std::uniform_real_distribution<float> noise (-inputLevel, inputLevel);
     // Made once, before any allocation is counted.
-    static std::vector<float> left (blockSize), right (blockSize);
-    for (int i = 0; i < blockSize; ++i)
+    static std::vector<float> left (nonFiniteBlockSize), right (nonFiniteBlockSize);
+    for (int i = 0; i < nonFiniteBlockSize; ++i)
     {
         left[(size_t) i] = noise (rng);
         right[(size_t) i] = noise (rng);
     }
 
-    s.numSamples = blockSize;
+    s.numSamples = nonFiniteBlockSize;
     engine.setSettings (s, false);
-    engine.processBlock (left.data(), right.data(), blockSize);
-    engine.applyOutputStage (left.data(), right.data(), blockSize);
+    engine.processBlock (left.data(), right.data(), nonFiniteBlockSize);
+    engine.applyOutputStage (left.data(), right.data(), nonFiniteBlockSize);
 
     BlockResult result;
     for (const auto* channel : { &left, &right })
@@ -93,7 +93,7 @@ std::vector<PoisonCase> poisonCases()
         { "Spread", &ZARVeloxenSettings::spread },
         { "DryWet", &ZARVeloxenSettings::dryWet },
     };
-    const std::pair<const char*, float> values[] = { { "NaN", nan }, { "PlusInfinity", infinity }, { "MinusInfinity", -infinity } };
+    const std::pair<const char*, float> values[] = { { "NaN", nan }, { "PlusInfinity", floatInfinity }, { "MinusInfinity", -floatInfinity } };
 
     std::vector<PoisonCase> cases;
     for (const auto& [fieldName, field] : fields)
@@ -118,7 +118,7 @@ TEST_P (ZARVeloxenNonFinite, ASettingIsForgottenWithinTheBlock)
     for (const bool scaleMode : { false, true })
     {
         ZARVeloxen engine;
-        engine.prepare (sampleRate, (float) blockSize);
+        engine.prepare (nonFiniteSampleRate, (float) nonFiniteBlockSize);
         std::mt19937 rng (67);
         auto good = ringingComb();
         good.scaleMode = scaleMode;
@@ -155,7 +155,7 @@ TEST (ZARVeloxenNonFiniteSignal, AnOverflowInsideIsSilencedAndTheNextBlockIsHear
     for (const int limiterMode : { 0, 1, 2 })
     {
         ZARVeloxen engine;
-        engine.prepare (sampleRate, (float) blockSize);
+        engine.prepare (nonFiniteSampleRate, (float) nonFiniteBlockSize);
         std::mt19937 rng (68);
         auto loud = ringingComb();
         loud.outputLimiterMode = limiterMode;

@@ -13,9 +13,9 @@
 
 namespace
 {
-constexpr int blockSize = 64;
+constexpr int residencyBlockSize = 64;
 
-long minorFaultsOfThisThread()
+long engineMinorFaults()
 {
     rusage usage {};
     getrusage (RUSAGE_THREAD, &usage);
@@ -24,7 +24,7 @@ long minorFaultsOfThisThread()
 
 // Eight swept voices, resonant, with the mode's input stage: every line and, in the diffused mode, every
 // diffuser line is written.
-void renderSeconds (ZARVeloxen& engine, float sampleRate, int mode, double seconds)
+void renderEngineSeconds (ZARVeloxen& engine, float sampleRate, int mode, double seconds)
 {
     ZARVeloxenSettings s;
     s.numVoices = 8;
@@ -36,23 +36,23 @@ void renderSeconds (ZARVeloxen& engine, float sampleRate, int mode, double secon
     s.lfoRate = 1.0f;
     s.dryWet = 0.5f;
     s.flangerMode = mode;
-    s.numSamples = blockSize;
+    s.numSamples = residencyBlockSize;
 
     std::minstd_rand random (3);
     std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    float left[blockSize], right[blockSize];
+    float left[residencyBlockSize], right[residencyBlockSize];
 
-    for (long done = 0; done < (long) (seconds * sampleRate); done += blockSize)
+    for (long done = 0; done < (long) (seconds * sampleRate); done += residencyBlockSize)
     {
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < residencyBlockSize; ++i)
         {
             left[i] = noise (random);
             right[i] = noise (random);
         }
 
         engine.setSettings (s, false);
-        engine.processBlock (left, right, blockSize);
-        engine.applyOutputStage (left, right, blockSize);
+        engine.processBlock (left, right, residencyBlockSize);
+        engine.applyOutputStage (left, right, residencyBlockSize);
     }
 }
 
@@ -79,19 +79,19 @@ TEST_P (ZARVeloxenResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
     std::thread audio ([&, sampleRate = sampleRate, mode = mode]
                        {
                            auto warm = std::make_unique<ZARVeloxen>();
-                           warm->prepare (44100.0f, (float) blockSize);
-                           renderSeconds (*warm, 44100.0f, mode, 0.5);
+                           warm->prepare (44100.0f, (float) residencyBlockSize);
+                           renderEngineSeconds (*warm, 44100.0f, mode, 0.5);
 
                            // A fresh instance, and the warm one after a change of rate.
                            for (int round = 0; round < 2; ++round)
                            {
                                auto fresh = round == 0 ? std::make_unique<ZARVeloxen>() : nullptr;
                                auto& engine = round == 0 ? *fresh : *warm;
-                               engine.prepare (sampleRate, (float) blockSize);
+                               engine.prepare (sampleRate, (float) residencyBlockSize);
 
-                               const auto before = minorFaultsOfThisThread();
-                               renderSeconds (engine, sampleRate, mode, 12.0);
-                               faults = std::max (faults, minorFaultsOfThisThread() - before);
+                               const auto before = engineMinorFaults();
+                               renderEngineSeconds (engine, sampleRate, mode, 12.0);
+                               faults = std::max (faults, engineMinorFaults() - before);
                            } });
     audio.join();
 

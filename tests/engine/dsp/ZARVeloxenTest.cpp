@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-constexpr int blockSize = 256;
+constexpr double veloxenPi = 3.14159265358979323846;
+constexpr int veloxenBlockSize = 256;
 
 struct Render
 {
@@ -22,16 +22,16 @@ struct Render
 };
 
 /** Runs the engine the way the node will: settings once per block, then the block. */
-Render render (ZARVeloxen& engine, ZARVeloxenSettings s, int numSamples, const std::function<float (int)>& input)
+Render renderEngine (ZARVeloxen& engine, ZARVeloxenSettings s, int numSamples, const std::function<float (int)>& input)
 {
     Render out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
 
     for (int i = 0; i < numSamples; ++i)
         out.left[(size_t) i] = out.right[(size_t) i] = input (i);
 
-    for (int start = 0; start < numSamples; start += blockSize)
+    for (int start = 0; start < numSamples; start += veloxenBlockSize)
     {
-        const auto n = std::min (blockSize, numSamples - start);
+        const auto n = std::min (veloxenBlockSize, numSamples - start);
         s.numSamples = n;
         engine.setSettings (s, false);
         engine.processBlock (out.left.data() + start, out.right.data() + start, n);
@@ -44,7 +44,7 @@ Render render (ZARVeloxen& engine, ZARVeloxenSettings s, int numSamples, const s
 std::unique_ptr<ZARVeloxen> makeEngine (float sampleRate)
 {
     auto engine = std::make_unique<ZARVeloxen>();
-    engine->prepare (sampleRate, (float) blockSize);
+    engine->prepare (sampleRate, (float) veloxenBlockSize);
     return engine;
 }
 
@@ -63,7 +63,7 @@ ZARVeloxenSettings fixedComb (float frequency, int mode, float feedback)
 double powerAt (const std::vector<float>& x, int start, int segments, int length, double frequency, double sampleRate)
 {
     double total = 0.0;
-    const auto w = 2.0 * pi * frequency / sampleRate;
+    const auto w = 2.0 * veloxenPi * frequency / sampleRate;
 
     for (int s = 0; s < segments; ++s)
     {
@@ -71,7 +71,7 @@ double powerAt (const std::vector<float>& x, int start, int segments, int length
 
         for (int n = 0; n < length; ++n)
         {
-            const auto window = 0.5 - 0.5 * std::cos (2.0 * pi * n / (length - 1));
+            const auto window = 0.5 - 0.5 * std::cos (2.0 * veloxenPi * n / (length - 1));
             const auto v = window * x[(size_t) (start + s * length + n)];
             re += v * std::cos (w * n);
             im -= v * std::sin (w * n);
@@ -127,7 +127,7 @@ TEST_P (CombResonance, PeaksSitOnTheTunedHarmonics)
 
     const auto warmUp = (int) (0.3f * sampleRate);
     constexpr int length = 8192, segments = 3;
-    const auto out = render (*engine, fixedComb (f, mode, 0.9f), warmUp + segments * length, whiteNoise (3));
+    const auto out = renderEngine (*engine, fixedComb (f, mode, 0.9f), warmUp + segments * length, whiteNoise (3));
 
     // Hollow's negative feedback on a half-length line leaves only the odd multiples.
     const std::vector<int> harmonics = mode == ZARVeloxenSettings::hollow ? std::vector<int> { 1, 3, 5 }
@@ -164,14 +164,14 @@ TEST (ZARVeloxen, WithoutFeedbackASineAtThePitchComesOutInPhaseAtUnity)
     constexpr float fs = 48000.0f, f = 750.0f;
     auto engine = makeEngine (fs);
     const auto sine = [] (int n)
-    { return (float) std::sin (2.0 * pi * f * n / fs); };
-    const auto out = render (*engine, fixedComb (f, 0, 0.0f), 24000, sine);
+    { return (float) std::sin (2.0 * veloxenPi * f * n / fs); };
+    const auto out = renderEngine (*engine, fixedComb (f, 0, 0.0f), 24000, sine);
 
     double inRe = 0, inIm = 0, outRe = 0, outIm = 0;
 
     for (int n = 12000; n < 24000; ++n)
     {
-        const auto w = 2.0 * pi * f * n / fs;
+        const auto w = 2.0 * veloxenPi * f * n / fs;
         inRe += sine (n) * std::cos (w);
         inIm += sine (n) * std::sin (w);
         outRe += out.left[(size_t) n] * std::cos (w);
@@ -181,7 +181,7 @@ TEST (ZARVeloxen, WithoutFeedbackASineAtThePitchComesOutInPhaseAtUnity)
     const auto gain = std::hypot (outRe, outIm) / std::hypot (inRe, inIm);
     const auto phase = std::atan2 (outIm, outRe) - std::atan2 (inIm, inRe);
     EXPECT_NEAR (gain, 1.0, 0.02);
-    EXPECT_NEAR (std::remainder (phase, 2.0 * pi), 0.0, 0.05);
+    EXPECT_NEAR (std::remainder (phase, 2.0 * veloxenPi), 0.0, 0.05);
 }
 
 TEST (ZARVeloxen, DryWetZeroPassesTheDrySignalWithThreeVoices)
@@ -193,8 +193,8 @@ TEST (ZARVeloxen, DryWetZeroPassesTheDrySignalWithThreeVoices)
     s.dryWet = 0.0f;
     auto noise = whiteNoise (9);
     std::vector<float> input;
-    const auto out = render (*engine, s, 22050, [&] (int)
-                             { input.push_back (noise (0)); return input.back(); });
+    const auto out = renderEngine (*engine, s, 22050, [&] (int)
+                                   { input.push_back (noise (0)); return input.back(); });
 
     // After the 50 ms fade-in the three shares of a third add up to the input.
     for (int n = 4410; n < 22050; ++n)
@@ -209,40 +209,40 @@ TEST (ZARVeloxen, VoicesFadeInOverFiftyMilliseconds)
     s.numVoices = 2;
     const auto fadeSamples = (int) (fs * 0.05f);
 
-    render (*engine, s, fadeSamples / 2, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, fadeSamples / 2, [] (int)
+                  { return 0.0f; });
     EXPECT_NEAR (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 0.5f, 0.02f);
 
-    render (*engine, s, fadeSamples - fadeSamples / 2 - 1, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, fadeSamples - fadeSamples / 2 - 1, [] (int)
+                  { return 0.0f; });
     EXPECT_LT (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 1.0f);
 
-    render (*engine, s, 1, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, 1, [] (int)
+                  { return 0.0f; });
     EXPECT_EQ (engine->getReadout().getVoice (1).activeGain.getCurrentValue(), 1.0f);
 }
 
 TEST (ZARVeloxen, VoicesThatAreOffCostNothing)
 {
     auto engine = makeEngine (44100.0f);
-    render (*engine, ZARVeloxenSettings {}, 512, [] (int)
-            { return 0.1f; });
+    renderEngine (*engine, ZARVeloxenSettings {}, 512, [] (int)
+                  { return 0.1f; });
     EXPECT_EQ (engine->getReadout().getSoundingVoices(), 1u);
 
     ZARVeloxenSettings three;
     three.numVoices = 3;
-    render (*engine, three, 4410, [] (int)
-            { return 0.1f; });
+    renderEngine (*engine, three, 4410, [] (int)
+                  { return 0.1f; });
     EXPECT_EQ (engine->getReadout().getSoundingVoices(), 3u);
 
     // Going to two fades voice 2 out; it stops being processed once silent.
     ZARVeloxenSettings two;
     two.numVoices = 2;
-    render (*engine, two, 1024, [] (int)
-            { return 0.1f; });
+    renderEngine (*engine, two, 1024, [] (int)
+                  { return 0.1f; });
     EXPECT_EQ (engine->getReadout().getSoundingVoices(), 3u);
-    render (*engine, two, 2048, [] (int)
-            { return 0.1f; });
+    renderEngine (*engine, two, 2048, [] (int)
+                  { return 0.1f; });
     EXPECT_EQ (engine->getReadout().getSoundingVoices(), 2u);
 }
 
@@ -270,8 +270,8 @@ TEST (ZARVeloxen, SpreadTunesVoicesByTheIntervalTable)
             s.frequency = 200.0f;
             s.spread = spread;
             s.modBypass = true;
-            render (*engine, s, 256, [] (int)
-                    { return 0.0f; });
+            renderEngine (*engine, s, 256, [] (int)
+                          { return 0.0f; });
 
             for (int v = 0; v < voices; ++v)
             {
@@ -288,16 +288,16 @@ TEST (ZARVeloxen, WidthDetunesTheLinesOnlyOutsideScaleMode)
     ZARVeloxenSettings s;
     s.modBypass = true;
     s.width = 1.0f;
-    render (*engine, s, 256, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, 256, [] (int)
+                  { return 0.0f; });
 
     // A quarter semitone between the lines at full width and no spread.
     const auto& v = engine->getReadout().getVoice (0);
     EXPECT_NEAR (12.0 * std::log2 (v.frequencyL / v.frequencyR), 0.25, 1.0e-4);
 
     s.scaleMode = true;
-    render (*engine, s, 256, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, 256, [] (int)
+                  { return 0.0f; });
     EXPECT_EQ (engine->getReadout().getDetuneLeft(), 1.0f);
     EXPECT_EQ (engine->getReadout().getDetuneRight(), 1.0f);
 }
@@ -321,16 +321,16 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
     ZARVeloxenSettings s;
     s.numVoices = 2;
     s.width = 1.0f;
-    render (*engine, s, 512, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, 512, [] (int)
+                  { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 2.0f);
     EXPECT_NEAR (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 0.0f, 1.0e-6f);
     EXPECT_NEAR (engine->getReadout().getVoice (1).gainL.getCurrentValue(), 0.0f, 1.0e-6f);
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (1).gainR.getCurrentValue(), 2.0f);
 
     s.numVoices = 3;
-    render (*engine, s, 512, [] (int)
-            { return 0.0f; });
+    renderEngine (*engine, s, 512, [] (int)
+                  { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 1.0f);
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 1.0f);
 }
@@ -432,23 +432,23 @@ TEST (ZARVeloxen, HostileInputStaysFiniteBoundedAndDecaysWithoutDenormals)
     const float specials[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity(), 1.0e6f, -1.0e6f };
 
-    std::vector<float> left (blockSize), right (blockSize);
+    std::vector<float> left (veloxenBlockSize), right (veloxenBlockSize);
     float peak = 0.0f;
 
     auto runBlocks = [&] (int numSamples, const std::function<float()>& next)
     {
-        for (int done = 0; done < numSamples; done += blockSize)
+        for (int done = 0; done < numSamples; done += veloxenBlockSize)
         {
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < veloxenBlockSize; ++i)
             {
                 left[(size_t) i] = next();
                 right[(size_t) i] = next();
             }
 
-            s.numSamples = blockSize;
+            s.numSamples = veloxenBlockSize;
             engine->setSettings (s, false);
-            engine->processBlock (left.data(), right.data(), blockSize);
-            engine->applyOutputStage (left.data(), right.data(), blockSize);
+            engine->processBlock (left.data(), right.data(), veloxenBlockSize);
+            engine->applyOutputStage (left.data(), right.data(), veloxenBlockSize);
 
             for (auto x : { left, right })
                 for (auto v : x)
@@ -534,7 +534,7 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
 
             std::mt19937 rng (11);
             std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-            std::vector<float> l (blockSize), r (blockSize);
+            std::vector<float> l (veloxenBlockSize), r (veloxenBlockSize);
 
             for (int block = 0; block < 120; ++block)
             {
@@ -553,9 +553,9 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
                 s.scaleMode = c.scaleMode;
                 s.scaleType = c.scaleMode ? 3 : -1;
                 s.noteRatePeriod = c.scaleMode ? 2000.0 : 0.0;
-                s.numSamples = blockSize;
+                s.numSamples = veloxenBlockSize;
 
-                for (int i = 0; i < blockSize; ++i)
+                for (int i = 0; i < veloxenBlockSize; ++i)
                 {
                     l[(size_t) i] = noise (rng);
                     r[(size_t) i] = noise (rng);
@@ -566,8 +566,8 @@ TEST (ZARVeloxen, WideAndNarrowKernelsGiveTheSameSamples)
                 for (auto* engine : { narrow.get(), wide.get() })
                     engine->setSettings (s, false);
 
-                narrow->processBlock (l.data(), r.data(), blockSize);
-                wide->processBlock (wl.data(), wr.data(), blockSize);
+                narrow->processBlock (l.data(), r.data(), veloxenBlockSize);
+                wide->processBlock (wl.data(), wr.data(), veloxenBlockSize);
 
                 ASSERT_EQ (l, wl) << "width " << width << ", mode " << c.mode << ", block " << block;
                 ASSERT_EQ (r, wr) << "width " << width << ", mode " << c.mode << ", block " << block;
@@ -603,15 +603,15 @@ TEST (ZARVeloxen, LinesWrappingInsideABlockSoundAsAnywhereElse)
     auto soundAfterSilence = [&] (int silence)
     {
         auto engine = makeEngine (fs);
-        render (*engine, s, silence, [] (int)
-                { return 0.0f; });
-        return render (*engine, s, noiseLength, [&] (int i)
-                       { return input[(size_t) i]; });
+        renderEngine (*engine, s, silence, [] (int)
+                      { return 0.0f; });
+        return renderEngine (*engine, s, noiseLength, [&] (int i)
+                             { return input[(size_t) i]; });
     };
 
     // The write position starts at 0: the second silence ends 3000 samples
     // before the lines' end, so their end falls inside a block of the noise.
-    const auto settled = soundAfterSilence (blockSize * 200);
+    const auto settled = soundAfterSilence (veloxenBlockSize * 200);
     const auto wrapping = soundAfterSilence (lineSize - 3000);
 
     EXPECT_EQ (settled.left, wrapping.left);

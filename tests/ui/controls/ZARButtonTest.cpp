@@ -7,17 +7,17 @@
 
 namespace
 {
-constexpr int effectNode = 3, rootNote = 16; // RootNote: plain 0..11 in whole steps
-const juce::Identifier modBypass { "ModBypass" };
+constexpr int buttonEffectNode = 3, buttonRootNote = 16; // RootNote: plain 0..11 in whole steps
+const juce::Identifier buttonModBypass { "ModBypass" };
 
-juce::MouseEvent press (juce::Component& c, juce::ModifierKeys mods, int clicks = 1)
+juce::MouseEvent pressButton (juce::Component& c, juce::ModifierKeys mods, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at { 5.0f, 5.0f };
     return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, clicks, false };
 }
 
-const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+const juce::ModifierKeys buttonLeft { juce::ModifierKeys::leftButtonModifier };
 
 // A style of fixed size that counts its resize hook.
 struct FixedSizeStyle : ZARButtonStyleBase
@@ -50,14 +50,14 @@ protected:
 
     void click (int clicks = 1)
     {
-        button.mouseDown (press (button, left, clicks));
+        button.mouseDown (pressButton (button, buttonLeft, clicks));
         if (clicks == 2)
-            button.mouseDoubleClick (press (button, left, clicks));
-        button.mouseUp (press (button, {}, clicks));
+            button.mouseDoubleClick (pressButton (button, buttonLeft, clicks));
+        button.mouseUp (pressButton (button, {}, clicks));
     }
 
     juce::ValueTree& node() { return services.effectNodeState(); }
-    ZARParameter& root() { return services.parameter (rootNote); }
+    ZARParameter& root() { return services.parameter (buttonRootNote); }
 
     ControlTestServices services;
     TestButton button { &services };
@@ -103,30 +103,30 @@ TEST_F (ButtonTest, ShowsAndWritesItsBindingByTheRulesOfEachKind)
     {
         SCOPED_TRACE (c.name);
         root().setPlainValue (c.binding == Binding::property ? 0.0f : (float) c.stored);
-        node().removeProperty (modBypass, nullptr);
+        node().removeProperty (buttonModBypass, nullptr);
         if (c.binding == Binding::property && ! c.stored.isVoid())
-            node().setProperty (modBypass, c.stored, nullptr);
+            node().setProperty (buttonModBypass, c.stored, nullptr);
         if (c.binding == Binding::both)
-            node().setProperty (modBypass, c.propertyAfter, nullptr);
+            node().setProperty (buttonModBypass, c.propertyAfter, nullptr);
 
         TestButton b (&services);
         b.setVisible (true);
         b.invertsState = c.inverted;
         // With both, the property is bound first so the parameter's state is the one shown.
         if (c.binding != Binding::parameter)
-            b.attachToProperty (effectNode, modBypass);
+            b.attachToProperty (buttonEffectNode, buttonModBypass);
         if (c.binding != Binding::property)
-            b.attachToParameter (rootNote);
+            b.attachToParameter (buttonRootNote);
         EXPECT_EQ (b.getToggleState(), c.shownOn);
 
-        b.mouseDown (press (b, left));
-        b.mouseUp (press (b, {}));
+        b.mouseDown (pressButton (b, buttonLeft));
+        b.mouseUp (pressButton (b, {}));
 
         // Its own write came back through the binding and left the clicked state standing.
         EXPECT_EQ (b.getToggleState(), ! c.shownOn);
         if (c.binding == Binding::property)
         {
-            EXPECT_EQ (node()[modBypass], c.written);
+            EXPECT_EQ (node()[buttonModBypass], c.written);
         }
         else
         {
@@ -134,7 +134,7 @@ TEST_F (ButtonTest, ShowsAndWritesItsBindingByTheRulesOfEachKind)
         }
         if (c.binding == Binding::both)
         {
-            EXPECT_EQ (node()[modBypass], c.propertyAfter);
+            EXPECT_EQ (node()[buttonModBypass], c.propertyAfter);
         }
     }
 }
@@ -152,7 +152,7 @@ TEST_F (ButtonTest, UnboundButtonOnlyTogglesAndCallsBack)
 
 TEST_F (ButtonTest, WrappedClickIsExactlyOneBracketWithTheCallbackInside)
 {
-    button.attachToParameter (rootNote);
+    button.attachToParameter (buttonRootNote);
     button.wrapsClickInStateChange = true;
     button.onWriteInStateChange = [this]
     { services.log.add ("onWriteInStateChange"); };
@@ -166,7 +166,7 @@ TEST_F (ButtonTest, WrappedClickIsExactlyOneBracketWithTheCallbackInside)
 
 TEST_F (ButtonTest, WrappedPropertyClickIsOneBracketUnlessTheBaseAddsItsOwn)
 {
-    button.attachToProperty (effectNode, modBypass);
+    button.attachToProperty (buttonEffectNode, buttonModBypass);
     button.wrapsClickInStateChange = true;
     click();
     EXPECT_EQ (services.log.count ("beginStateChange"), 1);
@@ -185,10 +185,10 @@ TEST_F (ButtonTest, RepeatedClicksToggleAndWriteButCallOnClickOnceWhenIgnored)
     for (const auto ignores : { true, false })
     {
         SCOPED_TRACE (ignores ? "ignoring repeated clicks" : "every click");
-        node().setProperty (modBypass, false, nullptr);
+        node().setProperty (buttonModBypass, false, nullptr);
         TestButton b (&services);
         b.setVisible (true);
-        b.attachToProperty (effectNode, modBypass);
+        b.attachToProperty (buttonEffectNode, buttonModBypass);
         b.ignoresRepeatedClicks = ignores;
 
         juce::Array<juce::var> written;
@@ -198,13 +198,13 @@ TEST_F (ButtonTest, RepeatedClicksToggleAndWriteButCallOnClickOnceWhenIgnored)
         b.onDoubleClick = [&] (const juce::MouseEvent&)
         { ++doubleClicks; };
         b.onSyncedFromBinding = [&]
-        { written.add (node()[modBypass]); };
+        { written.add (node()[buttonModBypass]); };
 
-        b.mouseDown (press (b, left, 1));
-        b.mouseUp (press (b, {}, 1));
-        b.mouseDown (press (b, left, 2));
-        b.mouseDoubleClick (press (b, left, 2));
-        b.mouseUp (press (b, {}, 2));
+        b.mouseDown (pressButton (b, buttonLeft, 1));
+        b.mouseUp (pressButton (b, {}, 1));
+        b.mouseDown (pressButton (b, buttonLeft, 2));
+        b.mouseDoubleClick (pressButton (b, buttonLeft, 2));
+        b.mouseUp (pressButton (b, {}, 2));
 
         EXPECT_EQ (written, (juce::Array<juce::var> { true, false }));
         EXPECT_FALSE (b.getToggleState());
@@ -216,8 +216,8 @@ TEST_F (ButtonTest, RepeatedClicksToggleAndWriteButCallOnClickOnceWhenIgnored)
 
 TEST_F (ButtonTest, RightAndCtrlCallbacksNeitherToggleNorWrite)
 {
-    button.attachToParameter (rootNote);
-    button.attachToProperty (effectNode, modBypass);
+    button.attachToParameter (buttonRootNote);
+    button.attachToProperty (buttonEffectNode, buttonModBypass);
     int right = 0, ctrl = 0, onClicks = 0;
     button.onRightClick = [&] (const juce::MouseEvent&)
     { ++right; };
@@ -228,8 +228,8 @@ TEST_F (ButtonTest, RightAndCtrlCallbacksNeitherToggleNorWrite)
     services.log.events.clear();
     const auto before = root().getValue();
 
-    button.mouseDown (press (button, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
-    button.mouseDown (press (button, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)));
+    button.mouseDown (pressButton (button, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    button.mouseDown (pressButton (button, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)));
 
     EXPECT_EQ (right, 1);
     EXPECT_EQ (ctrl, 1);
@@ -237,18 +237,18 @@ TEST_F (ButtonTest, RightAndCtrlCallbacksNeitherToggleNorWrite)
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (root().getValue(), before);
     EXPECT_TRUE (services.log.events.empty());
-    EXPECT_FALSE (node().hasProperty (modBypass) && (bool) node()[modBypass]);
+    EXPECT_FALSE (node().hasProperty (buttonModBypass) && (bool) node()[buttonModBypass]);
 }
 
 TEST_F (ButtonTest, RightClickWithoutItsCallbackIsAnOrdinaryClick)
 {
-    button.mouseDown (press (button, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    button.mouseDown (pressButton (button, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     EXPECT_TRUE (button.getToggleState());
 }
 
 TEST_F (ButtonTest, AttachedParameterNamesTheButton)
 {
-    button.attachToParameter (rootNote);
+    button.attachToParameter (buttonRootNote);
     EXPECT_EQ (button.getButtonText(), root().getInfo().name);
     EXPECT_FALSE (button.getButtonText().isEmpty());
 }

@@ -14,17 +14,17 @@
 
 namespace
 {
-constexpr int effectNode = 3, rootNote = 16; // RootNote: plain 0..11 in whole steps
-const juce::Identifier voicingMode { "VoicingMode" };
+constexpr int dropdownBaseEffectNode = 3, dropdownBaseRootNote = 16; // RootNote: plain 0..11 in whole steps
+const juce::Identifier dropdownBaseVoicingMode { "VoicingMode" };
 
-juce::MouseEvent clickOn (juce::Component& c, juce::ModifierKeys mods)
+juce::MouseEvent clickOnDropdown (juce::Component& c, juce::ModifierKeys mods)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at { 6.0f, 4.0f };
     return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, 1, false };
 }
 
-const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+const juce::ModifierKeys dropdownBaseRightButton { juce::ModifierKeys::rightButtonModifier };
 
 class DropdownBaseTest : public ::testing::Test
 {
@@ -38,7 +38,7 @@ protected:
 
     ZARDropdownBase& box() { return dropdown.getComboBox(); }
     juce::ValueTree& node() { return services.effectNodeState(); }
-    ZARParameter& root() { return services.parameter (rootNote); }
+    ZARParameter& root() { return services.parameter (dropdownBaseRootNote); }
     juce::String shownText() { return textLabelOf (box())->layoutLabelText().getText(); }
 
     ControlTestServices services;
@@ -46,7 +46,7 @@ protected:
 };
 
 // Value to item: bound value, whether it is an item id, selected id afterwards.
-struct ValueCase
+struct DropdownValueCase
 {
     float value;
     bool usesItemIds;
@@ -55,12 +55,12 @@ struct ValueCase
 
 TEST_F (DropdownBaseTest, ParameterValuesSelectTheirItemRoundingHalvesToEven)
 {
-    box().attachToParameter (rootNote);
+    box().attachToParameter (dropdownBaseRootNote);
 
-    for (const auto& c : { ValueCase { 2.4f, false, 3 }, ValueCase { 2.5f, false, 3 }, ValueCase { 2.6f, false, 4 },
-                           ValueCase { 3.5f, false, 5 }, ValueCase { 3.4f, false, 4 }, ValueCase { 0.0f, false, 1 },
-                           ValueCase { 11.0f, false, 12 }, ValueCase { 12.0f, false, 0 }, ValueCase { -1.0f, false, 0 },
-                           ValueCase { 2.5f, true, 2 }, ValueCase { 3.5f, true, 4 }, ValueCase { 13.0f, true, 0 } })
+    for (const auto& c : { DropdownValueCase { 2.4f, false, 3 }, DropdownValueCase { 2.5f, false, 3 }, DropdownValueCase { 2.6f, false, 4 },
+                           DropdownValueCase { 3.5f, false, 5 }, DropdownValueCase { 3.4f, false, 4 }, DropdownValueCase { 0.0f, false, 1 },
+                           DropdownValueCase { 11.0f, false, 12 }, DropdownValueCase { 12.0f, false, 0 }, DropdownValueCase { -1.0f, false, 0 },
+                           DropdownValueCase { 2.5f, true, 2 }, DropdownValueCase { 3.5f, true, 4 }, DropdownValueCase { 13.0f, true, 0 } })
     {
         box().usesItemIds = c.usesItemIds;
         box().setSelectedId (7, juce::dontSendNotification);
@@ -71,15 +71,15 @@ TEST_F (DropdownBaseTest, ParameterValuesSelectTheirItemRoundingHalvesToEven)
 
 TEST_F (DropdownBaseTest, ThePropertySelectsAndAMissingPropertyCountsAsZero)
 {
-    node().removeProperty (voicingMode, nullptr);
-    box().attachToProperty (effectNode, voicingMode);
+    node().removeProperty (dropdownBaseVoicingMode, nullptr);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
     EXPECT_EQ (box().getSelectedId(), 1); // index 0
 
-    for (const auto& c : { ValueCase { 4, false, 5 }, ValueCase { 20, false, 0 }, ValueCase { 4, true, 4 }, ValueCase { 0, true, 0 } })
+    for (const auto& c : { DropdownValueCase { 4, false, 5 }, DropdownValueCase { 20, false, 0 }, DropdownValueCase { 4, true, 4 }, DropdownValueCase { 0, true, 0 } })
     {
         box().usesItemIds = c.usesItemIds;
-        node().setProperty (voicingMode, (int) c.value, nullptr);
-        box().handlePropertyChanged (voicingMode);
+        node().setProperty (dropdownBaseVoicingMode, (int) c.value, nullptr);
+        box().handlePropertyChanged (dropdownBaseVoicingMode);
         EXPECT_EQ (box().getSelectedId(), c.expectedId) << c.value << (c.usesItemIds ? " as id" : " as index");
     }
 }
@@ -89,7 +89,7 @@ TEST_F (DropdownBaseTest, FollowingTheBindingDoesNotWriteBack)
     int changes = 0;
     box().onChange = [&changes]
     { ++changes; };
-    box().attachToParameter (rootNote);
+    box().attachToParameter (dropdownBaseRootNote);
     root().setValueNotifyingHost (5.0f / 11.0f);
     MessageLoop::runPostedMessages();
 
@@ -100,7 +100,7 @@ TEST_F (DropdownBaseTest, FollowingTheBindingDoesNotWriteBack)
 
 TEST_F (DropdownBaseTest, AChoiceWritesTheNormalisedIndexAsOneGesture)
 {
-    box().attachToParameter (rootNote);
+    box().attachToParameter (dropdownBaseRootNote);
     services.log.events.clear();
 
     box().setSelectedItemIndex (2, juce::sendNotificationSync);
@@ -114,27 +114,27 @@ TEST_F (DropdownBaseTest, AChoiceWritesTheNormalisedIndexAsOneGesture)
 
 TEST_F (DropdownBaseTest, AChoiceWritesTheItemIdOrIndexToTheProperty)
 {
-    box().attachToProperty (effectNode, voicingMode);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
 
     box().setSelectedId (5, juce::sendNotificationSync);
-    EXPECT_EQ ((int) node()[voicingMode], 4);
+    EXPECT_EQ ((int) node()[dropdownBaseVoicingMode], 4);
 
     box().usesItemIds = true;
     box().setSelectedId (9, juce::sendNotificationSync);
-    EXPECT_EQ ((int) node()[voicingMode], 9);
+    EXPECT_EQ ((int) node()[dropdownBaseVoicingMode], 9);
 }
 
 TEST_F (DropdownBaseTest, BothBindingsAreWrittenInsideOneBracket)
 {
-    box().attachToParameter (rootNote);
-    box().attachToProperty (effectNode, voicingMode);
+    box().attachToParameter (dropdownBaseRootNote);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
     box().wrapsChoiceInStateChange = true;
     services.log.events.clear();
 
     box().setSelectedItemIndex (3, juce::sendNotificationSync);
 
     EXPECT_NEAR (root().getValue(), 3.0f / 11.0f, 1e-6f);
-    EXPECT_EQ ((int) node()[voicingMode], 3);
+    EXPECT_EQ ((int) node()[dropdownBaseVoicingMode], 3);
     EXPECT_EQ (services.log.count ("beginStateChange"), 1);
     EXPECT_EQ (services.log.count ("endStateChange"), 1);
     EXPECT_EQ (services.log.events.front(), "beginStateChange");
@@ -150,16 +150,16 @@ TEST_F (DropdownBaseTest, AnUnboundChoiceOpensNoBracket)
 
 TEST_F (DropdownBaseTest, TheNodeLockWriteRunsItsCallbackUnderTheNodesCallbackLock)
 {
-    auto* nodeProcessor = services.getAudioGraphManager()->getProcessorNode (effectNode);
+    auto* nodeProcessor = services.getAudioGraphManager()->getProcessorNode (dropdownBaseEffectNode);
     ASSERT_NE (nodeProcessor, nullptr);
-    box().attachToProperty (effectNode, voicingMode);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
 
     int calls = 0, valueSeen = -1;
     bool lockFreeForOthers = true;
     box().onWriteUnderNodeLock = [&]
     {
         ++calls;
-        valueSeen = (int) node()[voicingMode];
+        valueSeen = (int) node()[dropdownBaseVoicingMode];
         // The lock is re-entrant: only another thread can tell that it is held.
         lockFreeForOthers = std::async (std::launch::async, [nodeProcessor]
                                         {
@@ -182,42 +182,42 @@ TEST_F (DropdownBaseTest, TheNodeLockWriteRunsItsCallbackUnderTheNodesCallbackLo
 TEST_F (DropdownBaseTest, RightClickOnABoundPropertyOffersLockThenUnlockAndShowsBracketsAtOnce)
 {
     ZARScriptedMenus menus;
-    box().attachToProperty (effectNode, voicingMode);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
     box().setSelectedId (2, juce::dontSendNotification);
     EXPECT_EQ (shownText(), "Item 2");
 
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     ASSERT_TRUE (menus.hasPending());
     EXPECT_EQ (menus.pendingItems(), (std::vector<std::pair<int, juce::String>> { { 1, "Lock" } }));
     menus.choose (1);
 
-    EXPECT_TRUE (services.session().isPropertyLocked (effectNode, voicingMode));
+    EXPECT_TRUE (services.session().isPropertyLocked (dropdownBaseEffectNode, dropdownBaseVoicingMode));
     EXPECT_EQ (shownText(), "[Item 2]");
     EXPECT_EQ (box().getSelectedId(), 2); // the list did not open and nothing was chosen
 
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     EXPECT_EQ (menus.pendingItems(), (std::vector<std::pair<int, juce::String>> { { 1, "Unlock" } }));
     menus.choose (1);
-    EXPECT_FALSE (services.session().isPropertyLocked (effectNode, voicingMode));
+    EXPECT_FALSE (services.session().isPropertyLocked (dropdownBaseEffectNode, dropdownBaseVoicingMode));
     EXPECT_EQ (shownText(), "Item 2");
 
     // Dismissing changes nothing.
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     menus.dismiss();
-    EXPECT_FALSE (services.session().isPropertyLocked (effectNode, voicingMode));
+    EXPECT_FALSE (services.session().isPropertyLocked (dropdownBaseEffectNode, dropdownBaseVoicingMode));
 }
 
 TEST_F (DropdownBaseTest, RightClickOnABoundParameterOpensTheParameterMenu)
 {
     ZARScriptedMenus menus;
-    box().attachToParameter (rootNote);
+    box().attachToParameter (dropdownBaseRootNote);
 
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     ASSERT_TRUE (menus.hasPending());
     EXPECT_EQ (menus.pendingItems(), (std::vector<std::pair<int, juce::String>> { { 2, "Reset" }, { 3, "Lock" } }));
     menus.choose (3);
 
-    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[rootNote]));
+    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[dropdownBaseRootNote]));
     EXPECT_TRUE (shownText().startsWith ("["));
 }
 
@@ -225,33 +225,33 @@ TEST_F (DropdownBaseTest, RightClickOpensNothingWhenSwitchedOffUnboundOrOutsideA
 {
     ZARScriptedMenus menus;
 
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     EXPECT_FALSE (menus.hasPending());
 
-    box().attachToParameter (rootNote);
+    box().attachToParameter (dropdownBaseRootNote);
     box().opensMenuOnRightClick = false;
-    box().mouseDown (clickOn (box(), rightButton));
+    box().mouseDown (clickOnDropdown (box(), dropdownBaseRightButton));
     EXPECT_FALSE (menus.hasPending());
 
     // A parameter-bound combo box whose parent is no ZARComponent has no menu to show.
     ZARDropdownBase loose (&services);
     juce::Component plainParent;
     plainParent.addAndMakeVisible (loose);
-    loose.attachToParameter (rootNote);
-    loose.mouseDown (clickOn (loose, rightButton));
+    loose.attachToParameter (dropdownBaseRootNote);
+    loose.mouseDown (clickOnDropdown (loose, dropdownBaseRightButton));
     EXPECT_FALSE (menus.hasPending());
 
     // Without the lock item a property-bound one opens nothing either.
     ZARDropdownBase noLock (&services);
-    noLock.attachToProperty (effectNode, voicingMode);
-    noLock.mouseDown (clickOn (noLock, rightButton));
+    noLock.attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
+    noLock.mouseDown (clickOnDropdown (noLock, dropdownBaseRightButton));
     EXPECT_FALSE (menus.hasPending());
 }
 
 TEST_F (DropdownBaseTest, ALockedValueShowsNoBracketsWhenRightClickIsOff)
 {
-    box().attachToProperty (effectNode, voicingMode);
-    services.session().setPropertyLocked (effectNode, voicingMode, true);
+    box().attachToProperty (dropdownBaseEffectNode, dropdownBaseVoicingMode);
+    services.session().setPropertyLocked (dropdownBaseEffectNode, dropdownBaseVoicingMode, true);
     box().setSelectedId (3, juce::dontSendNotification);
     EXPECT_EQ (shownText(), "[Item 3]");
 

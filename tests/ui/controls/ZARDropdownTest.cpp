@@ -12,8 +12,8 @@
 
 namespace
 {
-constexpr int effectNode = 3;
-const juce::Identifier voicingMode { "VoicingMode" };
+constexpr int dropdownEffectNode = 3;
+const juce::Identifier dropdownVoicingMode { "VoicingMode" };
 
 // The shadow is the component's own; the test reads it.
 struct InspectableDropdown : ZARDropdown
@@ -220,7 +220,7 @@ TEST_F (DropdownTest, PopupOptionsOfTheComboBoxCarryTheStylesDirectionAndOffset)
     EXPECT_EQ (options.getTargetScreenArea(), juce::Rectangle<int> (30 + 20, 40 + 4, 41, 23));
 }
 
-juce::MouseEvent pressOn (juce::Component& target, juce::Component& origin)
+juce::MouseEvent pressOnDropdown (juce::Component& target, juce::Component& origin)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at { 2.0f, 2.0f };
@@ -233,12 +233,12 @@ TEST_F (DropdownTest, PressesOffTheStepButtonsReachOnMouseDown)
     dropdown.onMouseDown = [&presses] (const juce::MouseEvent&)
     { ++presses; };
 
-    dropdown.mouseDown (pressOn (dropdown, dropdown.getPreviousButton()));
-    dropdown.mouseDown (pressOn (dropdown, dropdown.getNextButton()));
+    dropdown.mouseDown (pressOnDropdown (dropdown, dropdown.getPreviousButton()));
+    dropdown.mouseDown (pressOnDropdown (dropdown, dropdown.getNextButton()));
     EXPECT_EQ (presses, 0);
 
-    dropdown.mouseDown (pressOn (dropdown, box()));
-    dropdown.mouseDown (pressOn (dropdown, dropdown));
+    dropdown.mouseDown (pressOnDropdown (dropdown, box()));
+    dropdown.mouseDown (pressOnDropdown (dropdown, dropdown));
     EXPECT_EQ (presses, 2);
 }
 
@@ -306,19 +306,19 @@ TEST_F (DropdownTest, NoEnabledItemMeansNoStep)
 TEST_F (DropdownTest, AStepWritesTheBindingOnlyOnceTheMessageLoopRuns)
 {
     addItems ({ 1, 2, 3 });
-    services.effectNodeState().setProperty (voicingMode, 0, nullptr);
-    box().attachToProperty (effectNode, voicingMode);
+    services.effectNodeState().setProperty (dropdownVoicingMode, 0, nullptr);
+    box().attachToProperty (dropdownEffectNode, dropdownVoicingMode);
     int changes = 0;
     box().onChange = [&changes]
     { ++changes; };
 
     dropdown.getNextButton().onClick();
     EXPECT_EQ (box().getSelectedId(), 2);
-    EXPECT_EQ ((int) services.effectNodeState()[voicingMode], 0);
+    EXPECT_EQ ((int) services.effectNodeState()[dropdownVoicingMode], 0);
     EXPECT_EQ (changes, 0);
 
     MessageLoop::runPostedMessages();
-    EXPECT_EQ ((int) services.effectNodeState()[voicingMode], 1);
+    EXPECT_EQ ((int) services.effectNodeState()[dropdownVoicingMode], 1);
     EXPECT_EQ (changes, 1);
 }
 } // namespace

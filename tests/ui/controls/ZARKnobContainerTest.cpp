@@ -8,13 +8,13 @@
 
 namespace
 {
-constexpr int dryWet = 2;
+constexpr int containerDryWet = 2;
 
-juce::MouseEvent eventOn (juce::Component& c, juce::ModifierKeys mods = {}, int clicks = 1)
+juce::MouseEvent containerEventOn (juce::Component& c, juce::ModifierKeys mods = {}, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> at { 5.0f, 5.0f };
-    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, clicks, false };
+    const juce::Point<float> containerAt { 5.0f, 5.0f };
+    return { juce::Desktop::getInstance().getMainMouseSource(), containerAt, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, containerAt, now, clicks, false };
 }
 
 // A container whose pointer tests answer what the test says, as there is no window.
@@ -96,38 +96,38 @@ TEST_F (KnobContainerTest, FixedSizeKeepsTheCentre)
 
 TEST_F (KnobContainerTest, LabelShowsNameAtRestAndValueWhileHovered)
 {
-    services.parameter (dryWet).setValue (0.25f);
-    container.attachToParameter (dryWet);
-    const auto name = services.parameter (dryWet).getInfo().name;
-    const auto valueText = services.parameter (dryWet).getText (0.25f, 1);
+    services.parameter (containerDryWet).setValue (0.25f);
+    container.attachToParameter (containerDryWet);
+    const auto name = services.parameter (containerDryWet).getInfo().name;
+    const auto valueText = services.parameter (containerDryWet).getText (0.25f, 1);
     EXPECT_EQ (label.getText(), name);
 
     container.over = true;
-    container.mouseEnter (eventOn (container.getKnob()));
+    container.mouseEnter (containerEventOn (container.getKnob()));
     EXPECT_EQ (label.getText(), valueText);
 
     // A drag that leaves the container keeps the value shown.
     container.over = false;
     container.onKnob = true;
-    container.mouseExit (eventOn (container.getKnob()));
+    container.mouseExit (containerEventOn (container.getKnob()));
     EXPECT_EQ (label.getText(), valueText);
 
     container.onKnob = false;
-    container.mouseExit (eventOn (container.getKnob()));
+    container.mouseExit (containerEventOn (container.getKnob()));
     EXPECT_EQ (label.getText(), name);
 }
 
 TEST_F (KnobContainerTest, ValueArrivingWhileEditingShowsTheName)
 {
-    container.attachToParameter (dryWet);
+    container.attachToParameter (containerDryWet);
     container.over = true;
-    container.mouseEnter (eventOn (container));
-    ASSERT_NE (label.getText(), services.parameter (dryWet).getInfo().name);
+    container.mouseEnter (containerEventOn (container));
+    ASSERT_NE (label.getText(), services.parameter (containerDryWet).getInfo().name);
 
     label.showEditor();
     ASSERT_TRUE (label.isBeingEdited());
-    services.parameter (dryWet).setValue (0.7f);
-    services.parameter (dryWet).sendValueChangedMessageToListeners (0.7f);
+    services.parameter (containerDryWet).setValue (0.7f);
+    services.parameter (containerDryWet).sendValueChangedMessageToListeners (0.7f);
     EXPECT_EQ (label.getDisplayMode(), 0);
     label.hideEditor (true);
 }
@@ -136,7 +136,7 @@ TEST_F (KnobContainerTest, FrameRefreshRepaintsValueLayersOncePerChangeWithTheCa
 {
     container.setShowingCheck ([]
                                { return true; });
-    container.attachToParameter (dryWet);
+    container.attachToParameter (containerDryWet);
     auto& group = *container.getKnob().getLayerGroup();
     auto* rings = group.getChildComponent (group.getNumChildComponents() - 1);
     ASSERT_NE (dynamic_cast<ZARRotaryModulationRings*> (rings), nullptr);
@@ -154,7 +154,7 @@ TEST_F (KnobContainerTest, FrameRefreshRepaintsValueLayersOncePerChangeWithTheCa
     EXPECT_NE (container.getCachedComponentImage(), nullptr);
     EXPECT_EQ (counter.count, 1);
 
-    services.parameter (dryWet).setValue (0.8f);
+    services.parameter (containerDryWet).setValue (0.8f);
     counter.count = 0; // the knob's own repaint of every layer on the value change
     container.onVBlankFrame();
     container.onVBlankFrame(); // still: no second repaint for the same frame values
@@ -168,15 +168,15 @@ TEST_F (KnobContainerTest, ThePointerOnTheModulationWidgetsKeepsTheValueOutOfThe
 {
     container.setShowingCheck ([]
                                { return true; });
-    container.attachToParameter (dryWet);
-    const auto name = services.parameter (dryWet).getInfo().name;
+    container.attachToParameter (containerDryWet);
+    const auto name = services.parameter (containerDryWet).getInfo().name;
     container.over = true;
-    container.mouseEnter (eventOn (container));
+    container.mouseEnter (containerEventOn (container));
     ASSERT_EQ (label.getDisplayMode(), 1);
 
     container.onModulationWidgets = true;
-    services.parameter (dryWet).setValue (0.6f);
-    services.parameter (dryWet).sendValueChangedMessageToListeners (0.6f);
+    services.parameter (containerDryWet).setValue (0.6f);
+    services.parameter (containerDryWet).sendValueChangedMessageToListeners (0.6f);
     EXPECT_EQ (label.getDisplayMode(), 0);
     container.onVBlankFrame();
     EXPECT_TRUE (container.isAnimating()) << "the value layers still follow";
@@ -184,7 +184,7 @@ TEST_F (KnobContainerTest, ThePointerOnTheModulationWidgetsKeepsTheValueOutOfThe
     EXPECT_EQ (label.getText(), name);
 
     container.onModulationWidgets = false;
-    services.parameter (dryWet).setValue (0.4f);
+    services.parameter (containerDryWet).setValue (0.4f);
     container.onVBlankFrame();
     EXPECT_EQ (label.getDisplayMode(), 1);
 }
@@ -194,7 +194,7 @@ TEST_F (KnobContainerTest, FrameRefreshSleepsWhileHiddenOrDisabled)
     bool showing = false;
     container.setShowingCheck ([&]
                                { return showing; });
-    container.attachToParameter (dryWet);
+    container.attachToParameter (containerDryWet);
     container.onVBlankFrame();
     EXPECT_FALSE (container.isAnimating());
 
@@ -206,19 +206,19 @@ TEST_F (KnobContainerTest, FrameRefreshSleepsWhileHiddenOrDisabled)
 
 TEST_F (KnobContainerTest, DoubleClickResetsOnlyWithoutModifiers)
 {
-    auto& parameter = services.parameter (dryWet);
-    container.attachToParameter (dryWet);
+    auto& parameter = services.parameter (containerDryWet);
+    container.attachToParameter (containerDryWet);
     parameter.setValue (0.9f);
 
     for (const auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier, juce::ModifierKeys::rightButtonModifier })
     {
-        container.mouseDoubleClick (eventOn (container.getKnob(), juce::ModifierKeys (mods), 2));
+        container.mouseDoubleClick (containerEventOn (container.getKnob(), juce::ModifierKeys (mods), 2));
         EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f) << mods;
     }
-    container.mouseDoubleClick (eventOn (label, {}, 2)); // not on the knob
+    container.mouseDoubleClick (containerEventOn (label, {}, 2)); // not on the knob
     EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f);
 
-    container.mouseDoubleClick (eventOn (container.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2));
+    container.mouseDoubleClick (containerEventOn (container.getKnob(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2));
     EXPECT_FLOAT_EQ (parameter.getValue(), 0.5f); // the mapping's default
 }
 
@@ -226,29 +226,29 @@ TEST_F (KnobContainerTest, RightClickOpensTheParameterMenuThroughTheSeam)
 {
     ZARScriptedMenus menus;
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    container.attachToParameter (dryWet);
+    container.attachToParameter (containerDryWet);
 
     // Not on the modulation slider, which has its own menu; not with Alt.
-    container.mouseDown (eventOn (container.getModulationSlider(), right));
-    container.mouseDown (eventOn (container.getKnob(), right.withFlags (juce::ModifierKeys::altModifier)));
+    container.mouseDown (containerEventOn (container.getModulationSlider(), right));
+    container.mouseDown (containerEventOn (container.getKnob(), right.withFlags (juce::ModifierKeys::altModifier)));
     EXPECT_FALSE (menus.hasPending());
 
-    container.mouseDown (eventOn (container.getKnob(), right));
+    container.mouseDown (containerEventOn (container.getKnob(), right));
     ASSERT_EQ (menus.numPending(), 1u);
     const std::vector<std::pair<int, juce::String>> items { { 2, "Reset" }, { 3, "Lock" } };
     EXPECT_EQ (menus.pendingItems(), items);
     menus.choose (3);
-    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[dryWet]));
-    EXPECT_EQ (label.getText(), "[" + services.parameter (dryWet).getInfo().name + "]");
+    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[containerDryWet]));
+    EXPECT_EQ (label.getText(), "[" + services.parameter (containerDryWet).getInfo().name + "]");
 
-    container.mouseDown (eventOn (label, right));
+    container.mouseDown (containerEventOn (label, right));
     ASSERT_EQ (menus.numPending(), 1u);
     EXPECT_EQ (menus.pendingItems()[1].second, "Unlock");
     menus.choose (3);
-    EXPECT_FALSE (services.session().isParameterLocked (ZARVeloxenParameterIDs[dryWet]));
+    EXPECT_FALSE (services.session().isParameterLocked (ZARVeloxenParameterIDs[containerDryWet]));
 
     container.setEnabled (false);
-    container.mouseDown (eventOn (container.getKnob(), right));
+    container.mouseDown (containerEventOn (container.getKnob(), right));
     EXPECT_FALSE (menus.hasPending());
 }
 
@@ -256,17 +256,17 @@ TEST_F (KnobContainerTest, WheelTurnsTheKnobOverTheKnobAndReachesTheParentOverTh
 {
     WheelCountingParent parent;
     parent.addAndMakeVisible (container);
-    services.parameter (dryWet).setValue (0.5f);
-    container.attachToParameter (dryWet);
+    services.parameter (containerDryWet).setValue (0.5f);
+    container.attachToParameter (containerDryWet);
     juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
 
-    label.mouseWheelMove (eventOn (label), wheel);
+    label.mouseWheelMove (containerEventOn (label), wheel);
     EXPECT_EQ (parent.wheels, 1);
 
     auto& knob = container.getKnob();
     const auto before = knob.getValue();
-    container.mouseWheelMove (eventOn (knob), wheel);
-    knob.mouseWheelMove (eventOn (knob), wheel);
+    container.mouseWheelMove (containerEventOn (knob), wheel);
+    knob.mouseWheelMove (containerEventOn (knob), wheel);
     EXPECT_EQ (parent.wheels, 1);
     EXPECT_NE (knob.getValue(), before);
     parent.removeChildComponent (&container);

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int dryWet = 2, frequency = 5, rootNote = 16; // DryWet: plain 0..1, RootNote: plain 0..11
+constexpr int controlBaseDryWet = 2, controlBaseFrequency = 5, controlBaseRootNote = 16; // DryWet: plain 0..1, RootNote: plain 0..11
 
 struct RecordingParameterControl : ZARParameterControlBase
 {
@@ -40,53 +40,53 @@ protected:
 
 TEST_F (ParameterControlBaseTest, AttachCallsAttachedThenOneValueCall)
 {
-    services.parameter (rootNote).setValue (2.0f / 11.0f);
+    services.parameter (controlBaseRootNote).setValue (2.0f / 11.0f);
     RecordingParameterControl control (&services);
-    control.attachToParameter (rootNote);
+    control.attachToParameter (controlBaseRootNote);
 
     EXPECT_TRUE (control.isAttached());
-    EXPECT_EQ (control.getParameter(), &services.parameter (rootNote));
+    EXPECT_EQ (control.getParameter(), &services.parameter (controlBaseRootNote));
     EXPECT_EQ (control.calls, (Calls { "attached 16", "value 0.182 2.000" }));
 }
 
 TEST_F (ParameterControlBaseTest, IgnoresOtherParametersAndFollowsOnlyTheNewOneAfterReattaching)
 {
     RecordingParameterControl control (&services);
-    control.attachToParameter (dryWet);
+    control.attachToParameter (controlBaseDryWet);
     control.calls.clear();
 
-    services.parameter (frequency).setValue (0.25f);
-    services.parameter (frequency).sendLockStateChangedMessage();
+    services.parameter (controlBaseFrequency).setValue (0.25f);
+    services.parameter (controlBaseFrequency).sendLockStateChangedMessage();
     EXPECT_TRUE (control.calls.empty());
 
-    services.parameter (dryWet).setValue (0.5f);
-    services.parameter (dryWet).sendLockStateChangedMessage();
-    services.parameter (dryWet).sendModulatorConnectionChangedMessage (1);
+    services.parameter (controlBaseDryWet).setValue (0.5f);
+    services.parameter (controlBaseDryWet).sendLockStateChangedMessage();
+    services.parameter (controlBaseDryWet).sendModulatorConnectionChangedMessage (1);
     EXPECT_EQ (control.calls, (Calls { "value 0.500 0.500", "lock", "modulator" }));
 
     control.calls.clear();
-    control.attachToParameter (rootNote);
+    control.attachToParameter (controlBaseRootNote);
     EXPECT_EQ (control.calls.size(), 2u);
     EXPECT_TRUE (control.calls[0].rfind ("attached", 0) == 0);
     EXPECT_TRUE (control.calls[1].rfind ("value", 0) == 0);
 
     control.calls.clear();
-    services.parameter (dryWet).setValue (0.75f);
+    services.parameter (controlBaseDryWet).setValue (0.75f);
     EXPECT_TRUE (control.calls.empty());
-    services.parameter (rootNote).setValue (1.0f);
+    services.parameter (controlBaseRootNote).setValue (1.0f);
     EXPECT_EQ (control.calls, Calls { "value 1.000 11.000" });
 }
 
 TEST_F (ParameterControlBaseTest, NotificationFromAnotherThreadArrivesOnTheMessageThreadWithTheValueOfThen)
 {
     RecordingParameterControl control (&services);
-    control.attachToParameter (dryWet);
+    control.attachToParameter (controlBaseDryWet);
     control.calls.clear();
 
     std::thread automation ([&]
-                            { services.parameter (dryWet).setValue (0.2f); });
+                            { services.parameter (controlBaseDryWet).setValue (0.2f); });
     automation.join();
-    services.parameter (dryWet).setValueIgnoringListener (0.4f, &control);
+    services.parameter (controlBaseDryWet).setValueIgnoringListener (0.4f, &control);
 
     ASSERT_TRUE (MessageLoop::runPostedMessages());
     // The handler reads the parameter when it runs, not the value the notification was raised for.
@@ -110,9 +110,9 @@ TEST_F (ParameterControlBaseTest, IndexWithoutParameterLeavesTheControlDetachedA
 TEST_F (ParameterControlBaseTest, WriteIsOneGestureInHostOrderAndTheWriterHearsIt)
 {
     RecordingParameterControl control (&services);
-    control.attachToParameter (dryWet);
+    control.attachToParameter (controlBaseDryWet);
     control.calls.clear();
-    ParameterValueSpy valueSpy (services.parameter (dryWet), services.log);
+    ParameterValueSpy valueSpy (services.parameter (controlBaseDryWet), services.log);
 
     control.writeParameterValue (0.25f);
 
@@ -124,10 +124,10 @@ TEST_F (ParameterControlBaseTest, WriteIsOneGestureInHostOrderAndTheWriterHearsI
 TEST_F (ParameterControlBaseTest, DestroyedControlIsNoLongerCalled)
 {
     auto control = std::make_unique<RecordingParameterControl> (&services);
-    control->attachToParameter (dryWet);
+    control->attachToParameter (controlBaseDryWet);
 
     std::thread automation ([&]
-                            { services.parameter (dryWet).setValue (0.6f); });
+                            { services.parameter (controlBaseDryWet).setValue (0.6f); });
     automation.join();
     control.reset();
 

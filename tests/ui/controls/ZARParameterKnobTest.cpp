@@ -9,10 +9,10 @@
 
 namespace
 {
-constexpr int dryWet = 2, frequency = 5, noteRate = 15;
-const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+constexpr int knobDryWet = 2, knobFrequency = 5, knobNoteRate = 15;
+const juce::ModifierKeys knobLeft { juce::ModifierKeys::leftButtonModifier };
 
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods, int clicks = 1)
+juce::MouseEvent knobMouseAt (juce::Component& c, juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, downAt, now, clicks, at != downAt };
@@ -31,13 +31,13 @@ protected:
     }
 
     // Press, move upwards in steps to `pixels`, release.
-    void dragUp (float pixels, int steps = 4, juce::ModifierKeys mods = left)
+    void dragUp (float pixels, int steps = 4, juce::ModifierKeys mods = knobLeft)
     {
         const juce::Point<float> down (23.0f, 40.0f);
-        knob.mouseDown (mouseAt (knob, down, down, mods));
+        knob.mouseDown (knobMouseAt (knob, down, down, mods));
         for (int i = 1; i <= steps; ++i)
-            knob.mouseDrag (mouseAt (knob, down - juce::Point<float> (0.0f, pixels * (float) i / (float) steps), down, mods));
-        knob.mouseUp (mouseAt (knob, down - juce::Point<float> (0.0f, pixels), down, {}));
+            knob.mouseDrag (knobMouseAt (knob, down - juce::Point<float> (0.0f, pixels * (float) i / (float) steps), down, mods));
+        knob.mouseUp (knobMouseAt (knob, down - juce::Point<float> (0.0f, pixels), down, {}));
     }
 
     KnobLayerTestServices services;
@@ -54,21 +54,21 @@ TEST_F (ParameterKnobTest, TakesTheGroupsDragStyleAndControlSize)
 
 TEST_F (ParameterKnobTest, FullDragDistanceCoversTheWholeRange)
 {
-    services.parameter (dryWet).setValue (0.0f);
-    knob.attachToParameter (dryWet);
+    services.parameter (knobDryWet).setValue (0.0f);
+    knob.attachToParameter (knobDryWet);
     dragUp ((float) ZARParameterKnob::dragDistance);
-    EXPECT_FLOAT_EQ (services.parameter (dryWet).getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (services.parameter (knobDryWet).getValue(), 1.0f);
     EXPECT_DOUBLE_EQ (knob.getValue(), 1.0);
 }
 
 TEST_F (ParameterKnobTest, HalfTheDistancePutsFrequencyWhereItsCurvePutsTheMiddle)
 {
-    services.parameter (frequency).setValue (0.0f);
-    knob.attachToParameter (frequency);
+    services.parameter (knobFrequency).setValue (0.0f);
+    knob.attachToParameter (knobFrequency);
     dragUp ((float) ZARParameterKnob::dragDistance / 2.0f);
 
-    const auto& range = services.parameter (frequency).getCurrentMapping().range;
-    EXPECT_NEAR (services.parameter (frequency).getValue(), 0.5f, 1.0e-3f);
+    const auto& range = services.parameter (knobFrequency).getCurrentMapping().range;
+    EXPECT_NEAR (services.parameter (knobFrequency).getValue(), 0.5f, 1.0e-3f);
     EXPECT_NEAR (knob.getValue(), range.convertFrom0to1 (0.5), 0.01 * range.convertFrom0to1 (0.5));
     // Along the curve, far below the linear middle of 20 Hz .. 20 kHz.
     EXPECT_LT (knob.getValue(), 5000.0);
@@ -76,21 +76,21 @@ TEST_F (ParameterKnobTest, HalfTheDistancePutsFrequencyWhereItsCurvePutsTheMiddl
 
 TEST_F (ParameterKnobTest, DiscreteParameterMovesInWholeSteps)
 {
-    services.parameter (noteRate).setValue (0.0f);
-    knob.attachToParameter (noteRate);
-    const auto& range = services.parameter (noteRate).getCurrentMapping().range;
+    services.parameter (knobNoteRate).setValue (0.0f);
+    knob.attachToParameter (knobNoteRate);
+    const auto& range = services.parameter (knobNoteRate).getCurrentMapping().range;
     dragUp (30.0f, 7);
 
     const auto value = knob.getValue();
     EXPECT_DOUBLE_EQ (value, std::round (value));
     EXPECT_GT (value, 0.0);
-    EXPECT_NEAR (services.parameter (noteRate).getValue(), range.convertTo0to1 (value), 1.0e-6);
+    EXPECT_NEAR (services.parameter (knobNoteRate).getValue(), range.convertTo0to1 (value), 1.0e-6);
 }
 
 TEST_F (ParameterKnobTest, OneGesturePerDragAndTheKnobEndsOnTheStoredValue)
 {
-    services.parameter (dryWet).setValue (0.2f);
-    knob.attachToParameter (dryWet);
+    services.parameter (knobDryWet).setValue (0.2f);
+    knob.attachToParameter (knobDryWet);
     services.log.events.clear();
     dragUp (40.0f, 5);
 
@@ -98,24 +98,24 @@ TEST_F (ParameterKnobTest, OneGesturePerDragAndTheKnobEndsOnTheStoredValue)
     EXPECT_EQ (services.log.count ("end 2"), 1);
     EXPECT_EQ (services.log.events.front(), "begin 2");
     EXPECT_EQ (services.log.events.back(), "end 2");
-    EXPECT_DOUBLE_EQ (knob.getValue(), (double) services.parameter (dryWet).getPlainValue());
+    EXPECT_DOUBLE_EQ (knob.getValue(), (double) services.parameter (knobDryWet).getPlainValue());
 }
 
 TEST_F (ParameterKnobTest, AutomationWaitsWhileTheKnobIsHeld)
 {
-    auto& parameter = services.parameter (dryWet);
+    auto& parameter = services.parameter (knobDryWet);
     parameter.setValue (0.2f);
-    knob.attachToParameter (dryWet);
+    knob.attachToParameter (knobDryWet);
 
     const juce::Point<float> down (23.0f, 40.0f);
-    knob.mouseDown (mouseAt (knob, down, down, left));
-    knob.mouseDrag (mouseAt (knob, down - juce::Point<float> (0.0f, 10.0f), down, left));
+    knob.mouseDown (knobMouseAt (knob, down, down, knobLeft));
+    knob.mouseDrag (knobMouseAt (knob, down - juce::Point<float> (0.0f, 10.0f), down, knobLeft));
     const auto held = knob.getValue();
     parameter.setValue (0.9f);
     parameter.sendValueChangedMessageToListeners (0.9f);
     EXPECT_DOUBLE_EQ (knob.getValue(), held);
 
-    knob.mouseUp (mouseAt (knob, down - juce::Point<float> (0.0f, 10.0f), down, {}));
+    knob.mouseUp (knobMouseAt (knob, down - juce::Point<float> (0.0f, 10.0f), down, {}));
     EXPECT_NEAR (knob.getValue(), 0.9, 1.0e-6);
 
     // Not held: automation moves the knob at once.
@@ -126,21 +126,21 @@ TEST_F (ParameterKnobTest, AutomationWaitsWhileTheKnobIsHeld)
 
 TEST_F (ParameterKnobTest, MappingChangeReRangesAndMovesTheDefault)
 {
-    auto& parameter = services.parameter (frequency);
-    knob.attachToParameter (frequency);
+    auto& parameter = services.parameter (knobFrequency);
+    knob.attachToParameter (knobFrequency);
     parameter.setCurrentMappingSkipModel (1);
     EXPECT_DOUBLE_EQ (knob.getMinimum(), 0.0);
     EXPECT_DOUBLE_EQ (knob.getMaximum(), 127.0);
     EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), 72.0);
 
     const juce::Point<float> at (23.0f, 23.0f);
-    knob.mouseDown (mouseAt (knob, at, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)));
-    knob.mouseUp (mouseAt (knob, at, at, {}));
+    knob.mouseDown (knobMouseAt (knob, at, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)));
+    knob.mouseUp (knobMouseAt (knob, at, at, {}));
     EXPECT_DOUBLE_EQ (knob.getValue(), 72.0);
     EXPECT_NEAR (parameter.getValue(), 72.0f / 127.0f, 1.0e-5f);
 
     knob.setValue (10.0);
-    knob.mouseDoubleClick (mouseAt (knob, at, at, left, 2));
+    knob.mouseDoubleClick (knobMouseAt (knob, at, at, knobLeft, 2));
     EXPECT_DOUBLE_EQ (knob.getValue(), 72.0);
 }
 
@@ -154,12 +154,12 @@ TEST_F (ParameterKnobTest, DisabledParentDimsTheKnob)
 
 TEST_F (ParameterKnobTest, NothingIsWrittenWhileUnattached)
 {
-    services.parameter (dryWet).setValue (0.25f);
+    services.parameter (knobDryWet).setValue (0.25f);
     services.log.events.clear();
     knob.setRange (0.0, 1.0);
     dragUp (60.0f);
     EXPECT_GT (knob.getValue(), 0.0);
-    EXPECT_FLOAT_EQ (services.parameter (dryWet).getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (services.parameter (knobDryWet).getValue(), 0.25f);
     EXPECT_TRUE (services.log.events.empty());
 }
 } // namespace

@@ -8,10 +8,10 @@
 
 namespace
 {
-constexpr int dryWet = 2;
+constexpr int labelDryWet = 2;
 using Kind = ZARModulationPropertyKind;
 
-struct HoverableLabel : ZARParameterLabel
+struct HoverableParameterLabel : ZARParameterLabel
 {
     using ZARParameterLabel::ZARParameterLabel;
     bool isHovered() const override { return hovered; }
@@ -30,10 +30,10 @@ protected:
     ParameterLabelTest()
     {
         parameter.setValue (0.9f);
-        label.attachToParameter (dryWet);
+        label.attachToParameter (labelDryWet);
     }
 
-    ~ParameterLabelTest() override { services.session().setParameterLocked (ZARVeloxenParameterIDs[dryWet], false); }
+    ~ParameterLabelTest() override { services.session().setParameterLocked (ZARVeloxenParameterIDs[labelDryWet], false); }
 
     juce::String text (int mode, int slot = -1, float scale = 1.0f)
     {
@@ -42,14 +42,14 @@ protected:
     }
 
     KnobLayerTestServices services;
-    ZARParameter& parameter = services.parameter (dryWet);
-    HoverableLabel label { &services };
+    ZARParameter& parameter = services.parameter (labelDryWet);
+    HoverableParameterLabel label { &services };
 };
 
 TEST_F (ParameterLabelTest, ModesAndLockBrackets)
 {
-    services.connect (dryWet, 0);
-    services.setModulationProperty (dryWet, 0, Kind::amount, 0.5f);
+    services.connect (labelDryWet, 0);
+    services.setModulationProperty (labelDryWet, 0, Kind::amount, 0.5f);
     const auto name = parameter.getInfo().name;
     const auto value = parameter.getText (0.9f, 1);
     const auto top = parameter.getText (1.0f, 1); // 0.9 + 0.5, clamped
@@ -73,7 +73,7 @@ TEST_F (ParameterLabelTest, ModesAndLockBrackets)
     };
     for (const bool locked : { false, true })
     {
-        services.session().setParameterLocked (ZARVeloxenParameterIDs[dryWet], locked);
+        services.session().setParameterLocked (ZARVeloxenParameterIDs[labelDryWet], locked);
         for (const auto& row : rows)
         {
             const auto expected = locked && row.bracketedWhenLocked ? "[" + row.unlocked + "]" : row.unlocked;
@@ -92,15 +92,15 @@ TEST_F (ParameterLabelTest, NotificationsRenderTheLastModeAgain)
 
     // A lock set elsewhere brackets the shown text at once.
     text (0);
-    services.session().setParameterLocked (ZARVeloxenParameterIDs[dryWet], true);
+    services.session().setParameterLocked (ZARVeloxenParameterIDs[labelDryWet], true);
     EXPECT_EQ (label.getText(), "[" + parameter.getInfo().name + "]");
 }
 
 TEST_F (ParameterLabelTest, DepthModulationPreviewsTheDepthRange)
 {
-    services.connect (dryWet, 1, true);
-    services.setModulationProperty (dryWet, 1, Kind::amount, 0.0f);
-    services.setModulationProperty (dryWet, 1, Kind::depthRange, -0.4f);
+    services.connect (labelDryWet, 1, true);
+    services.setModulationProperty (labelDryWet, 1, Kind::amount, 0.0f);
+    services.setModulationProperty (labelDryWet, 1, Kind::depthRange, -0.4f);
     EXPECT_EQ (text (2, 1), parameter.getText (0.5f, 1));
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int frequency = 5;
+constexpr int popupFrequency = 5;
 
 // A parameter-bound control as the knob container is one: a component with children.
 struct MenuControl : juce::Component,
@@ -40,7 +40,7 @@ juce::MouseEvent rightClickOn (juce::Component& c, juce::Point<float> at)
 class ParameterPopupMenuTest : public ::testing::Test
 {
 protected:
-    ParameterPopupMenuTest() { control.attachToParameter (frequency); }
+    ParameterPopupMenuTest() { control.attachToParameter (popupFrequency); }
 
     void openMenu (juce::Point<float> at = { 37.0f, 12.0f })
     {
@@ -48,8 +48,8 @@ protected:
         menu.showAndHandle (control, rightClickOn (control, at));
     }
 
-    bool locked() { return services.session().isParameterLocked (ZARVeloxenParameterIDs[frequency]); }
-    ZARParameter& parameter() { return services.parameter (frequency); }
+    bool locked() { return services.session().isParameterLocked (ZARVeloxenParameterIDs[popupFrequency]); }
+    ZARParameter& parameter() { return services.parameter (popupFrequency); }
 
     ControlTestServices services;
     ZARScriptedMenus menus;
@@ -91,7 +91,7 @@ TEST_F (ParameterPopupMenuTest, ResetSetsTheCurrentMappingsDefaultWithoutAGestur
     ASSERT_GT (parameter().getNumMappings(), 1);
     parameter().setCurrentMappingSkipModel (1);
     parameter().setValue (0.93f);
-    services.session().setParameterLocked (ZARVeloxenParameterIDs[frequency], true);
+    services.session().setParameterLocked (ZARVeloxenParameterIDs[popupFrequency], true);
     services.log.events.clear();
 
     openMenu();
@@ -167,7 +167,7 @@ TEST_F (ParameterPopupMenuTest, ControlDestroyedWhileItsMenuIsOpenIsLeftAlone)
 {
     auto doomed = std::make_unique<MenuControl> (&services);
     doomed->offersLockItem = true;
-    doomed->attachToParameter (frequency);
+    doomed->attachToParameter (popupFrequency);
     {
         ZARParameterPopupMenu menu (*doomed);
         menu.showAndHandle (*doomed, rightClickOn (*doomed, { 1.0f, 1.0f }));
@@ -186,8 +186,8 @@ TEST (ParameterPopupMenuOnScreenTest, RealMenuIsShownAndDismissedWithNothingChan
     ControlTestServices services;
     MenuControl control (&services);
     control.offersLockItem = true;
-    control.attachToParameter (frequency);
-    services.parameter (frequency).setValue (0.4f);
+    control.attachToParameter (popupFrequency);
+    services.parameter (popupFrequency).setValue (0.4f);
     const auto children = control.getNumChildComponents();
 
     juce::Component window;
@@ -215,8 +215,8 @@ TEST (ParameterPopupMenuOnScreenTest, RealMenuIsShownAndDismissedWithNothingChan
         MessageLoop::runFor (10);
 
     EXPECT_EQ (control.getNumChildComponents(), children);
-    EXPECT_FLOAT_EQ (services.parameter (frequency).getValue(), 0.4f);
-    EXPECT_FALSE (services.session().isParameterLocked (ZARVeloxenParameterIDs[frequency]));
+    EXPECT_FLOAT_EQ (services.parameter (popupFrequency).getValue(), 0.4f);
+    EXPECT_FALSE (services.session().isParameterLocked (ZARVeloxenParameterIDs[popupFrequency]));
     window.removeFromDesktop();
 }
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace
 {
-constexpr int effectNode = 3, rootNote = 16;
-const juce::Identifier scaleType { "ScaleType" };
+constexpr int scaleEffectNode = 3, scaleRootNote = 16;
+const juce::Identifier scaleTypeId { "ScaleType" };
 
 class TestScaleControls : public ZARScaleControlsComponentBase
 {
@@ -46,13 +46,13 @@ protected:
     ScaleControlsTest()
     {
         services.messageManager = &bus;
-        controls.ZARValueTreeControlBase::attachToProperty (effectNode, scaleType);
+        controls.ZARValueTreeControlBase::attachToProperty (scaleEffectNode, scaleTypeId);
         bus.take();
     }
 
     void setType (int type)
     {
-        services.effectNodeState().setProperty (scaleType, type, nullptr);
+        services.effectNodeState().setProperty (scaleTypeId, type, nullptr);
     }
 
     void selectRoot (int pitchClass)
@@ -129,7 +129,7 @@ TEST_F (ScaleControlsTest, TheBoundTypeIsClampedAndNamedAbbreviated)
         EXPECT_EQ (controls.scaleNotes.scaleType, c.typeAfter) << c.stored;
     }
 
-    services.effectNodeState().removeProperty (scaleType, nullptr);
+    services.effectNodeState().removeProperty (scaleTypeId, nullptr);
     EXPECT_EQ (typeText(), "Major");
 }
 
@@ -286,22 +286,22 @@ TEST_F (ScaleControlsTest, TheLockButtonFollowsTheSessionForPropertyAndParameter
     controls._updateLockState();
     EXPECT_FALSE (controls.scaleLockButton.getToggleState());
 
-    session.setPropertyLocked (effectNode, scaleType, true);
+    session.setPropertyLocked (scaleEffectNode, scaleTypeId, true);
     controls._updateLockState();
     EXPECT_TRUE (controls.scaleLockButton.getToggleState());
-    session.setPropertyLocked (effectNode, scaleType, false);
+    session.setPropertyLocked (scaleEffectNode, scaleTypeId, false);
 
-    controls.attachRootNoteToParameter (rootNote);
+    controls.attachRootNoteToParameter (scaleRootNote);
     EXPECT_FALSE (controls.scaleLockButton.getToggleState());
-    session.setParameterLocked (ZARVeloxenParameterIDs[rootNote], true);
+    session.setParameterLocked (ZARVeloxenParameterIDs[scaleRootNote], true);
     controls._updateLockState();
     EXPECT_TRUE (controls.scaleLockButton.getToggleState());
-    session.setParameterLocked (ZARVeloxenParameterIDs[rootNote], false);
+    session.setParameterLocked (ZARVeloxenParameterIDs[scaleRootNote], false);
 
     // The root note bound to a property instead.
     TestScaleControls propertyBound (&services);
-    propertyBound.rootNoteDropdown.getComboBox().attachToProperty (effectNode, "RootNoteProperty");
-    session.setPropertyLocked (effectNode, "RootNoteProperty", true);
+    propertyBound.rootNoteDropdown.getComboBox().attachToProperty (scaleEffectNode, "RootNoteProperty");
+    session.setPropertyLocked (scaleEffectNode, "RootNoteProperty", true);
     propertyBound._updateLockState();
     EXPECT_TRUE (propertyBound.scaleLockButton.getToggleState());
     EXPECT_TRUE (bus.take().empty()); // showing the lock posts nothing
@@ -321,8 +321,8 @@ TEST_F (ScaleControlsTest, ALockClickTellsTheSubclassAndPostsTheNewState)
 
 TEST_F (ScaleControlsTest, TheRootNoteParameterSelectsThePitchClass)
 {
-    controls.attachRootNoteToParameter (rootNote);
-    services.parameter (rootNote).setValueNotifyingHost (7.0f / 11.0f);
+    controls.attachRootNoteToParameter (scaleRootNote);
+    services.parameter (scaleRootNote).setValueNotifyingHost (7.0f / 11.0f);
     MessageLoop::runPostedMessages();
     controls._updateScaleState();
 

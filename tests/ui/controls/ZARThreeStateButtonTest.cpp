@@ -11,13 +11,13 @@
 
 namespace
 {
-constexpr int effectNode = 3, inputGain = 0; // InputGain: plain -60..12 dB, continuous
-const juce::Identifier& limiterMode = ZARVeloxenNodeProperties::outputLimiterMode;
+constexpr int threeStateEffectNode = 3, threeStateInputGain = 0; // InputGain: plain -60..12 dB, continuous
+const juce::Identifier& threeStateLimiterMode = ZARVeloxenNodeProperties::outputLimiterMode;
 
 // A 10 x 10 red square: its pixels show whether the icon was drawn and in which colour.
 const char squareIcon[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="#ff0000"/></svg>)";
 
-class TestButton : public ZARThreeStateButton
+class ThreeStateTestButton : public ZARThreeStateButton
 {
 public:
     using ZARThreeStateButton::ZARThreeStateButton;
@@ -27,7 +27,7 @@ protected:
     bool isHovered() const override { return hovered; }
 };
 
-juce::MouseEvent press (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+juce::MouseEvent pressThreeState (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at { 12.0f, 12.0f };
@@ -37,10 +37,10 @@ juce::MouseEvent press (juce::Component& c, juce::ModifierKeys mods = juce::Modi
 class ThreeStateButtonTest : public ::testing::Test
 {
 protected:
-    ThreeStateButtonTest() { node().removeProperty (limiterMode, nullptr); }
+    ThreeStateButtonTest() { node().removeProperty (threeStateLimiterMode, nullptr); }
 
     juce::ValueTree& node() { return services.effectNodeState(); }
-    ZARParameter& gain() { return services.parameter (inputGain); }
+    ZARParameter& gain() { return services.parameter (threeStateInputGain); }
 
     juce::Image render (ZARThreeStateButton& button)
     {
@@ -53,7 +53,7 @@ protected:
     ControlTestServices services;
 };
 
-enum class Binding
+enum class ThreeStateBinding
 {
     none,
     parameter,
@@ -64,7 +64,7 @@ enum class Binding
 struct PressCase
 {
     const char* name;
-    Binding binding;
+    ThreeStateBinding binding;
     float plain;      // the parameter's plain value
     juce::var stored; // the property, void for none
     int shown;        // the state read before the press
@@ -75,37 +75,37 @@ struct PressCase
 TEST_F (ThreeStateButtonTest, ShowsTheStateOfItsBindingAndWritesTheNextOneBack)
 {
     const PressCase cases[] {
-        { "parameter 1.9 reads as 1", Binding::parameter, 1.9f, {}, 1, 2 },
-        { "parameter 2 wraps to 0", Binding::parameter, 2.0f, {}, 2, 0 },
-        { "parameter -3.5 truncates toward zero", Binding::parameter, -3.5f, {}, -3, -2 },
-        { "missing property reads as 0", Binding::property, 0.0f, {}, 0, 1 },
-        { "property 1", Binding::property, 0.0f, 1, 1, 2 },
-        { "property 2 wraps to 0", Binding::property, 0.0f, 2, 2, 0 },
-        { "property 5, above the cycle, goes to 0", Binding::property, 0.0f, 5, 5, 0 },
-        { "the parameter wins over the property", Binding::both, 1.0f, 2, 1, 2 },
+        { "parameter 1.9 reads as 1", ThreeStateBinding::parameter, 1.9f, {}, 1, 2 },
+        { "parameter 2 wraps to 0", ThreeStateBinding::parameter, 2.0f, {}, 2, 0 },
+        { "parameter -3.5 truncates toward zero", ThreeStateBinding::parameter, -3.5f, {}, -3, -2 },
+        { "missing property reads as 0", ThreeStateBinding::property, 0.0f, {}, 0, 1 },
+        { "property 1", ThreeStateBinding::property, 0.0f, 1, 1, 2 },
+        { "property 2 wraps to 0", ThreeStateBinding::property, 0.0f, 2, 2, 0 },
+        { "property 5, above the cycle, goes to 0", ThreeStateBinding::property, 0.0f, 5, 5, 0 },
+        { "the parameter wins over the property", ThreeStateBinding::both, 1.0f, 2, 1, 2 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         gain().setPlainValue (c.plain);
-        node().removeProperty (limiterMode, nullptr);
+        node().removeProperty (threeStateLimiterMode, nullptr);
         if (! c.stored.isVoid())
-            node().setProperty (limiterMode, c.stored, nullptr);
+            node().setProperty (threeStateLimiterMode, c.stored, nullptr);
 
-        TestButton button (&services);
-        if (c.binding == Binding::property || c.binding == Binding::both)
-            button.attachToProperty (effectNode, limiterMode);
-        if (c.binding == Binding::parameter || c.binding == Binding::both)
-            button.attachToParameter (inputGain);
+        ThreeStateTestButton button (&services);
+        if (c.binding == ThreeStateBinding::property || c.binding == ThreeStateBinding::both)
+            button.attachToProperty (threeStateEffectNode, threeStateLimiterMode);
+        if (c.binding == ThreeStateBinding::parameter || c.binding == ThreeStateBinding::both)
+            button.attachToParameter (threeStateInputGain);
         EXPECT_EQ (button.getState(), c.shown);
 
         services.log.events.clear();
-        button.mouseDown (press (button));
+        button.mouseDown (pressThreeState (button));
 
-        if (c.binding == Binding::property)
+        if (c.binding == ThreeStateBinding::property)
         {
-            EXPECT_EQ (node()[limiterMode], juce::var (c.written));
+            EXPECT_EQ (node()[threeStateLimiterMode], juce::var (c.written));
             EXPECT_TRUE (services.log.events.empty());
         }
         else
@@ -114,7 +114,7 @@ TEST_F (ThreeStateButtonTest, ShowsTheStateOfItsBindingAndWritesTheNextOneBack)
             EXPECT_FLOAT_EQ (gain().getValue(), normalised);
             const std::vector<std::string> oneGesture { "begin 0", "host 0 " + juce::String (normalised, 3).toStdString(), "end 0" };
             EXPECT_EQ (services.log.events, oneGesture);
-            EXPECT_EQ (node()[limiterMode], c.stored) << "the property is left alone";
+            EXPECT_EQ (node()[threeStateLimiterMode], c.stored) << "the property is left alone";
         }
         EXPECT_EQ (button.getState(), c.written);
     }
@@ -122,12 +122,12 @@ TEST_F (ThreeStateButtonTest, ShowsTheStateOfItsBindingAndWritesTheNextOneBack)
 
 TEST_F (ThreeStateButtonTest, UnboundItKeepsTheStateItselfFromZero)
 {
-    TestButton button (&services);
+    ThreeStateTestButton button (&services);
     EXPECT_EQ (button.getState(), 0);
     std::vector<int> states;
     for (int i = 0; i < 4; ++i)
     {
-        button.mouseDown (press (button, {}));
+        button.mouseDown (pressThreeState (button, {}));
         states.push_back (button.getState());
     }
     EXPECT_EQ (states, (std::vector<int> { 1, 2, 0, 1 }));
@@ -136,30 +136,30 @@ TEST_F (ThreeStateButtonTest, UnboundItKeepsTheStateItselfFromZero)
 
 TEST_F (ThreeStateButtonTest, PressesOnADisabledButtonOrInsideADisabledParentAreIgnored)
 {
-    TestButton button (&services);
-    button.attachToProperty (effectNode, limiterMode);
-    node().setProperty (limiterMode, 1, nullptr);
+    ThreeStateTestButton button (&services);
+    button.attachToProperty (threeStateEffectNode, threeStateLimiterMode);
+    node().setProperty (threeStateLimiterMode, 1, nullptr);
 
     button.setEnabled (false);
-    button.mouseDown (press (button));
-    EXPECT_EQ (node()[limiterMode], juce::var (1));
+    button.mouseDown (pressThreeState (button));
+    EXPECT_EQ (node()[threeStateLimiterMode], juce::var (1));
 
     juce::Component parent;
     parent.addAndMakeVisible (button);
     button.setEnabled (true);
     parent.setEnabled (false);
-    button.mouseDown (press (button));
-    EXPECT_EQ (node()[limiterMode], juce::var (1));
+    button.mouseDown (pressThreeState (button));
+    EXPECT_EQ (node()[threeStateLimiterMode], juce::var (1));
 
     parent.setEnabled (true);
-    button.mouseDown (press (button));
-    EXPECT_EQ (node()[limiterMode], juce::var (2));
+    button.mouseDown (pressThreeState (button));
+    EXPECT_EQ (node()[threeStateLimiterMode], juce::var (2));
 }
 
 TEST_F (ThreeStateButtonTest, IsARound24PixelButtonWhoseOutlineTheShadowFollows)
 {
     juce::Component parent;
-    TestButton button (&services);
+    ThreeStateTestButton button (&services);
     parent.addAndMakeVisible (button);
     EXPECT_EQ (button.getWidth(), 24);
     EXPECT_EQ (button.getHeight(), 24);
@@ -192,12 +192,12 @@ TEST_F (ThreeStateButtonTest, FillAndOutlineFollowTheStateAndTheHover)
         { 2, true, 0xffff4647, 0xffffa42e, 0xffff4647, 0xffff4647 },
     };
 
-    TestButton button (&services);
-    button.attachToProperty (effectNode, limiterMode);
+    ThreeStateTestButton button (&services);
+    button.attachToProperty (threeStateEffectNode, threeStateLimiterMode);
     for (const auto& look : looks)
     {
         const auto where = "state " + std::to_string (look.state) + (look.hovered ? " hovered" : "");
-        node().setProperty (limiterMode, look.state, nullptr);
+        node().setProperty (threeStateLimiterMode, look.state, nullptr);
         button.hovered = look.hovered;
         const auto image = render (button);
 
@@ -217,17 +217,17 @@ TEST_F (ThreeStateButtonTest, FillAndOutlineFollowTheStateAndTheHover)
 
 TEST_F (ThreeStateButtonTest, IconIsDrawnLightOverTheFillAndAloneInItsOwnColourOutsideTheCycle)
 {
-    TestButton button (&services);
-    button.attachToProperty (effectNode, limiterMode);
+    ThreeStateTestButton button (&services);
+    button.attachToProperty (threeStateEffectNode, threeStateLimiterMode);
     button.icon = ZARSVGIcon (squareIcon, std::strlen (squareIcon));
 
-    node().setProperty (limiterMode, 5, nullptr);
+    node().setProperty (threeStateLimiterMode, 5, nullptr);
     auto image = render (button);
     expectColourNear (image.getPixelAt (12, 12), juce::Colour (0xffff0000), "the icon as it is", 1);
     EXPECT_EQ (image.getPixelAt (12, 4).getAlpha(), 0) << "no fill";
     EXPECT_EQ (image.getPixelAt (0, 12).getAlpha(), 0) << "no outline";
 
-    node().setProperty (limiterMode, 1, nullptr);
+    node().setProperty (threeStateLimiterMode, 1, nullptr);
     image = render (button);
     expectColourNear (image.getPixelAt (12, 12), juce::Colour (0xfff2f2f5), "the icon, recoloured", 1);
     expectColourNear (image.getPixelAt (8, 8), juce::Colour (0xfff2f2f5), "its natural size, centred", 1);
@@ -236,7 +236,7 @@ TEST_F (ThreeStateButtonTest, IconIsDrawnLightOverTheFillAndAloneInItsOwnColourO
 
 TEST_F (ThreeStateButtonTest, AButtonWithoutSizeDrawsNoShape)
 {
-    TestButton button (&services);
+    ThreeStateTestButton button (&services);
     button.setSize (0, 0);
     EXPECT_TRUE (button.getOutline().getBounds().isEmpty());
     auto image = makeCanvas (4, 4);

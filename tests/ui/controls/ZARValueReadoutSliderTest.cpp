@@ -14,15 +14,15 @@
 
 namespace
 {
-constexpr int effectNode = 3, numVoices = 3, frequency = 5;
-const juce::Identifier& limiterMode = ZARVeloxenNodeProperties::outputLimiterMode;
+constexpr int readoutEffectNode = 3, readoutNumVoices = 3, readoutFrequency = 5;
+const juce::Identifier& readoutLimiterMode = ZARVeloxenNodeProperties::outputLimiterMode;
 const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
-const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+const juce::ModifierKeys readoutRightButton { juce::ModifierKeys::rightButtonModifier };
 
 using Items = std::vector<std::pair<int, juce::String>>;
 
 // An event as the readout hears it from its slider, the child under the mouse.
-juce::MouseEvent eventOn (juce::Component& c, juce::ModifierKeys mods, int clicks = 1, bool dragged = false, juce::Point<float> at = { 50.0f, 30.0f })
+juce::MouseEvent readoutEventOn (juce::Component& c, juce::ModifierKeys mods, int clicks = 1, bool dragged = false, juce::Point<float> at = { 50.0f, 30.0f })
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, clicks, dragged };
@@ -34,7 +34,7 @@ class ValueReadoutSliderTest : public ::testing::Test
 protected:
     ValueReadoutSliderTest()
     {
-        node().removeProperty (limiterMode, nullptr);
+        node().removeProperty (readoutLimiterMode, nullptr);
         voices().setPlainValue (2.0f);
         readout.setBounds (0, 0, 100, 60);
         window.setBounds (50, 50, 100, 60);
@@ -49,7 +49,7 @@ protected:
         window.removeFromDesktop();
     }
 
-    ZARParameter& voices() { return services.parameter (numVoices); }
+    ZARParameter& voices() { return services.parameter (readoutNumVoices); }
     juce::ValueTree& node() { return services.effectNodeState(); }
     juce::Slider& slider() { return readout.getSlider(); }
     ZARLabel& label() { return readout.getEditLabel(); }
@@ -59,8 +59,8 @@ protected:
     // A press and release on the slider as the readout, listening to its children, hears them.
     void click (int clicks = 1, juce::ModifierKeys mods = leftButton)
     {
-        readout.mouseDown (eventOn (slider(), mods, clicks));
-        readout.mouseUp (eventOn (slider(), mods, clicks));
+        readout.mouseDown (readoutEventOn (slider(), mods, clicks));
+        readout.mouseUp (readoutEventOn (slider(), mods, clicks));
     }
 
     void doubleClick()
@@ -122,7 +122,7 @@ protected:
     BoundReadoutTest()
     {
         readout.getReadoutLookAndFeel().font = ZARFonts::uiFont40();
-        readout.attachToParameter (numVoices);
+        readout.attachToParameter (readoutNumVoices);
         services.log.events.clear();
     }
 };
@@ -181,12 +181,12 @@ TEST_F (BoundReadoutTest, ADoubleClickClosesTheEditorUnsavedAndResetsInOneHostGe
 TEST_F (BoundReadoutTest, ADragMovesTheValueInOneGestureAndNeverOpensTheEditor)
 {
     auto& s = slider();
-    s.mouseDown (eventOn (s, leftButton));
-    readout.mouseDown (eventOn (s, leftButton));
+    s.mouseDown (readoutEventOn (s, leftButton));
+    readout.mouseDown (readoutEventOn (s, leftButton));
     for (float y = 25.0f; y >= -100.0f; y -= 5.0f)
-        s.mouseDrag (eventOn (s, leftButton, 1, true, { 50.0f, y }));
-    s.mouseUp (eventOn (s, leftButton, 1, true, { 50.0f, -100.0f }));
-    readout.mouseUp (eventOn (s, leftButton, 1, true, { 50.0f, -100.0f }));
+        s.mouseDrag (readoutEventOn (s, leftButton, 1, true, { 50.0f, y }));
+    s.mouseUp (readoutEventOn (s, leftButton, 1, true, { 50.0f, -100.0f }));
+    readout.mouseUp (readoutEventOn (s, leftButton, 1, true, { 50.0f, -100.0f }));
 
     EXPECT_TRUE (reading());
     EXPECT_GT (voices().getPlainValue(), 2.0f) << "moving up raises the value";
@@ -220,7 +220,7 @@ TEST_F (BoundReadoutTest, TypedValuesAreClampedToTheRangeAndWrittenInAGesture)
 
 TEST_F (BoundReadoutTest, LockBracketsFollowTheSessionLock)
 {
-    const auto id = ZARVeloxenParameterIDs[numVoices];
+    const auto id = ZARVeloxenParameterIDs[readoutNumVoices];
     expectShows (voicesText (2.0f));
     services.session().setParameterLocked (id, true);
     expectShows ("[" + voicesText (2.0f) + "]", false);
@@ -238,20 +238,20 @@ TEST_F (BoundReadoutTest, HoverDimsTheTextUntilTheMouseLeavesOrPresses)
     auto& lookAndFeel = readout.getReadoutLookAndFeel();
     const auto dimmed = juce::Colour (0xffa2a2a7); // 0xe4e4eb with each channel divided by 1.4, truncated
 
-    readout.mouseEnter (eventOn (slider(), {}));
+    readout.mouseEnter (readoutEventOn (slider(), {}));
     EXPECT_EQ (lookAndFeel.textColour, dimmed);
     EXPECT_EQ (slider().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
     expectColourNear (mostOpaqueIn (shown(), { 0, 0, 100, 60 }), dimmed, "hovered text", 1);
 
-    readout.mouseDown (eventOn (slider(), leftButton));
+    readout.mouseDown (readoutEventOn (slider(), leftButton));
     EXPECT_EQ (lookAndFeel.textColour, lookAndFeel.baseTextColour);
 
-    readout.mouseEnter (eventOn (slider(), {}));
-    readout.mouseExit (eventOn (slider(), {}));
+    readout.mouseEnter (readoutEventOn (slider(), {}));
+    readout.mouseExit (readoutEventOn (slider(), {}));
     EXPECT_EQ (lookAndFeel.textColour, lookAndFeel.baseTextColour);
 
     readout.setEnabled (false);
-    readout.mouseEnter (eventOn (slider(), {}));
+    readout.mouseEnter (readoutEventOn (slider(), {}));
     EXPECT_EQ (lookAndFeel.textColour, lookAndFeel.baseTextColour);
     EXPECT_EQ (slider().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 }
@@ -261,7 +261,7 @@ TEST_F (BoundReadoutTest, ADisabledReadoutIgnoresClicks)
     window.setEnabled (false);
     click();
     EXPECT_TRUE (reading());
-    click (1, rightButton);
+    click (1, readoutRightButton);
     EXPECT_FALSE (menus.hasPending());
     click (2);
     EXPECT_TRUE (services.log.events.empty());
@@ -270,55 +270,55 @@ TEST_F (BoundReadoutTest, ADisabledReadoutIgnoresClicks)
 TEST_F (BoundReadoutTest, RightClickShowsTheSharedParameterMenu)
 {
     readout.ZARParameterControlBase::offersLockItem = true;
-    readout.mouseDown (eventOn (slider(), rightButton, 1, false, { 30.0f, 20.0f }));
+    readout.mouseDown (readoutEventOn (slider(), readoutRightButton, 1, false, { 30.0f, 20.0f }));
     ASSERT_TRUE (menus.hasPending());
     EXPECT_EQ (menus.pendingItems(), (Items { { 2, "Reset" }, { 3, "Lock" } }));
     EXPECT_TRUE (reading()) << "the release of a right click opens nothing";
 
     menus.choose (ZARParameterPopupMenu::lockItemId);
-    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[numVoices]));
+    EXPECT_TRUE (services.session().isParameterLocked (ZARVeloxenParameterIDs[readoutNumVoices]));
     expectShows ("[" + voicesText (2.0f) + "]");
 }
 
 TEST_F (ValueReadoutSliderTest, RightClickOnAPropertyOffersItsLock)
 {
     readout.ZARValueTreeControlBase::offersLockItem = true;
-    readout.attachToProperty (effectNode, limiterMode);
+    readout.attachToProperty (readoutEffectNode, readoutLimiterMode);
 
-    readout.mouseDown (eventOn (slider(), rightButton));
+    readout.mouseDown (readoutEventOn (slider(), readoutRightButton));
     ASSERT_TRUE (menus.hasPending());
     EXPECT_EQ (menus.pendingItems(), (Items { { 2, "Lock" } }));
     menus.choose (2);
-    EXPECT_TRUE (services.session().isPropertyLocked (effectNode, limiterMode));
+    EXPECT_TRUE (services.session().isPropertyLocked (readoutEffectNode, readoutLimiterMode));
     expectShows ("[0]");
 
-    readout.mouseDown (eventOn (slider(), rightButton));
+    readout.mouseDown (readoutEventOn (slider(), readoutRightButton));
     EXPECT_EQ (menus.pendingItems(), (Items { { 2, "Unlock" } }));
     menus.choose (2);
-    EXPECT_FALSE (services.session().isPropertyLocked (effectNode, limiterMode));
+    EXPECT_FALSE (services.session().isPropertyLocked (readoutEffectNode, readoutLimiterMode));
     expectShows ("0");
 }
 
 TEST_F (ValueReadoutSliderTest, APropertyBindingShowsAndWritesTheProperty)
 {
     slider().setRange (0.0, 10.0, 1.0);
-    node().setProperty (limiterMode, 3, nullptr);
-    readout.attachToProperty (effectNode, limiterMode);
+    node().setProperty (readoutLimiterMode, 3, nullptr);
+    readout.attachToProperty (readoutEffectNode, readoutLimiterMode);
     EXPECT_EQ (slider().getValue(), 3.0);
 
     typeAndCommit ("7");
-    EXPECT_EQ (node()[limiterMode], juce::var (7.0));
+    EXPECT_EQ (node()[readoutLimiterMode], juce::var (7.0));
 
-    node().setProperty (limiterMode, 12, nullptr);
+    node().setProperty (readoutLimiterMode, 12, nullptr);
     EXPECT_EQ (slider().getValue(), 10.0) << "the slider keeps to its range";
     EXPECT_TRUE (services.log.events.empty());
 }
 
 TEST_F (ValueReadoutSliderTest, FollowsAMappingChangeAndLaysTheModulationLayerOnlyOverModulatableParameters)
 {
-    auto& frequencyParameter = services.parameter (frequency);
+    auto& frequencyParameter = services.parameter (readoutFrequency);
     frequencyParameter.setCurrentMappingSkipModel (0);
-    readout.attachToParameter (frequency);
+    readout.attachToParameter (readoutFrequency);
     EXPECT_EQ (readout.getName(), "Frequency");
     EXPECT_EQ (slider().getMinimum(), 20.0);
     EXPECT_EQ (slider().getMaximum(), 20000.0);
@@ -335,7 +335,7 @@ TEST_F (ValueReadoutSliderTest, FollowsAMappingChangeAndLaysTheModulationLayerOn
     const auto& notes = frequencyParameter.getCurrentMapping();
     expectShows (notes.valueToText ((float) slider().getValue(), true));
 
-    readout.attachToParameter (numVoices);
+    readout.attachToParameter (readoutNumVoices);
     EXPECT_EQ (container.getParentComponent(), nullptr);
 }
 

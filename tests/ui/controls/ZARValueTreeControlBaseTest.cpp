@@ -11,9 +11,9 @@
 
 namespace
 {
-constexpr int effectNode = 3;
-const juce::Identifier modBypass { "ModBypass" };
-const juce::Identifier flangerMode { "FlangerMode" };
+constexpr int treeControlEffectNode = 3;
+const juce::Identifier treeControlModBypass { "ModBypass" };
+const juce::Identifier treeControlFlangerMode { "FlangerMode" };
 
 // Records every handle call and the thread it ran on.
 struct RecordingTreeControl : ZARValueTreeControlBase
@@ -52,7 +52,7 @@ TEST_F (ValueTreeControlBaseTest, ReservedIdsAndNodeIdsResolveToTheirTrees)
     RecordingTreeControl session (&services), settings (&services), node (&services);
     session.attachToProperty (ZARValueTreeControlBase::sessionInfoTreeId, "X");
     settings.attachToProperty (ZARValueTreeControlBase::globalInfoTreeId, "X");
-    node.attachToProperty (effectNode, modBypass);
+    node.attachToProperty (treeControlEffectNode, treeControlModBypass);
 
     EXPECT_EQ (session.getBoundTree(), services.session().getTree());
     EXPECT_EQ (session.getBoundTree().getType().toString(), "SessionInfo");
@@ -85,15 +85,15 @@ TEST_F (ValueTreeControlBaseTest, SettingsTreeStaysBoundAfterLoadReplacedIt)
 
 TEST_F (ValueTreeControlBaseTest, AttachShowsTheStoredValueAtOnceAndMissingPropertiesReadZero)
 {
-    services.effectNodeState().setProperty (flangerMode, 2, nullptr);
+    services.effectNodeState().setProperty (treeControlFlangerMode, 2, nullptr);
     RecordingTreeControl control (&services);
-    control.attachToProperty (effectNode, flangerMode);
+    control.attachToProperty (treeControlEffectNode, treeControlFlangerMode);
 
     ASSERT_EQ (control.changes, Names { "FlangerMode" });
     EXPECT_EQ ((int) control.valuesSeen[0], 2);
 
     RecordingTreeControl missing (&services);
-    missing.attachToProperty (effectNode, "NoSuchProperty");
+    missing.attachToProperty (treeControlEffectNode, "NoSuchProperty");
     EXPECT_TRUE (missing.getPropertyValue().isInt());
     EXPECT_EQ ((int) missing.getPropertyValue(), 0);
 }
@@ -101,14 +101,14 @@ TEST_F (ValueTreeControlBaseTest, AttachShowsTheStoredValueAtOnceAndMissingPrope
 TEST_F (ValueTreeControlBaseTest, OwnWriteComesBackSynchronouslyAndOtherPropertiesAreFiltered)
 {
     RecordingTreeControl control (&services);
-    control.attachToProperty (effectNode, modBypass);
+    control.attachToProperty (treeControlEffectNode, treeControlModBypass);
     control.forget();
 
     control.setPropertyValue (true);
     ASSERT_EQ (control.changes, Names { "ModBypass" });
-    EXPECT_TRUE ((bool) services.effectNodeState()[modBypass]);
+    EXPECT_TRUE ((bool) services.effectNodeState()[treeControlModBypass]);
 
-    services.effectNodeState().setProperty (flangerMode, 1, nullptr);
+    services.effectNodeState().setProperty (treeControlFlangerMode, 1, nullptr);
     EXPECT_EQ (control.changes.size(), 1u);
 }
 
@@ -131,11 +131,11 @@ TEST_F (ValueTreeControlBaseTest, EmptyPropertyReportsEveryChangeOfTheTreeAndIts
 TEST_F (ValueTreeControlBaseTest, WorkerThreadChangeArrivesLaterOnTheMessageThread)
 {
     RecordingTreeControl control (&services);
-    control.attachToProperty (effectNode, flangerMode);
+    control.attachToProperty (treeControlEffectNode, treeControlFlangerMode);
     control.forget();
 
     std::thread worker ([&]
-                        { services.effectNodeState().setProperty (flangerMode, 1, nullptr); });
+                        { services.effectNodeState().setProperty (treeControlFlangerMode, 1, nullptr); });
     worker.join();
 
     EXPECT_TRUE (control.changes.empty());
@@ -158,11 +158,11 @@ TEST_F (ValueTreeControlBaseTest, WorkerThreadChangeReachesNothingWhenTheControl
     };
 
     auto control = std::make_unique<CountingControl> (&services, handled);
-    control->attachToProperty (effectNode, flangerMode);
+    control->attachToProperty (treeControlEffectNode, treeControlFlangerMode);
     handled = 0;
 
     std::thread worker ([&]
-                        { services.effectNodeState().setProperty (flangerMode, 2, nullptr); });
+                        { services.effectNodeState().setProperty (treeControlFlangerMode, 2, nullptr); });
     worker.join();
     control.reset();
 
@@ -173,13 +173,13 @@ TEST_F (ValueTreeControlBaseTest, WorkerThreadChangeReachesNothingWhenTheControl
 TEST_F (ValueTreeControlBaseTest, DetachStopsListeningAndAllowsBindingAgain)
 {
     RecordingTreeControl control (&services);
-    control.attachToProperty (effectNode, modBypass);
+    control.attachToProperty (treeControlEffectNode, treeControlModBypass);
     control.detachFromProperty();
     EXPECT_TRUE (control.getTreeIds().isEmpty());
     EXPECT_TRUE (control.getBoundProperty().isNull());
 
     control.forget();
-    services.effectNodeState().setProperty (modBypass, true, nullptr);
+    services.effectNodeState().setProperty (treeControlModBypass, true, nullptr);
     EXPECT_TRUE (control.changes.empty());
 
     control.attachToProperty (ZARValueTreeControlBase::sessionInfoTreeId, "Other");
@@ -190,10 +190,10 @@ TEST_F (ValueTreeControlBaseTest, DetachStopsListeningAndAllowsBindingAgain)
 TEST_F (ValueTreeControlBaseTest, SecondAttachWithoutDetachKeepsTheFirstTree)
 {
     RecordingTreeControl control (&services);
-    control.attachToProperty (effectNode, "Shared");
+    control.attachToProperty (treeControlEffectNode, "Shared");
     control.attachToProperty (ZARValueTreeControlBase::sessionInfoTreeId, "Shared");
 
-    EXPECT_EQ (control.getTreeIds(), (juce::Array<int> { effectNode, ZARValueTreeControlBase::sessionInfoTreeId }));
+    EXPECT_EQ (control.getTreeIds(), (juce::Array<int> { treeControlEffectNode, ZARValueTreeControlBase::sessionInfoTreeId }));
     control.setPropertyValue (7);
     EXPECT_EQ ((int) services.effectNodeState()["Shared"], 7);
     EXPECT_FALSE (services.session().getTree().hasProperty ("Shared"));
@@ -203,12 +203,12 @@ TEST_F (ValueTreeControlBaseTest, StateChangeBracketWrapsWritesWhenAskedEvenToAM
 {
     RecordingTreeControl control (&services);
     control.wrapsInStateChange = true;
-    control.attachToProperty (effectNode, modBypass);
+    control.attachToProperty (treeControlEffectNode, treeControlModBypass);
     control.setPropertyValue (true);
 
     RecordingTreeControl nowhere (&services);
     nowhere.wrapsInStateChange = true;
-    nowhere.attachToProperty (999, modBypass);
+    nowhere.attachToProperty (999, treeControlModBypass);
     EXPECT_FALSE (nowhere.getBoundTree().isValid());
     nowhere.setPropertyValue (true);
 

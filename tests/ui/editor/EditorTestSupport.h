@@ -12,10 +12,8 @@ namespace EditorTestSupport
 {
 inline const juce::Identifier scaleFactorKey { "EDITOR_SCALE_FACTOR" };
 
-inline std::unique_ptr<VeloxenAudioProcessor> makeProcessor()
-{
-    return ZAROfflineRender::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-}
+// The same function, not a twin: a file that uses both namespaces still calls it unambiguously.
+using ZAROfflineRender::makeProcessor;
 
 inline std::unique_ptr<VeloxenAudioProcessorEditor> openEditor (VeloxenAudioProcessor& processor)
 {

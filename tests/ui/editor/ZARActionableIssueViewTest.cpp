@@ -21,7 +21,7 @@ namespace
 {
 using Issue = std::shared_ptr<ZARIssues::IssueBase>;
 
-Issue makeQuestion (
+Issue makeViewQuestion (
     ZARProcessorInterface* processor, const juce::String& title, std::function<void()> yes = [] {})
 {
     return std::make_shared<ZARIssues::YesNo> (processor, title, "Shall we?", "Choose one.", std::move (yes), nullptr, "Yes", "No");
@@ -154,7 +154,7 @@ class ZARActionableIssueViewTest : public IssueViewRig
 TEST_F (ZARActionableIssueViewTest, CardsTakeTheBoundsOfTheirKindAndPlaceTheirParts)
 {
     const auto notice = std::make_shared<ZARIssues::ConnectionFailed> (&services);
-    const auto question = makeQuestion (&services, "Question");
+    const auto question = makeViewQuestion (&services, "Question");
     const auto download = std::make_shared<ZARIssues::DownloadNewVersion> (&services, "1.0.6", false);
     for (const auto& issue : std::vector<Issue> { notice, question, download })
         queue (issue, false);
@@ -213,7 +213,7 @@ TEST_F (ZARActionableIssueViewTest, CardsTakeTheBoundsOfTheirKindAndPlaceTheirPa
 
 TEST_F (ZARActionableIssueViewTest, ButtonsCarryTheIssuesLabelsAndTheProductCardACloseButton)
 {
-    const auto question = makeQuestion (&services, "Question");
+    const auto question = makeViewQuestion (&services, "Question");
     const auto install = std::make_shared<ZARIssues::InstallNewVersion> (&services, juce::File ("/tmp/Veloxen v1.0.6.exe"), "1.0.6", true);
     queue (question);
     queue (install);
@@ -398,7 +398,7 @@ TEST_F (ZARActionableIssueViewTest, ASingleIssueHasNoPagerAndABlockingOneNoCross
     EXPECT_TRUE (card->getCloseButton().isVisible()) << "a non-blocking card can be closed";
 
     // With another issue queued and the blocking one current: still neither cross nor pager.
-    const auto question = makeQuestion (&services, "Question");
+    const auto question = makeViewQuestion (&services, "Question");
     const auto notification = std::make_shared<ZARIssues::Notification> (&services, "Heads up", "Something happened.", "");
     const auto forced = std::make_shared<ZARIssues::DownloadNewVersion> (&services, "1.0.6", true);
     for (const auto& blocking : std::vector<Issue> { question, notification, forced })
@@ -462,8 +462,8 @@ TEST_F (ZARActionableIssueViewTest, ACardOutlivesTheRefreshesDuringItsOwnAction)
     juce::Component::SafePointer<Panel> actingCard;
     bool checkedDuringAction = false;
 
-    const auto question = makeQuestion (&services, "Question", [&]
-                                        {
+    const auto question = makeViewQuestion (&services, "Question", [&]
+                                            {
                                             queue (follower);
                                             // Queued and made current while the question is still queued.
                                             EXPECT_NE (cardOf (follower), nullptr);

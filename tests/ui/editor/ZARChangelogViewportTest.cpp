@@ -25,7 +25,7 @@ std::vector<int> pointHeights (const juce::AttributedString& text)
 }
 
 // A laid-out text compared line by line with (line text, point height) pairs; each line ends with a break.
-void expectLines (const juce::AttributedString& text, const std::vector<std::pair<juce::String, int>>& lines)
+void expectChangelogLines (const juce::AttributedString& text, const std::vector<std::pair<juce::String, int>>& lines)
 {
     juce::String expectedText;
     std::vector<int> expectedHeights;
@@ -84,7 +84,7 @@ TEST (ZARChangelogViewportHeadings, OnlyDigitsAndFullStopsWithAFullStopMakeAHead
 TEST (ZARChangelogViewportText, HeadingsAreLargeAndBodyLinesKeepTheirIndentation)
 {
     const auto text = ZARChangelogViewport::buildText ("1.0.4\nFixed a crash.\n\n1.0.3\n  - Faster loading");
-    expectLines (text, { { "1.0.4", 14 }, { "Fixed a crash.", 10 }, { "", 10 }, { "", 10 }, { "1.0.3", 14 }, { "  - Faster loading", 10 } });
+    expectChangelogLines (text, { { "1.0.4", 14 }, { "Fixed a crash.", 10 }, { "", 10 }, { "", 10 }, { "1.0.3", 14 }, { "  - Faster loading", 10 } });
 
     for (int i = 0; i < text.getNumAttributes(); ++i)
         EXPECT_EQ (text.getAttribute (i).colour, juce::Colour (0xffe4e4eb));
@@ -97,7 +97,7 @@ TEST (ZARChangelogViewportText, CarriageReturnLineFeedsGiveAnEmptyLineBetweenAll
 {
     const auto text = ZARChangelogViewport::buildText ("\r\n1.0.4\r\nFixed a crash.\r\n\r\n1.0.3\r\n  - Faster loading\r\n");
     // Each line is followed by an empty one, and the heading 1.0.3 still gets its own extra empty line.
-    expectLines (text, { { "1.0.4", 14 }, { "", 10 }, { "Fixed a crash.", 10 }, { "", 10 }, { "", 10 }, { "", 10 }, { "", 10 }, { "1.0.3", 14 }, { "", 10 }, { "  - Faster loading", 10 } });
+    expectChangelogLines (text, { { "1.0.4", 14 }, { "", 10 }, { "Fixed a crash.", 10 }, { "", 10 }, { "", 10 }, { "", 10 }, { "", 10 }, { "1.0.3", 14 }, { "", 10 }, { "  - Faster loading", 10 } });
 
     // A lone carriage return breaks a line too; white space around the notes is dropped.
     EXPECT_EQ (ZARChangelogViewport::buildText ("  Fixed.\rFaster.  \n").getText(), "Fixed.\nFaster.\n");

@@ -15,7 +15,7 @@
 
 namespace
 {
-const juce::Identifier modBypass { "ModBypass" };
+const juce::Identifier lfoPanelModBypass { "ModBypass" };
 
 class ZARCoreEffectLfoPanelTest : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         panel.setBounds (10, 35, 177, 356);
-        panel.getBypassButton().attachToProperty (3, modBypass);
+        panel.getBypassButton().attachToProperty (3, lfoPanelModBypass);
     }
 
     std::vector<juce::Component*> controls()
@@ -108,7 +108,7 @@ TEST_F (ZARCoreEffectLfoPanelTest, BypassDisablesAndVeilsEverythingButItsOwnSwit
     // A click on the bypass switch writes the property and re-derives the state at once.
     auto& bypass = panel.getBypassButton();
     bypass.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE ((bool) services.effectNodeState().getProperty (modBypass));
+    EXPECT_TRUE ((bool) services.effectNodeState().getProperty (lfoPanelModBypass));
     for (auto* c : controls())
         EXPECT_FALSE (c->isEnabled());
     EXPECT_TRUE (bypass.isEnabled()) << "the switch that brings the column back stays usable";
@@ -132,7 +132,7 @@ TEST_F (ZARCoreEffectLfoPanelTest, LoadsThatSwitchBypassUnderTheButtonAreFollowe
     for (const auto* id : { "PRESET_LOAD_FINISHED", "SUB_PRESET_LOAD_FINISHED" })
     {
         SCOPED_TRACE (id);
-        services.effectNodeState().setProperty (modBypass, true, nullptr);
+        services.effectNodeState().setProperty (lfoPanelModBypass, true, nullptr);
         EXPECT_TRUE (panel.getBypassButton().getToggleState());
         EXPECT_TRUE (panel.getDepthKnob().isEnabled()) << "nothing happens before the load is finished";
 
@@ -140,20 +140,20 @@ TEST_F (ZARCoreEffectLfoPanelTest, LoadsThatSwitchBypassUnderTheButtonAreFollowe
         for (auto* c : controls())
             EXPECT_FALSE (c->isEnabled());
 
-        services.effectNodeState().setProperty (modBypass, false, nullptr);
+        services.effectNodeState().setProperty (lfoPanelModBypass, false, nullptr);
         services.getMessageManager()->postMessage (id);
         for (auto* c : controls())
             EXPECT_TRUE (c->isEnabled());
     }
 
-    services.effectNodeState().setProperty (modBypass, true, nullptr);
+    services.effectNodeState().setProperty (lfoPanelModBypass, true, nullptr);
     services.getMessageManager()->postMessage ("SCALE_CHANGED");
     EXPECT_TRUE (panel.getDepthKnob().isEnabled()) << "other messages are ignored";
 }
 
 TEST_F (ZARCoreEffectLfoPanelTest, TheScopeKeepsScrollingUnderTheVeil)
 {
-    services.effectNodeState().setProperty (modBypass, true, nullptr);
+    services.effectNodeState().setProperty (lfoPanelModBypass, true, nullptr);
     panel.refreshBypassState();
     auto& scope = panel.getLfoDisplay();
     ASSERT_FALSE (scope.isEnabled());

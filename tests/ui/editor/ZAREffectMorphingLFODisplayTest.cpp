@@ -11,12 +11,12 @@
 
 namespace
 {
-constexpr int displayWidth = 159;
-constexpr int displayHeight = 57;
+constexpr int lfoDisplayWidth = 159;
+constexpr int lfoDisplayHeight = 57;
 constexpr int middleColumn = 80;
 
 // A frame drains the FIFOs; the paint then draws what it drained.
-juce::Image paintFrame (ZAREffectMorphingLFODisplay& display)
+juce::Image paintLfoFrame (ZAREffectMorphingLFODisplay& display)
 {
     display.onVBlankFrame();
     return paintToImage (display);
@@ -28,11 +28,11 @@ protected:
     void SetUp() override
     {
         display.setNodeId (3);
-        display.setSize (displayWidth, displayHeight);
+        display.setSize (lfoDisplayWidth, lfoDisplayHeight);
         // The tone's own values scroll through once; the tests then push values of their own.
-        paintFrame (display);
-        display.setSize (displayWidth + 1, displayHeight);
-        display.setSize (displayWidth, displayHeight);
+        paintLfoFrame (display);
+        display.setSize (lfoDisplayWidth + 1, lfoDisplayHeight);
+        display.setSize (lfoDisplayWidth, lfoDisplayHeight);
     }
 
     ZARDisplayFifo& fifo (int index) { return *rig.node->getDisplayFifo (index); }
@@ -64,7 +64,7 @@ protected:
 
 TEST_F (ZAREffectMorphingLFODisplayTest, TracesAreFlatOnTheMiddleLineAfterAResize)
 {
-    const auto image = paintFrame (display);
+    const auto image = paintLfoFrame (display);
     for (int column : { 20, middleColumn, 140 })
     {
         SCOPED_TRACE (column);
@@ -79,16 +79,16 @@ TEST_F (ZAREffectMorphingLFODisplayTest, TracesAreFlatOnTheMiddleLineAfterAResiz
 
 TEST_F (ZAREffectMorphingLFODisplayTest, ValuesAtBothEndsLandWhereTheMappingSays)
 {
-    push (1.0f, 0.0f, displayWidth);
-    auto image = paintFrame (display);
+    push (1.0f, 0.0f, lfoDisplayWidth);
+    auto image = paintLfoFrame (display);
     // Trace A at y 6, trace B at y 51; a one-pixel line first touches the row above its centre.
     EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (1.0f) - 0.5f, 0.5f);
     // Trace B's line, pink over A's cyan fill.
     const auto b = image.getPixelAt (middleColumn, (int) yOf (0.0f));
     EXPECT_GT (b.getRed(), 0xa0);
 
-    push (0.0f, 0.0f, displayWidth);
-    image = paintFrame (display);
+    push (0.0f, 0.0f, lfoDisplayWidth);
+    image = paintLfoFrame (display);
     EXPECT_NEAR (topOfTrace (image, middleColumn), yOf (0.0f) - 0.5f, 0.5f);
 }
 
@@ -96,19 +96,19 @@ TEST_F (ZAREffectMorphingLFODisplayTest, NValuesScrollTheHistoryByNColumns)
 {
     // 0.8 maps to y 15, clear of the rounded corners.
     push (0.8f, 0.8f, 3);
-    auto image = paintFrame (display);
+    auto image = paintLfoFrame (display);
     // Each drawn point is the mean of a column and its left neighbour, and the mitred joint at the foot
     // of the step reaches a column further left: columns two away from the step are clear of it.
     EXPECT_EQ (topOfTrace (image, 157), 14);
     EXPECT_EQ (topOfTrace (image, 152), 28);
 
     push (0.8f, 0.8f, 3);
-    image = paintFrame (display);
+    image = paintLfoFrame (display);
     EXPECT_EQ (topOfTrace (image, 154), 14);
     EXPECT_EQ (topOfTrace (image, 149), 28);
 
     // No values: the history is redrawn unchanged.
-    const auto again = paintFrame (display);
+    const auto again = paintLfoFrame (display);
     EXPECT_EQ (topOfTrace (again, 154), 14);
     EXPECT_EQ (topOfTrace (again, 149), 28);
 }
@@ -117,8 +117,8 @@ TEST_F (ZAREffectMorphingLFODisplayTest, EqualFifoContentsPutTraceBExactlyOverTr
 {
     // y = 15.5: the line covers row 15 whole.
     const auto value = 1.0f - 9.5f / 45.0f;
-    push (value, value, displayWidth);
-    const auto image = paintFrame (display);
+    push (value, value, lfoDisplayWidth);
+    const auto image = paintLfoFrame (display);
 
     const auto line = image.getPixelAt (middleColumn, 15);
     // Trace B's pink (0xe69eff) lies over trace A's cyan (0x0dcbe0): no cyan shows.
@@ -132,9 +132,9 @@ TEST_F (ZAREffectMorphingLFODisplayTest, EqualFifoContentsPutTraceBExactlyOverTr
 
 TEST_F (ZAREffectMorphingLFODisplayTest, MoreValuesThanColumnsKeepTheNewest)
 {
-    push (0.0f, 0.0f, 3 * displayWidth);
-    push (0.8f, 0.8f, displayWidth);
-    const auto image = paintFrame (display);
+    push (0.0f, 0.0f, 3 * lfoDisplayWidth);
+    push (0.8f, 0.8f, lfoDisplayWidth);
+    const auto image = paintLfoFrame (display);
     EXPECT_EQ (topOfTrace (image, middleColumn), 14);
     EXPECT_EQ (fifo (0).getNumReady(), 0);
 }
@@ -145,32 +145,32 @@ TEST_F (ZAREffectMorphingLFODisplayTest, NeitherWidthZeroNorAMissingNodeCrashesO
 
     ZAREffectMorphingLFODisplay neverLaidOut { rig.services };
     neverLaidOut.setNodeId (3);
-    paintFrame (neverLaidOut);
+    paintLfoFrame (neverLaidOut);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     ZAREffectMorphingLFODisplay zeroWidth { rig.services };
     zeroWidth.setNodeId (3);
-    zeroWidth.setSize (0, displayHeight);
-    paintFrame (zeroWidth);
+    zeroWidth.setSize (0, lfoDisplayHeight);
+    paintLfoFrame (zeroWidth);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     ZAREffectMorphingLFODisplay noNode { rig.services };
     noNode.setNodeId (42);
-    noNode.setSize (displayWidth, displayHeight);
-    const auto image = paintFrame (noNode);
+    noNode.setSize (lfoDisplayWidth, lfoDisplayHeight);
+    const auto image = paintLfoFrame (noNode);
     EXPECT_EQ (topOfTrace (image, middleColumn), 28);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     ZARStubProcessor noGraph;
     ZAREffectMorphingLFODisplay noServices { &noGraph };
     noServices.setNodeId (3);
-    noServices.setSize (displayWidth, displayHeight);
-    paintFrame (noServices);
+    noServices.setSize (lfoDisplayWidth, lfoDisplayHeight);
+    paintLfoFrame (noServices);
     EXPECT_EQ (fifo (0).getNumReady(), 5);
 
     // Once laid out, the waiting values arrive.
-    neverLaidOut.setSize (displayWidth, displayHeight);
-    paintFrame (neverLaidOut);
+    neverLaidOut.setSize (lfoDisplayWidth, lfoDisplayHeight);
+    paintLfoFrame (neverLaidOut);
     EXPECT_EQ (fifo (0).getNumReady(), 0);
 }
 TEST_F (ZAREffectMorphingLFODisplayTest, RepaintsOnlyOnFramesThatChangeThePicture)
@@ -188,7 +188,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, RepaintsOnlyOnFramesThatChangeThePictur
         { "the step scrolls on, though the value repeats", 0.8f, 0.5f, 1, 1 },
         { "a step in trace B only", 0.8f, 0.2f, 1, 1 },
         { "nothing", 0.8f, 0.2f, 0, 0 },
-        { "a whole width of one value", 0.3f, 0.3f, displayWidth, 1 },
+        { "a whole width of one value", 0.3f, 0.3f, lfoDisplayWidth, 1 },
         { "the same value again: the picture is unchanged", 0.3f, 0.3f, 7, 0 },
     };
     for (const auto& [name, a, b, count, repaints] : frames)
@@ -207,7 +207,7 @@ TEST_F (ZAREffectMorphingLFODisplayTest, RepaintsOnlyOnFramesThatChangeThePictur
 TEST_F (ZAREffectMorphingLFODisplayTest, APaintBetweenFramesNeitherDrainsNorScrolls)
 {
     push (0.8f, 0.8f, 3);
-    const auto framed = paintFrame (display);
+    const auto framed = paintLfoFrame (display);
     push (0.8f, 0.8f, 3);
     const auto between = paintToImage (display);
     EXPECT_EQ (fifo (0).getNumReady(), 3);

@@ -10,10 +10,10 @@
 
 namespace
 {
-class FlaggedIssue : public ZARIssues::IssueBase
+class MainViewFlaggedIssue : public ZARIssues::IssueBase
 {
 public:
-    FlaggedIssue (bool blocking, bool show)
+    MainViewFlaggedIssue (bool blocking, bool show)
         : IssueBase (nullptr)
         , blockingFlag (blocking)
         , showFlag (show) {}
@@ -96,21 +96,21 @@ TEST (ZARMainView, TheIssueViewOpensForAnIssueThatAsksToBeShownOrABlockingOne)
     for (const auto& c : { Case { false, true }, Case { true, false }, Case { true, true } })
     {
         ViewServices services;
-        services.issues.addIssue (std::make_shared<FlaggedIssue> (c.blocking, c.show), false, false);
+        services.issues.addIssue (std::make_shared<MainViewFlaggedIssue> (c.blocking, c.show), false, false);
         auto view = makeMainView (services);
         EXPECT_TRUE (view->getIssueView().isVisible()) << c.blocking << c.show;
         EXPECT_EQ (layers (*view).back(), &view->getIssueView()) << "in front of the flanger panel";
     }
 
     ViewServices quiet;
-    quiet.issues.addIssue (std::make_shared<FlaggedIssue> (false, false), false, false);
+    quiet.issues.addIssue (std::make_shared<MainViewFlaggedIssue> (false, false), false, false);
     EXPECT_FALSE (makeMainView (quiet)->getIssueView().isVisible());
 }
 
 TEST (ZARMainView, HidingAllFloatingPanelsHidesTheIssueViewWhichCanOpenAgain)
 {
     ViewServices services;
-    services.issues.addIssue (std::make_shared<FlaggedIssue> (false, true), false, false);
+    services.issues.addIssue (std::make_shared<MainViewFlaggedIssue> (false, true), false, false);
     auto view = makeMainView (services);
     ASSERT_TRUE (view->getIssueView().isVisible());
 

@@ -12,7 +12,7 @@
 namespace
 {
 // A download that holds its pool thread until released, so it is running for as long as the test wants.
-struct HeldDownload : ZARDownloadUpdateJob
+struct NotificationHeldDownload : ZARDownloadUpdateJob
 {
     using ZARDownloadUpdateJob::ZARDownloadUpdateJob;
 
@@ -85,7 +85,7 @@ TEST_F (ZARTopBarNotificationButtonTest, RepaintsWhenTheQueueOrThePopUpChanges)
 TEST_F (ZARTopBarNotificationButtonTest, GivesWayToTheSpinnerWhileAnUpdateDownloads)
 {
     services.issues().addIssue (std::make_shared<ZARTestIssue> ("Queued"), true, true);
-    auto download = std::make_shared<HeldDownload> (&services);
+    auto download = std::make_shared<NotificationHeldDownload> (&services);
     pools.addJob (download, {}, {});
     ASSERT_TRUE (download->started.wait (5000));
 

@@ -6,12 +6,12 @@
 
 namespace
 {
-const juce::Identifier tooltipState { "TOOLTIP_STATE" };
+const juce::Identifier tooltipStateId { "TOOLTIP_STATE" };
 
 class ZARTopBarTooltipButtonTest : public ::testing::Test
 {
 protected:
-    bool stored() { return (bool) services.globalInfo->getProperty (tooltipState, false); }
+    bool stored() { return (bool) services.globalInfo->getProperty (tooltipStateId, false); }
 
     PresetBarTestServices services;
 };
@@ -19,7 +19,7 @@ protected:
 
 TEST_F (ZARTopBarTooltipButtonTest, EachClickFlipsTheSettingAndTellsTheEditor)
 {
-    services.globalInfo->setProperty (tooltipState, true);
+    services.globalInfo->setProperty (tooltipStateId, true);
     ZARTopBarTooltipButton button { &services };
     button.setVisible (true);
     EXPECT_TRUE (button.getToggleState());
@@ -36,7 +36,7 @@ TEST_F (ZARTopBarTooltipButtonTest, EachClickFlipsTheSettingAndTellsTheEditor)
 
 TEST_F (ZARTopBarTooltipButtonTest, MissingSettingReadsOffAndOtherWritersAreFollowed)
 {
-    services.globalInfo->getTree().removeProperty (tooltipState, nullptr);
+    services.globalInfo->getTree().removeProperty (tooltipStateId, nullptr);
     ZARTopBarTooltipButton button { &services };
     button.setVisible (true);
     EXPECT_FALSE (button.getToggleState());
@@ -45,7 +45,7 @@ TEST_F (ZARTopBarTooltipButtonTest, MissingSettingReadsOffAndOtherWritersAreFoll
     EXPECT_TRUE (stored());
     EXPECT_TRUE (button.getToggleState());
 
-    services.globalInfo->setProperty (tooltipState, false);
+    services.globalInfo->setProperty (tooltipStateId, false);
     EXPECT_TRUE (button.getToggleState()) << "only the message moves the button";
     services.messageManager->postMessage ("TOOLTIP_STATE_CHANGED");
     EXPECT_FALSE (button.getToggleState());

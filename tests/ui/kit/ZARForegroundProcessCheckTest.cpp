@@ -9,8 +9,8 @@
 
 namespace
 {
-class TippedComponent : public juce::Component,
-                        public juce::SettableTooltipClient
+class ForegroundTippedComponent : public juce::Component,
+                                  public juce::SettableTooltipClient
 {
 };
 
@@ -90,7 +90,7 @@ TEST (ZARForegroundProcessCheck, FollowsTheProcessOfTheActiveWindow)
     }
 
     ZARForegroundProcessCheck check;
-    TippedComponent tipped;
+    ForegroundTippedComponent tipped;
     tipped.setTooltip ("Depth");
     ZARTooltipWindow window (nullptr, 750); // asks the window system itself
     window.tooltipsEnabled = true;

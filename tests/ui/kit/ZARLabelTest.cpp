@@ -64,7 +64,7 @@ protected:
     HoverableLabel label { &services };
 };
 
-const juce::Identifier flangerMode ("FlangerMode");
+const juce::Identifier labelFlangerMode ("FlangerMode");
 } // namespace
 
 TEST_F (ZARLabelTest, ConstructorStylesTheLabelAndItsLookAndFeel)
@@ -92,8 +92,8 @@ TEST_F (ZARLabelTest, PaintPipelineRemovesTrimsBracketsAndUpperCasesInThatOrder)
 {
     BoundComboBox dropdown;
     dropdown.treeId = 3;
-    dropdown.property = flangerMode;
-    session.setPropertyLocked (3, flangerMode, true);
+    dropdown.property = labelFlangerMode;
+    session.setPropertyLocked (3, labelFlangerMode, true);
 
     struct Case
     {
@@ -142,16 +142,16 @@ TEST_F (ZARLabelTest, BracketsShowOnlyForALockedBindingOfADropdownThatOffersItsM
 
     // Bound to a property of node 3 that the session locks.
     dropdown.treeId = 3;
-    dropdown.property = flangerMode;
+    dropdown.property = labelFlangerMode;
     EXPECT_EQ (shownText(), "Classic");
-    session.setPropertyLocked (3, flangerMode, true);
+    session.setPropertyLocked (3, labelFlangerMode, true);
     EXPECT_EQ (shownText(), "[Classic]");
     dropdown.opensMenuOnRightClick = false;
     EXPECT_EQ (shownText(), "Classic") << "flag off";
     dropdown.opensMenuOnRightClick = true;
     dropdown.treeId = 4;
     EXPECT_EQ (shownText(), "Classic") << "the lock belongs to another node";
-    session.setPropertyLocked (3, flangerMode, false);
+    session.setPropertyLocked (3, labelFlangerMode, false);
 
     // Bound to a parameter whose ID the session locks.
     dropdown.property = {};
@@ -174,7 +174,7 @@ TEST_F (ZARLabelTest, BracketsShowOnlyForALockedBindingOfADropdownThatOffersItsM
 
     // A property without a lock falls through to the parameter's lock.
     dropdown.parameterIndex = 2;
-    dropdown.property = flangerMode;
+    dropdown.property = labelFlangerMode;
     EXPECT_EQ (shownText(), "[Classic]");
 
     // Outside a dropdown, a locked binding of the parent means nothing.

@@ -15,10 +15,10 @@
 
 namespace
 {
-class MeterServices : public KitTestServices
+class LevelMeterServices : public KitTestServices
 {
 public:
-    MeterServices() { sessionInfo = &session; }
+    LevelMeterServices() { sessionInfo = &session; }
     juce::AudioProcessor* getAudioProcessor() override { return &host; }
 
     veloxen::test::GraphTestProcessor host { 2, 2 };
@@ -68,7 +68,7 @@ protected:
         node.getMeterValue (ZARMeterNames::outputAmpRight)->store (right);
     }
 
-    MeterServices services;
+    LevelMeterServices services;
     ZARVeloxenNode node { &services };
     ZARComponent owner { &services };
     ZARLevelMeterSource source { &services, &owner };

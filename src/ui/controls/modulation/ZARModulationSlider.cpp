@@ -16,10 +16,10 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float trackStart = 7.0f * pi / 6.0f;
-constexpr float trackEnd = 17.0f * pi / 6.0f;
-constexpr float trackSweep = 5.0f * pi / 3.0f;
+constexpr float sliderPi = juce::MathConstants<float>::pi;
+constexpr float trackStart = 7.0f * sliderPi / 6.0f;
+constexpr float trackEnd = 17.0f * sliderPi / 6.0f;
+constexpr float trackSweep = 5.0f * sliderPi / 3.0f;
 
 constexpr juce::uint32 shownNeedleColour = 0xfff2f2f5;
 constexpr juce::uint32 needleColour = 0xffa6aec0;
@@ -318,7 +318,7 @@ void ZARModulationSlider::drawModulationRing (juce::Graphics& g, juce::Rectangle
     g.strokePath (track, stroke);
 
     const auto theta = trackStart + v * trackSweep;
-    const auto from = biPolar ? trackStart + (1.0f - v) * trackSweep : 2.0f * pi;
+    const auto from = biPolar ? trackStart + (1.0f - v) * trackSweep : 2.0f * sliderPi;
     juce::Path value;
     value.addCentredArc (centre.x, centre.y, rx, ry, 0.0f, from, theta, true);
     g.setColour (juce::Colour (colours.bright));

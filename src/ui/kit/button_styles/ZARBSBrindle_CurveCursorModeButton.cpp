@@ -5,8 +5,8 @@
 namespace
 {
 constexpr int shadowType = 19;
-constexpr float boxCornerSize = 5.0f;
-constexpr juce::uint32 boxFill = 0xff282c33;
+constexpr float cursorBoxCornerSize = 5.0f;
+constexpr juce::uint32 cursorBoxFill = 0xff282c33;
 constexpr juce::uint32 iconOn = 0xff8d7aff, iconOff = 0xffe4e4eb;
 } // namespace
 
@@ -23,8 +23,8 @@ void ZARBSBrindle_CurveCursorModeButton::paint (juce::Graphics& g, bool shouldDr
     const auto h = button->getHeight();
 
     juce::Path box;
-    box.addRoundedRectangle (ZARButtonStyleDrawing::insetBox (w, h), boxCornerSize);
-    ZARButtonStyleDrawing::fillPath (g, box, juce::Colour (boxFill));
+    box.addRoundedRectangle (ZARButtonStyleDrawing::insetBox (w, h), cursorBoxCornerSize);
+    ZARButtonStyleDrawing::fillPath (g, box, juce::Colour (cursorBoxFill));
     ZARButtonStyleDrawing::strokePath (g, box, juce::Colour (shouldDrawButtonAsHighlighted ? offOverColour : offColour));
 
     firstIcon.setColour (button->getToggleState() ? iconOn : iconOff);

@@ -5,7 +5,7 @@
 namespace
 {
 constexpr juce::uint32 tabFill = 0xff8d7aff, hoveredOffFill = 0xff6f788a;
-constexpr juce::uint32 iconColour = 0xfff2f2f5;
+constexpr juce::uint32 tabIconColour = 0xfff2f2f5;
 } // namespace
 
 ZARBSBrindle_DistortionTabLeft::ZARBSBrindle_DistortionTabLeft (juce::Button& owner, ZARProcessorInterface* processorInterface)
@@ -16,5 +16,5 @@ ZARBSBrindle_DistortionTabLeft::ZARBSBrindle_DistortionTabLeft (juce::Button& ow
 void ZARBSBrindle_DistortionTabLeft::paint (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {
     const auto fill = shouldDrawButtonAsHighlighted && ! button->getToggleState() ? hoveredOffFill : tabFill;
-    ZARSweptTabDrawing::paint (g, ZARSweptTabDrawing::Side::left, button->getWidth(), button->getHeight(), fill, firstIcon, iconColour);
+    ZARSweptTabDrawing::paint (g, ZARSweptTabDrawing::Side::left, button->getWidth(), button->getHeight(), fill, firstIcon, tabIconColour);
 }

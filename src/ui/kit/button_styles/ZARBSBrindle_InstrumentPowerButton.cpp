@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float boxCornerSize = 7.0f;
+constexpr float powerBoxCornerSize = 7.0f;
 constexpr juce::uint32 boxBottomRight = 0xff353d47, boxTopLeft = 0xff282c33;
 const juce::Rectangle<int> captionArea { 22, 6, 60, 9 };
 constexpr juce::Point<float> iconCentre { 11.0f, 10.5f };
@@ -25,7 +25,7 @@ void ZARBSBrindle_InstrumentPowerButton::paint (juce::Graphics& g, bool shouldDr
     if (shouldDrawButtonAsHighlighted)
     {
         juce::Path box;
-        box.addRoundedRectangle (0.0f, 0.0f, w, h, boxCornerSize, boxCornerSize, roundTopLeft, false, false, false);
+        box.addRoundedRectangle (0.0f, 0.0f, w, h, powerBoxCornerSize, powerBoxCornerSize, roundTopLeft, false, false, false);
         g.setGradientFill (ZARButtonStyleDrawing::opaqueGradient (boxBottomRight, { w, h }, boxTopLeft, { 0.0f, 0.0f }));
         g.fillPath (box);
     }

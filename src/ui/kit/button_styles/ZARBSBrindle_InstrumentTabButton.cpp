@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr juce::Point<float> iconCentre { 16.0f, 15.0f };
+constexpr juce::Point<float> tabIconCentre { 16.0f, 15.0f };
 constexpr int textHeight = 31;
 } // namespace
 
@@ -21,7 +21,7 @@ void ZARBSBrindle_InstrumentTabButton::paint (juce::Graphics& g, bool shouldDraw
     const auto colour = ZARButtonStyleDrawing::stateColour (*this, button->getToggleState(), shouldDrawButtonAsHighlighted);
     g.setColour (juce::Colour (colour));
     firstIcon.setColour (colour);
-    ZARButtonStyleDrawing::drawIconCentredOn (g, firstIcon, iconCentre.x, iconCentre.y);
+    ZARButtonStyleDrawing::drawIconCentredOn (g, firstIcon, tabIconCentre.x, tabIconCentre.y);
 
     g.setFont (font);
     g.drawText (button->getButtonText(), 0, 0, button->getWidth(), textHeight, juce::Justification::centred, true);

@@ -8,7 +8,7 @@ namespace
 constexpr float tabCornerSize = 16.0f;
 constexpr juce::uint32 selectedFill = 0xff6d29d9;
 constexpr juce::uint32 hoveredInk = 0xffa6aec0, idleInk = 0xffe4e4eb;
-constexpr juce::uint32 dividerColour = 0xff434c5a;
+constexpr juce::uint32 tabDividerColour = 0xff434c5a;
 
 // The end tabs reach 4h down so that only their top edge and one top corner show.
 juce::Path tabShape (int position, float w, float h)
@@ -25,7 +25,7 @@ juce::Path tabShape (int position, float w, float h)
 
 void drawDividers (juce::Graphics& g, int position, float w, float h)
 {
-    g.setColour (juce::Colour (dividerColour));
+    g.setColour (juce::Colour (tabDividerColour));
     if (position == ZARBSBrindle_MBWidgetTab::lastTab)
     {
         g.drawLine (0.5f, 0.5f, 0.5f, h, 1.0f);

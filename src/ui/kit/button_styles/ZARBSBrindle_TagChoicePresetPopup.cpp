@@ -7,7 +7,7 @@ namespace
 {
 constexpr float capsuleCornerSize = 15.0f;
 constexpr juce::uint32 capsuleFill = 0xff1c1f24;
-const juce::Rectangle<int> captionArea { 11, 8, 91, 14 };
+const juce::Rectangle<int> tagCaptionArea { 11, 8, 91, 14 };
 const juce::Rectangle<float> chevronArea { 102.0f, 12.0f, 12.0f, 7.0f };
 } // namespace
 
@@ -32,7 +32,7 @@ void ZARBSBrindle_TagChoicePresetPopup::paint (juce::Graphics& g, bool shouldDra
 
     g.setFont (font);
     g.setColour (juce::Colour (colour));
-    g.drawText (button->getButtonText(), captionArea, juce::Justification::centredLeft, true);
+    g.drawText (button->getButtonText(), tagCaptionArea, juce::Justification::centredLeft, true);
 
     chevronIcon.setColour (colour);
     chevronIcon.drawFitted (g, chevronArea);

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr juce::uint32 ink = 0xfff2f2f5;
+constexpr juce::uint32 textInk = 0xfff2f2f5;
 constexpr juce::uint8 inactiveAlpha = 0x4c, inactiveHoveredAlpha = 0x80;
 } // namespace
 
@@ -18,7 +18,7 @@ ZARBS_DERadiveText::ZARBS_DERadiveText (juce::Button& owner, ZARProcessorInterfa
 void ZARBS_DERadiveText::paint (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto active = button->getToggleState() || shouldDrawButtonAsDown;
-    juce::Colour colour (ink);
+    juce::Colour colour (textInk);
     if (active)
         colour = shouldDrawButtonAsHighlighted ? ZARButtonStyleDrawing::darkened (colour) : colour;
     else

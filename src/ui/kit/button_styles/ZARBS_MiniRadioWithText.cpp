@@ -6,7 +6,7 @@
 namespace
 {
 constexpr int dotX = 1, dotSize = 6, dotAboveCentre = 3;
-constexpr int labelX = 12;
+constexpr int radioLabelX = 12;
 } // namespace
 
 ZARBS_MiniRadioWithText::ZARBS_MiniRadioWithText (juce::Button& owner, ZARProcessorInterface* processorInterface)
@@ -29,5 +29,5 @@ void ZARBS_MiniRadioWithText::paint (juce::Graphics& g, bool shouldDrawButtonAsH
     g.drawEllipse (dot, 1.0f);
 
     g.setFont (font);
-    g.drawText (button->getButtonText(), labelX, 0, w - labelX, h, juce::Justification::centredLeft, true);
+    g.drawText (button->getButtonText(), radioLabelX, 0, w - radioLabelX, h, juce::Justification::centredLeft, true);
 }

@@ -9,7 +9,7 @@ namespace
 {
 using Run = ZARNeumorphicRamp::Run;
 
-ZARNeumorphicLook lookFor (bool on, bool highlighted)
+ZARNeumorphicLook alt2LookFor (bool on, bool highlighted)
 {
     constexpr ZARNeumorphicRamp onFill { 0xff665cea, 0xff8d7aff, Run::diagonal };
     const auto offFill = ZARNeumorphicRamp::solid (0xff434c5a);
@@ -38,7 +38,7 @@ void ZARBS_NeumorphicTextAlt2::buttonResized()
 
 void ZARBS_NeumorphicTextAlt2::paint (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {
-    lookFor (button->getToggleState(), shouldDrawButtonAsHighlighted).paint (g, outlinePath, button->getWidth(), button->getHeight());
+    alt2LookFor (button->getToggleState(), shouldDrawButtonAsHighlighted).paint (g, outlinePath, button->getWidth(), button->getHeight());
     // The text keeps its own font; the style's font field is not read.
     ZARButtonStyleDrawing::drawCentredText (g, *button, ZARFonts::uiFont10(), 0xfff2f2f5);
 }

@@ -9,7 +9,7 @@ namespace
 {
 using Run = ZARNeumorphicRamp::Run;
 
-ZARNeumorphicLook lookFor (bool on, bool highlighted)
+ZARNeumorphicLook redLookFor (bool on, bool highlighted)
 {
     constexpr ZARNeumorphicRamp onFill { 0xffff4647, 0xffffa42e, Run::diagonal };
     constexpr ZARNeumorphicRamp offFill { 0xff434c5a, 0xff353d47, Run::vertical };
@@ -38,7 +38,7 @@ void ZARBS_NeumorphicTextRed::buttonResized()
 
 void ZARBS_NeumorphicTextRed::paint (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {
-    lookFor (button->getToggleState(), shouldDrawButtonAsHighlighted).paint (g, outlinePath, button->getWidth(), button->getHeight());
+    redLookFor (button->getToggleState(), shouldDrawButtonAsHighlighted).paint (g, outlinePath, button->getWidth(), button->getHeight());
     // The text keeps its own font; the style's font field is not read.
     ZARButtonStyleDrawing::drawCentredText (g, *button, ZARFonts::uiFont10(), 0xfff2f2f5);
 }

@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr float outlineCornerSize = 9.0f;
-constexpr juce::uint32 textColour = 0xffe4e4eb;
+constexpr float pillOutlineCornerSize = 9.0f;
+constexpr juce::uint32 pillTextColour = 0xffe4e4eb;
 } // namespace
 
 ZARBS_VerticalPill::ZARBS_VerticalPill (juce::Button& owner, ZARProcessorInterface* processorInterface)
@@ -29,12 +29,12 @@ void ZARBS_VerticalPill::paint (juce::Graphics& g, bool shouldDrawButtonAsHighli
         outline = button->getClickingTogglesState() ? (on ? onOverColour : offOverColour) : onColour;
 
     g.setColour (juce::Colour (outline));
-    g.drawRoundedRectangle (ZARButtonStyleDrawing::insetBox (w, h), outlineCornerSize, 1.0f);
+    g.drawRoundedRectangle (ZARButtonStyleDrawing::insetBox (w, h), pillOutlineCornerSize, 1.0f);
 
     juce::Graphics::ScopedSaveState saved (g);
     const auto turn = juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, (float) (w / 2), (float) (h / 2));
     g.addTransform (turn);
-    g.setColour (juce::Colour (textColour));
+    g.setColour (juce::Colour (pillTextColour));
     g.setFont (ZARFonts::uiFont10());
     g.drawText (button->getButtonText(), juce::Rectangle<int> (0, 0, w, h).transformedBy (turn).toFloat(),
                 juce::Justification::centred, true);

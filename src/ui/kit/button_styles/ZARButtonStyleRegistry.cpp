@@ -46,7 +46,7 @@
 
 namespace
 {
-using Factory = std::unique_ptr<ZARButtonStyleBase> (*) (juce::Button&, ZARProcessorInterface*);
+using StyleFactory = std::unique_ptr<ZARButtonStyleBase> (*) (juce::Button&, ZARProcessorInterface*);
 
 template <typename Style>
 std::unique_ptr<ZARButtonStyleBase> make (juce::Button& owner, ZARProcessorInterface* processorInterface)
@@ -54,9 +54,9 @@ std::unique_ptr<ZARButtonStyleBase> make (juce::Button& owner, ZARProcessorInter
     return std::make_unique<Style> (owner, processorInterface);
 }
 
-const std::array<Factory, ZARButtonStyleRegistry::numStyleIds> factories = []
+const std::array<StyleFactory, ZARButtonStyleRegistry::numStyleIds> factories = []
 {
-    std::array<Factory, ZARButtonStyleRegistry::numStyleIds> table {};
+    std::array<StyleFactory, ZARButtonStyleRegistry::numStyleIds> table {};
     table[0] = make<ZARBS_NeumorphicText>;
     table[1] = make<ZARBS_NeumorphicTextRed>;
     table[2] = make<ZARBS_NeumorphicTextAlt1>;

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int dryWet = 2;
+constexpr int factoryDryWet = 2;
 
 template <typename Group, typename Face>
 bool isRotary (ZARKnobLayerGroupBase& base)
@@ -128,9 +128,9 @@ TEST_F (KnobLayerFactoryTest, StyleChangesOnlyWhenTheDragDirectionChanges)
 
 TEST_F (KnobLayerFactoryTest, DryWetTypeShowsWetAndTheNameReturnsAfterwards)
 {
-    container.attachToParameter (dryWet);
+    container.attachToParameter (factoryDryWet);
     auto& label = container.getParameterLabel();
-    const auto name = services.parameter (dryWet).getInfo().name;
+    const auto name = services.parameter (factoryDryWet).getInfo().name;
     ASSERT_NE (name, "Wet");
 
     container.setKnobType (13);
@@ -143,8 +143,8 @@ TEST_F (KnobLayerFactoryTest, DryWetTypeShowsWetAndTheNameReturnsAfterwards)
 
 TEST_F (KnobLayerFactoryTest, TypeChangeKeepsBindingAndValue)
 {
-    services.parameter (dryWet).setValue (0.3f);
-    container.attachToParameter (dryWet);
+    services.parameter (factoryDryWet).setValue (0.3f);
+    container.attachToParameter (factoryDryWet);
     const auto value = knob.getValue();
     for (const auto& entry : types)
     {

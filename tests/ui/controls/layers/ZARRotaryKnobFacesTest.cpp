@@ -13,12 +13,12 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float facesPi = juce::MathConstants<float>::pi;
 const juce::Colour pointerColour (0xffc9c9d2);
 
-float angleFor (float p) { return 5.0f * pi / 4.0f + p * 1.5f * pi; }
+float angleFor (float p) { return 5.0f * facesPi / 4.0f + p * 1.5f * facesPi; }
 
-juce::Point<int> pixelAt (juce::Point<float> centre, float radius, float angle)
+juce::Point<int> facePixelAt (juce::Point<float> centre, float radius, float angle)
 {
     return ZARKnobLayerBase::pointOnCircle (centre, radius, angle).toInt();
 }
@@ -79,11 +79,11 @@ TEST_F (RotaryFacesTest, PointerLiesOnTheAngleOfTheValueAtBothEndsAndTheMiddle)
             // Middle of the pointer and both of its end points (just inside the round caps).
             for (const auto r : { (c.pointerOuter + c.pointerInner) / 2.0f, c.pointerOuter - 0.3f, c.pointerInner + 0.3f })
             {
-                const auto at = pixelAt (c.centre, r, angle);
+                const auto at = facePixelAt (c.centre, r, angle);
                 EXPECT_TRUE (coloursClose (image.getPixelAt (at.x, at.y), pointerColour, 40)) << where << " r " << r;
             }
             // Half a turn away the pointer is not drawn.
-            const auto away = pixelAt (c.centre, (c.pointerOuter + c.pointerInner) / 2.0f, angle + pi);
+            const auto away = facePixelAt (c.centre, (c.pointerOuter + c.pointerInner) / 2.0f, angle + facesPi);
             EXPECT_FALSE (coloursClose (image.getPixelAt (away.x, away.y), pointerColour, 40)) << where;
         }
     }
@@ -98,7 +98,7 @@ TEST_F (RotaryFacesTest, ValuesOutsideTheRangeNeverTurnThePointerPastItsEnds)
     knob.setRange (0.0, 1.0);
     knob.setValue (7.0, juce::dontSendNotification); // clamped by the slider
     const auto beyond = paintToImage (*face);
-    const auto tip = pixelAt ({ 23, 23 }, 7.25f, angleFor (1.0f));
+    const auto tip = facePixelAt ({ 23, 23 }, 7.25f, angleFor (1.0f));
     EXPECT_EQ (atEnd.getPixelAt (tip.x, tip.y), beyond.getPixelAt (tip.x, tip.y));
 }
 
@@ -150,7 +150,7 @@ TEST_F (RotaryFacesTest, GearOutlineFillsItsSquareAndTurnsWithThePointer)
     // which puts the solid part between two notches there.
     const juce::Point<float> notch (centre.x, centre.y - 15.4f);
     EXPECT_FALSE (outline.contains (notch));
-    EXPECT_TRUE (outline.contains (centre + juce::Point<float> (0.0f, -15.4f).rotatedAboutOrigin (pi / 6.0f)));
+    EXPECT_TRUE (outline.contains (centre + juce::Point<float> (0.0f, -15.4f).rotatedAboutOrigin (facesPi / 6.0f)));
 
     ZARRotaryGearKnob gear (knob, centre, outline);
     const juce::Rectangle<int> knobBounds (0, 0, 110, 72);

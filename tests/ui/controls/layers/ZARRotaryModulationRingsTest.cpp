@@ -9,8 +9,8 @@
 
 namespace
 {
-constexpr int dryWet = 2; // modulatable, plain 0..1, so the proportion is the value
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr int ringsDryWet = 2; // modulatable, plain 0..1, so the proportion is the value
+constexpr float ringsPi = juce::MathConstants<float>::pi;
 using Kind = ZARModulationPropertyKind;
 
 // Steel-mini geometry: ring radius 17.25, value track at 20.
@@ -21,7 +21,7 @@ const juce::Colour transparent (0x00000000);
 const juce::Colour normalBright (0xff8d7aff), highlightedBright (0xfffbcb15), highlightedDark (0xffa78500), bypassedBright (0xffa6aec0);
 const juce::Colour trackLight (0xffc9c9d2), trackDark (0xff6f788a);
 
-float angleFor (float proportion) { return 5.0f * pi / 4.0f + proportion * 1.5f * pi; }
+float ringsAngleFor (float proportion) { return 5.0f * ringsPi / 4.0f + proportion * 1.5f * ringsPi; }
 
 class RotaryRingsTest : public ::testing::Test
 {
@@ -35,14 +35,14 @@ protected:
 
     void bind (float value, int slot = 0)
     {
-        services.parameter (dryWet).setValue (value);
-        knob.attachToParameter (dryWet);
+        services.parameter (ringsDryWet).setValue (value);
+        knob.attachToParameter (ringsDryWet);
         container.setModulatorSlot (slot);
     }
 
     juce::Colour ringAt (const juce::Image& image, float proportion, float radius = ringRadius)
     {
-        const auto p = ZARKnobLayerBase::pointOnCircle (steel.centre, radius, angleFor (proportion));
+        const auto p = ZARKnobLayerBase::pointOnCircle (steel.centre, radius, ringsAngleFor (proportion));
         return image.getPixelAt ((int) std::floor (p.x), (int) std::floor (p.y));
     }
 
@@ -66,7 +66,7 @@ TEST_F (RotaryRingsTest, UnboundKnobShowsTheTrackSplitAtItsValueAndNoArc)
     knob.setRange (0.0, 1.0);
     knob.setValue (0.5, juce::dontSendNotification);
     container.setModulatorSlot (0);
-    services.connect (dryWet, 0);
+    services.connect (ringsDryWet, 0);
     const auto image = paintToImage (rings);
 
     EXPECT_TRUE (coloursClose (ringAt (image, 0.3f, trackRadius), trackLight, 24));
@@ -94,11 +94,11 @@ TEST_F (RotaryRingsTest, ArcSweepFollowsAmountPolarityAndClamping)
         { "negative", 0.5f, -0.25f, false, { 0.27f, 0.4f, 0.48f }, { 0.22f, 0.55f } },
         { "clamped at the end", 0.9f, 0.25f, false, { 0.92f, 0.98f }, { 0.85f, 1.04f, 1.1f } },
     };
-    services.connect (dryWet, 0);
+    services.connect (ringsDryWet, 0);
     for (const auto& c : cases)
     {
-        services.setModulationProperty (dryWet, 0, Kind::amount, c.amount);
-        services.setModulationProperty (dryWet, 0, Kind::biPolar, c.bipolar);
+        services.setModulationProperty (ringsDryWet, 0, Kind::amount, c.amount);
+        services.setModulationProperty (ringsDryWet, 0, Kind::biPolar, c.bipolar);
         bind (c.value);
         expectArc (paintToImage (rings), c.covered, c.clear, normalBright, c.name);
     }
@@ -106,33 +106,33 @@ TEST_F (RotaryRingsTest, ArcSweepFollowsAmountPolarityAndClamping)
 
 TEST_F (RotaryRingsTest, NoArcWithoutConnectionOrSlot)
 {
-    services.setModulationProperty (dryWet, 0, Kind::amount, 0.25f);
+    services.setModulationProperty (ringsDryWet, 0, Kind::amount, 0.25f);
     bind (0.5f, 0);
     expectArc (paintToImage (rings), {}, { 0.6f }, transparent, "not connected");
 
-    services.connect (dryWet, 0);
+    services.connect (ringsDryWet, 0);
     container.setModulatorSlot (-1);
     expectArc (paintToImage (rings), {}, { 0.6f }, transparent, "slider unbound");
 }
 
 TEST_F (RotaryRingsTest, BypassAndHighlightChooseTheColour)
 {
-    services.connect (dryWet, 0);
-    services.setModulationProperty (dryWet, 0, Kind::amount, 0.25f);
+    services.connect (ringsDryWet, 0);
+    services.setModulationProperty (ringsDryWet, 0, Kind::amount, 0.25f);
     bind (0.5f);
 
     expectArc (paintToImage (rings), { 0.6f }, {}, normalBright, "nothing shown");
     services.modulation().getHighlightState().setSelectedModulator (0);
     expectArc (paintToImage (rings), { 0.6f }, {}, highlightedBright, "shown");
-    services.setModulationProperty (dryWet, 0, Kind::bypass, true);
+    services.setModulationProperty (ringsDryWet, 0, Kind::bypass, true);
     expectArc (paintToImage (rings), { 0.6f }, {}, bypassedBright, "bypassed");
 }
 
 TEST_F (RotaryRingsTest, DepthModulationDrawsDepthArcsAndTicksAndOnlyFiniteStrokes)
 {
-    services.connect (dryWet, 0, true);
-    services.setModulationProperty (dryWet, 0, Kind::amount, 0.2f);
-    services.setModulationProperty (dryWet, 0, Kind::depthRange, 0.1f);
+    services.connect (ringsDryWet, 0, true);
+    services.setModulationProperty (ringsDryWet, 0, Kind::amount, 0.2f);
+    services.setModulationProperty (ringsDryWet, 0, Kind::depthRange, 0.1f);
     bind (0.5f);
 
     // No shown modulator: the depth case takes the highlighted pair.
@@ -152,7 +152,7 @@ TEST_F (RotaryRingsTest, DepthModulationDrawsDepthArcsAndTicksAndOnlyFiniteStrok
     }
     EXPECT_EQ (ticks, 2);
 
-    services.setModulationProperty (dryWet, 0, Kind::biPolar, true);
+    services.setModulationProperty (ringsDryWet, 0, Kind::biPolar, true);
     EXPECT_EQ (rings.buildStrokes().size(), 1u + 2u + 4u + 3u); // bipolar: two depth arcs, two ticks per amount
 }
 
@@ -163,10 +163,10 @@ TEST_F (RotaryRingsTest, BypassNoticeRepaintsOnlyForItsOwnParameterAndSlot)
     rings.setCachedComponentImage (&counter); // owned by the rings
     counter.count = 0;
 
-    services.modulation().sendConnectionBypassChangedMessage (dryWet + 1, 1);
-    services.modulation().sendConnectionBypassChangedMessage (dryWet, 0);
+    services.modulation().sendConnectionBypassChangedMessage (ringsDryWet + 1, 1);
+    services.modulation().sendConnectionBypassChangedMessage (ringsDryWet, 0);
     EXPECT_EQ (counter.count, 0);
-    services.modulation().sendConnectionBypassChangedMessage (dryWet, 1);
+    services.modulation().sendConnectionBypassChangedMessage (ringsDryWet, 1);
     EXPECT_EQ (counter.count, 1);
 }
 
@@ -174,7 +174,7 @@ TEST_F (RotaryRingsTest, HighlightChangeRepaintsOnlyRingsWhoseFlagFlips)
 {
     bind (0.5f, 0);
     ZARKnobContainer other (&services);
-    other.getKnob().attachToParameter (dryWet);
+    other.getKnob().attachToParameter (ringsDryWet);
     other.setModulatorSlot (1);
     ZARRotaryModulationRings otherRings (other.getKnob(), steel);
     otherRings.setVisible (true);

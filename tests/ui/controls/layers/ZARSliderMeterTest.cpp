@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int inputGain = 0, dryWet = 2;
+constexpr int meterInputGain = 0, meterDryWet = 2;
 
 class SliderMeterTest : public ::testing::Test
 {
@@ -57,7 +57,7 @@ protected:
 
 TEST_F (SliderMeterTest, ScaleFromTheGainRangeAndAlwaysTheOutputPair)
 {
-    container.attachToParameter (inputGain);
+    container.attachToParameter (meterInputGain);
     meter().onVBlankFrame();
     auto& source = meter().levelSource;
     EXPECT_EQ (source.node, &effectNode());
@@ -69,7 +69,7 @@ TEST_F (SliderMeterTest, ScaleFromTheGainRangeAndAlwaysTheOutputPair)
     // The input gain's slider still shows the output: whatever the parameter, the output pair.
     ZARKnobContainer other { &services };
     other.setKnobType (11);
-    other.attachToParameter (dryWet);
+    other.attachToParameter (meterDryWet);
     auto& group = dynamic_cast<ZARSliderLayerGroup&> (*other.getKnob().getLayerGroup());
     auto& otherMeter = dynamic_cast<ZARSliderMeterTrack&> (group.getTrack()).meter;
     otherMeter.setShowingCheck ([]
@@ -82,7 +82,7 @@ TEST_F (SliderMeterTest, ScaleFromTheGainRangeAndAlwaysTheOutputPair)
 
 TEST_F (SliderMeterTest, RisesWithTheOutputAndRestsAtTheFloorWhileHidden)
 {
-    container.attachToParameter (inputGain);
+    container.attachToParameter (meterInputGain);
     setOutput (0.5f, 0.25f);
     for (int i = 0; i < 20; ++i)
         meter().onVBlankFrame();
@@ -104,7 +104,7 @@ TEST_F (SliderMeterTest, RisesWithTheOutputAndRestsAtTheFloorWhileHidden)
 
 TEST_F (SliderMeterTest, PeakBarsOnlyWhileAPeakExceedsItsLevel)
 {
-    container.attachToParameter (inputGain);
+    container.attachToParameter (meterInputGain);
     meter().onVBlankFrame();
     auto& source = meter().levelSource;
     // Horizontal bars (2, 9, 152, 5) and (2, 16, 152, 5) over -72 .. 0 dB.
@@ -125,7 +125,7 @@ TEST_F (SliderMeterTest, PeakBarsOnlyWhileAPeakExceedsItsLevel)
 
 TEST_F (SliderMeterTest, ClipMarkerAlphaIsRounded)
 {
-    container.attachToParameter (inputGain);
+    container.attachToParameter (meterInputGain);
     meter().onVBlankFrame();
     auto& source = meter().levelSource;
     for (const auto& [alpha, expected] : { std::pair (0.5f, 128), std::pair (1.0f, 255), std::pair (2.0f, 255), std::pair (0.3f, 77) })
@@ -141,7 +141,7 @@ TEST_F (SliderMeterTest, ClipMarkerAlphaIsRounded)
 
 TEST_F (SliderMeterTest, ScaleWithoutExtentDrawsNothing)
 {
-    container.attachToParameter (inputGain);
+    container.attachToParameter (meterInputGain);
     meter().onVBlankFrame();
     auto& source = meter().levelSource;
     source.leftLevelDb = source.rightLevelDb = -10.0f;

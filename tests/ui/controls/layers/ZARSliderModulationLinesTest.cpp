@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int dryWet = 2;
+constexpr int linesDryWet = 2;
 using Kind = ZARModulationPropertyKind;
 
 // The real parameters, with a modulated value the test chooses.
@@ -36,8 +36,8 @@ protected:
     SliderModulationLinesTest()
     {
         services.parameterManager = &parameters;
-        services.parameter (dryWet).setValue (0.5f);
-        container.attachToParameter (dryWet);
+        services.parameter (linesDryWet).setValue (0.5f);
+        container.attachToParameter (linesDryWet);
         container.setKnobType (12);
     }
 
@@ -68,10 +68,10 @@ protected:
 
     void modulate (int slot, float amount, bool bipolar = false, bool bypassed = false)
     {
-        services.connect (dryWet, slot);
-        services.setModulationProperty (dryWet, slot, Kind::amount, amount);
-        services.setModulationProperty (dryWet, slot, Kind::biPolar, bipolar);
-        services.setModulationProperty (dryWet, slot, Kind::bypass, bypassed);
+        services.connect (linesDryWet, slot);
+        services.setModulationProperty (linesDryWet, slot, Kind::amount, amount);
+        services.setModulationProperty (linesDryWet, slot, Kind::biPolar, bipolar);
+        services.setModulationProperty (linesDryWet, slot, Kind::bypass, bypassed);
         container.setModulatorSlot (slot);
     }
 
@@ -93,7 +93,7 @@ TEST_F (SliderModulationLinesTest, FillFollowsTheStoredValueNotTheModulatedOne)
     container.setModulatorSlot (0);
     EXPECT_TRUE (covered (paintLines(), 1, false).isEmpty());
 
-    services.parameter (dryWet).setValue (0.0f);
+    services.parameter (linesDryWet).setValue (0.0f);
     EXPECT_TRUE (covered (paintLines(), 7, false).isEmpty());
 }
 
@@ -131,16 +131,16 @@ TEST_F (SliderModulationLinesTest, ColoursByFocus)
     expectColourNear (paintLines().getPixelAt (55, 1), juce::Colour (0xff8d7aff), "nothing focused: normal");
     highlight.setSelectedModulator (1);
     expectColourNear (paintLines().getPixelAt (55, 1), juce::Colour (0xfffbcb15), "focused: highlighted");
-    services.setModulationProperty (dryWet, 1, Kind::bypass, true);
-    services.setModulationProperty (dryWet, 1, Kind::amount, 0.0f);
+    services.setModulationProperty (linesDryWet, 1, Kind::bypass, true);
+    services.setModulationProperty (linesDryWet, 1, Kind::amount, 0.0f);
     EXPECT_TRUE (covered (paintLines(), 1, false).isEmpty());
 }
 
 TEST_F (SliderModulationLinesTest, DepthModulationShowsItsRangeInTheDarkColour)
 {
-    services.connect (dryWet, 0, true);
-    services.setModulationProperty (dryWet, 0, Kind::amount, 0.2f);
-    services.setModulationProperty (dryWet, 0, Kind::depthRange, 0.1f);
+    services.connect (linesDryWet, 0, true);
+    services.setModulationProperty (linesDryWet, 0, Kind::amount, 0.2f);
+    services.setModulationProperty (linesDryWet, 0, Kind::depthRange, 0.1f);
     container.setModulatorSlot (0);
     const auto image = paintLines();
     // Range from the value (0.5) over amount and depth (to 0.8); no focus counts as focused here.
@@ -153,7 +153,7 @@ TEST_F (SliderModulationLinesTest, DepthModulationShowsItsRangeInTheDarkColour)
 TEST_F (SliderModulationLinesTest, VerticalBarsSitRightOfTheStrip)
 {
     // Vertical small slider: strip (15, 0, 4, 70), bars 2 wide at x 21..23, minimum at the bottom.
-    services.parameter (dryWet).setValue (0.0f);
+    services.parameter (linesDryWet).setValue (0.0f);
     container.setKnobType (7);
     modulate (0, 0.5f);
     const auto image = paintLines();

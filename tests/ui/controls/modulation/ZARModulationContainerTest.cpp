@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int dryWet = 2, frequency = 5, effectNode = 3;
+constexpr int modContainerDryWet = 2, modContainerFrequency = 5, modContainerEffectNode = 3;
 using Kind = ZARModulationPropertyKind;
 using Mods = juce::ModifierKeys;
 
@@ -74,9 +74,9 @@ TEST_F (ModulationContainerTest, CtrlClickOnAnUnboundContainerIsSwallowedWithout
 
 TEST_F (ModulationContainerTest, CtrlClickOnABoundContainerOpensTheMatrixOnItsParameter)
 {
-    container.setParameter (dryWet);
+    container.setParameter (modContainerDryWet);
     press();
-    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), dryWet);
+    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), modContainerDryWet);
     EXPECT_EQ (services.takePostedIds(), juce::StringArray ("OPEN_MOD_MATRIX"));
 }
 
@@ -89,7 +89,7 @@ struct DropCase
 
 TEST_F (ModulationContainerTest, DropAssignsTheModulatorAndOnlyShiftWithAltMakesItBipolar)
 {
-    container.setParameter (dryWet);
+    container.setParameter (modContainerDryWet);
     const DropCase cases[] {
         { "none", 0, false },
         { "shift", Mods::shiftModifier, false },
@@ -104,8 +104,8 @@ TEST_F (ModulationContainerTest, DropAssignsTheModulatorAndOnlyShiftWithAltMakes
         SCOPED_TRACE (c.name);
         Mods::currentModifiers = Mods (c.mods);
         container.itemDropped (dragOf (modulator));
-        EXPECT_TRUE (services.isConnected (dryWet, modulator));
-        EXPECT_EQ (services.manager.isBiPolar (dryWet, modulator), c.biPolar);
+        EXPECT_TRUE (services.isConnected (modContainerDryWet, modulator));
+        EXPECT_EQ (services.manager.isBiPolar (modContainerDryWet, modulator), c.biPolar);
         EXPECT_EQ (highlight.getSelectedModulator(), modulator);
         ++modulator;
     }
@@ -121,20 +121,20 @@ TEST_F (ModulationContainerTest, DropShowsTheQuickViewAndOpensTheMatrixWhenAsked
     quickView.quickViewSlots = { 1 };
     quickView.quickViewAnchor = 0; // another modulator's quick view is open
     container.openMatrixOnDrop = true;
-    container.setParameter (dryWet);
+    container.setParameter (modContainerDryWet);
 
     container.itemDropped (dragOf (1));
     EXPECT_EQ (services.takePostedIds(), juce::StringArray ({ "SHOW_MODULATOR_QUICK_VIEW", "OPEN_MOD_MATRIX" }));
-    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), dryWet);
+    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), modContainerDryWet);
 }
 
 TEST_F (ModulationContainerTest, AcceptsOnlyModulatorsTheManagerCanConnect)
 {
     EXPECT_FALSE (container.isInterestedInDragSource (dragOf (1))); // unbound
     services.addSourceNode();
-    container.setParameter (dryWet);
+    container.setParameter (modContainerDryWet);
     EXPECT_TRUE (container.isInterestedInDragSource (dragOf (1)));
-    services.connect (dryWet, 1);
+    services.connect (modContainerDryWet, 1);
     EXPECT_FALSE (container.isInterestedInDragSource (dragOf (1)));
     EXPECT_FALSE (container.isInterestedInDragSource (dragDescribedAs ("preset", 2)));
 
@@ -148,8 +148,8 @@ TEST_F (ModulationContainerTest, AcceptsOnlyModulatorsTheManagerCanConnect)
 
 TEST_F (ModulationContainerTest, AssignedModulatorFollowsHighlightAndConnectionChangesOfItsParameter)
 {
-    services.connect (dryWet, 1);
-    container.setParameter (dryWet);
+    services.connect (modContainerDryWet, 1);
+    container.setParameter (modContainerDryWet);
     EXPECT_EQ (container.getAssignedModulator(), -1); // nothing shown
 
     highlight.setSelectedModulator (1);
@@ -157,10 +157,10 @@ TEST_F (ModulationContainerTest, AssignedModulatorFollowsHighlightAndConnectionC
     highlight.setSelectedModulator (2);
     EXPECT_EQ (container.getAssignedModulator(), -1);
 
-    services.connect (dryWet, 2); // the graph changed; only a notification tells
-    container.modulatorConnectionChanged (services.parameter (frequency).getParameterID(), 2);
+    services.connect (modContainerDryWet, 2); // the graph changed; only a notification tells
+    container.modulatorConnectionChanged (services.parameter (modContainerFrequency).getParameterID(), 2);
     EXPECT_EQ (container.getAssignedModulator(), -1);
-    services.parameter (dryWet).sendModulatorConnectionChangedMessage (2);
+    services.parameter (modContainerDryWet).sendModulatorConnectionChangedMessage (2);
     EXPECT_EQ (container.getAssignedModulator(), 2);
 
     container.setParameter (-1); // unbound: the highlight state no longer reaches it
@@ -173,12 +173,12 @@ TEST_F (ModulationContainerTest, ChildShowsTheAssignedModulatorsAmount)
     container.setChild (std::make_unique<ZARModulationContainer::ModulationControl> (&services));
     auto& child = *container.getChild();
     child.dropdown.setVisible (true);
-    services.connect (dryWet, 1);
-    container.setParameter (dryWet);
+    services.connect (modContainerDryWet, 1);
+    container.setParameter (modContainerDryWet);
 
-    EXPECT_EQ (child.parameterIndex, dryWet);
-    EXPECT_EQ (child.slider.parameterIndex, dryWet);
-    EXPECT_EQ (child.dropdown.parameterIndex, dryWet);
+    EXPECT_EQ (child.parameterIndex, modContainerDryWet);
+    EXPECT_EQ (child.slider.parameterIndex, modContainerDryWet);
+    EXPECT_EQ (child.dropdown.parameterIndex, modContainerDryWet);
     EXPECT_FALSE (child.isVisible());
     EXPECT_FALSE (child.dropdown.isVisible());
     EXPECT_EQ (child.getBounds(), container.getLocalBounds());
@@ -186,8 +186,8 @@ TEST_F (ModulationContainerTest, ChildShowsTheAssignedModulatorsAmount)
     highlight.setSelectedModulator (1);
     EXPECT_TRUE (child.isVisible());
     EXPECT_EQ (child.slider.modulatorSlot, 1);
-    EXPECT_EQ (child.slider.getTreeIds(), juce::Array<int> { effectNode });
-    EXPECT_EQ (child.slider.getBoundProperty(), services.propertyName (dryWet, 1, Kind::amount));
+    EXPECT_EQ (child.slider.getTreeIds(), juce::Array<int> { modContainerEffectNode });
+    EXPECT_EQ (child.slider.getBoundProperty(), services.propertyName (modContainerDryWet, 1, Kind::amount));
 
     highlight.setSelectedModulator (3);
     EXPECT_FALSE (child.isVisible());

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int dryWet = 2, slot = 0, effectNode = 3;
+constexpr int modSliderDryWet = 2, slot = 0, modSliderEffectNode = 3;
 using Kind = ZARModulationPropertyKind;
 using Mods = juce::ModifierKeys;
 
@@ -37,7 +37,7 @@ struct MenuItem
 
 void PrintTo (const MenuItem& item, std::ostream* os) { *os << item.id << " \"" << item.text << "\"" << (item.enabled ? "" : " (disabled)"); }
 
-std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
+std::vector<MenuItem> modSliderItemsOf (const juce::PopupMenu& menu)
 {
     std::vector<MenuItem> items;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -52,7 +52,7 @@ protected:
     ModulationSliderTest()
     {
         slider.setBounds (0, 0, 40, 40);
-        services.connect (dryWet, slot);
+        services.connect (modSliderDryWet, slot);
     }
 
     ~ModulationSliderTest() override { Mods::currentModifiers = {}; }
@@ -63,11 +63,11 @@ protected:
         slider.detachFromProperty();
         slider.modulatorSlot = modulatorSlot;
         slider.parameterIndex = parameterIndex;
-        slider.attachToProperty (effectNode, services.propertyName (parameterIndex, modulatorSlot, Kind::amount));
+        slider.attachToProperty (modSliderEffectNode, services.propertyName (parameterIndex, modulatorSlot, Kind::amount));
     }
 
-    float property (Kind kind) { return (float) (double) services.property (dryWet, slot, kind); }
-    void set (Kind kind, const juce::var& value) { services.setProperty (dryWet, slot, kind, value); }
+    float property (Kind kind) { return (float) (double) services.property (modSliderDryWet, slot, kind); }
+    void set (Kind kind, const juce::var& value) { services.setProperty (modSliderDryWet, slot, kind, value); }
 
     // A vertical drag of the handle: `steps` pixel offsets upwards from the press, then the release.
     void drag (std::initializer_list<float> steps, std::function<void (float)> afterStep = {})
@@ -96,7 +96,7 @@ protected:
 //==============================================================================
 TEST_F (ModulationSliderTest, DragMovesTheAmountByTheOffsetAndClampsAtItsLimits)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     set (Kind::amount, 0.25);
 
     ControlEventLog gestures;
@@ -124,8 +124,8 @@ TEST_F (ModulationSliderTest, DragMovesTheAmountByTheOffsetAndClampsAtItsLimits)
 
 TEST_F (ModulationSliderTest, WithADepthModulationTheDragEditsTheRangeAndShiftSwitchesToTheAmount)
 {
-    services.connect (dryWet, slot, true);
-    bind (dryWet, slot);
+    services.connect (modSliderDryWet, slot, true);
+    bind (modSliderDryWet, slot);
     set (Kind::amount, 0.4);
     set (Kind::depthRange, 0.1);
 
@@ -170,14 +170,14 @@ TEST_F (ModulationSliderTest, DoubleClickByModifiers)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        services.connect (dryWet, slot);
-        bind (dryWet, slot);
+        services.connect (modSliderDryWet, slot);
+        bind (modSliderDryWet, slot);
         set (Kind::amount, 0.5);
         set (Kind::depthRange, 0.3);
 
         slider.mouseDoubleClick (eventAt (slider, { 20.0f, 20.0f }, Mods (c.mods), { 20.0f, 20.0f }, 2));
 
-        EXPECT_EQ (services.isConnected (dryWet, slot), ! c.removes);
+        EXPECT_EQ (services.isConnected (modSliderDryWet, slot), ! c.removes);
         if (! c.removes)
         {
             EXPECT_FLOAT_EQ (property (Kind::amount), c.zeroes ? 0.0f : 0.5f);
@@ -188,23 +188,23 @@ TEST_F (ModulationSliderTest, DoubleClickByModifiers)
 
 TEST_F (ModulationSliderTest, AltClickAtRestChangesNothing)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     set (Kind::amount, 0.5);
     slider.mouseDown (eventAt (slider, { 20.0f, 20.0f }, Mods (Mods::altModifier | Mods::leftButtonModifier), { 20.0f, 20.0f }));
     slider.mouseUp (eventAt (slider, { 20.0f, 20.0f }, Mods::altModifier, { 20.0f, 20.0f }));
     EXPECT_FLOAT_EQ (property (Kind::amount), 0.5f);
-    EXPECT_TRUE (services.isConnected (dryWet, slot));
+    EXPECT_TRUE (services.isConnected (modSliderDryWet, slot));
     EXPECT_EQ (slider.getValue(), 0.0);
 }
 
 TEST_F (ModulationSliderTest, ShiftAltClickTogglesBipolar)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     const auto shiftAlt = Mods (Mods::shiftModifier | Mods::altModifier | Mods::leftButtonModifier);
     slider.mouseDown (eventAt (slider, { 20.0f, 20.0f }, shiftAlt, { 20.0f, 20.0f }));
-    EXPECT_TRUE (services.manager.isBiPolar (dryWet, slot));
+    EXPECT_TRUE (services.manager.isBiPolar (modSliderDryWet, slot));
     slider.mouseDown (eventAt (slider, { 20.0f, 20.0f }, shiftAlt, { 20.0f, 20.0f }));
-    EXPECT_FALSE (services.manager.isBiPolar (dryWet, slot));
+    EXPECT_FALSE (services.manager.isBiPolar (modSliderDryWet, slot));
 }
 
 //==============================================================================
@@ -212,7 +212,7 @@ TEST_F (ModulationSliderTest, MenuItemsFollowTheModulationsState)
 {
     ZARScriptedMenus menus;
     services.addSourceNode();
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
 
     rightClick();
     ASSERT_TRUE (menus.hasPending());
@@ -223,13 +223,13 @@ TEST_F (ModulationSliderTest, MenuItemsFollowTheModulationsState)
         { 6, "Remove: LFO 1", true },
         { 0, "Add depth mod", false },
     };
-    EXPECT_EQ (itemsOf (menus.pending().menu), plain);
+    EXPECT_EQ (modSliderItemsOf (menus.pending().menu), plain);
     menus.dismiss();
     EXPECT_FALSE (slider.isMenuOpen());
 
     set (Kind::biPolar, true);
     set (Kind::bypass, true);
-    services.connect (dryWet, slot, true);
+    services.connect (modSliderDryWet, slot, true);
     services.manager.setModMatrixAvailable (true);
     services.manager.getQuickViewState().quickViewSlots = { slot, ZARModulationSlider::depthSourceIndex };
     rightClick();
@@ -242,20 +242,20 @@ TEST_F (ModulationSliderTest, MenuItemsFollowTheModulationsState)
         { 8, "Show modulator panel", true },
         { 9, "Show depth mod panel", true },
     };
-    EXPECT_EQ (itemsOf (menus.pending().menu), full);
+    EXPECT_EQ (modSliderItemsOf (menus.pending().menu), full);
     menus.dismiss();
 
     // Without the source node the removal names nothing.
     services.graph.sourceNode.reset();
     rightClick();
-    EXPECT_EQ (itemsOf (menus.pending().menu)[3].text, "Remove: ");
+    EXPECT_EQ (modSliderItemsOf (menus.pending().menu)[3].text, "Remove: ");
     menus.dismiss();
 }
 
 TEST_F (ModulationSliderTest, RightClickWithAltOpensNoMenu)
 {
     ZARScriptedMenus menus;
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     rightClick (Mods::altModifier);
     EXPECT_FALSE (menus.hasPending());
     EXPECT_FALSE (slider.isMenuOpen());
@@ -265,7 +265,7 @@ TEST_F (ModulationSliderTest, ChosenItemRunsAfterTheMenuClosedThenTheFlagClearsA
 {
     ZARScriptedMenus menus;
     BypassNotificationSpy spy (&services);
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     highlight.setSelectedModulator (slot);
     ASSERT_EQ (highlight.getHighlightedModulator(), slot);
 
@@ -274,12 +274,12 @@ TEST_F (ModulationSliderTest, ChosenItemRunsAfterTheMenuClosedThenTheFlagClearsA
     { menuOpenDuringAction = slider.isMenuOpen(); };
 
     rightClick();
-    EXPECT_FALSE (services.manager.isBypassed (dryWet, slot)); // nothing before the choice
+    EXPECT_FALSE (services.manager.isBypassed (modSliderDryWet, slot)); // nothing before the choice
     menus.choose (ZARModulationSlider::setBypassedItem);
 
-    EXPECT_TRUE (services.manager.isBypassed (dryWet, slot));
+    EXPECT_TRUE (services.manager.isBypassed (modSliderDryWet, slot));
     ASSERT_EQ (spy.heard.size(), 1u);
-    EXPECT_EQ (spy.heard.front(), std::make_pair (dryWet, slot));
+    EXPECT_EQ (spy.heard.front(), std::make_pair (modSliderDryWet, slot));
     EXPECT_TRUE (menuOpenDuringAction);
     EXPECT_FALSE (slider.isMenuOpen());
     EXPECT_EQ (highlight.getHighlightedModulator(), -1);
@@ -287,22 +287,22 @@ TEST_F (ModulationSliderTest, ChosenItemRunsAfterTheMenuClosedThenTheFlagClearsA
 
     rightClick();
     menus.choose (ZARModulationSlider::setActiveItem);
-    EXPECT_FALSE (services.manager.isBypassed (dryWet, slot));
+    EXPECT_FALSE (services.manager.isBypassed (modSliderDryWet, slot));
     EXPECT_EQ (spy.heard.size(), 2u);
 
     rightClick();
     menus.choose (ZARModulationSlider::setBiPolarItem);
-    EXPECT_TRUE (services.manager.isBiPolar (dryWet, slot));
+    EXPECT_TRUE (services.manager.isBiPolar (modSliderDryWet, slot));
     rightClick();
     menus.choose (ZARModulationSlider::setUniPolarItem);
-    EXPECT_FALSE (services.manager.isBiPolar (dryWet, slot));
+    EXPECT_FALSE (services.manager.isBiPolar (modSliderDryWet, slot));
 }
 
 TEST_F (ModulationSliderTest, RemovalItemsRemoveTheModulationOrItsDepth)
 {
     ZARScriptedMenus menus;
-    services.connect (dryWet, slot, true);
-    bind (dryWet, slot);
+    services.connect (modSliderDryWet, slot, true);
+    bind (modSliderDryWet, slot);
     set (Kind::amount, 0.2);
     set (Kind::depthRange, 0.3);
 
@@ -311,19 +311,19 @@ TEST_F (ModulationSliderTest, RemovalItemsRemoveTheModulationOrItsDepth)
     EXPECT_FLOAT_EQ (property (Kind::depthRange), 0.0f);
     EXPECT_FLOAT_EQ (property (Kind::amount), 0.5f); // same sign: the range folds into the amount
 
-    services.connect (dryWet, slot);
+    services.connect (modSliderDryWet, slot);
     rightClick();
     menus.choose (ZARModulationSlider::removeItem);
-    EXPECT_FALSE (services.isConnected (dryWet, slot));
+    EXPECT_FALSE (services.isConnected (modSliderDryWet, slot));
     EXPECT_FLOAT_EQ (property (Kind::amount), 0.0f);
 }
 
 TEST_F (ModulationSliderTest, QuickViewItemsPostOnlyWhenTheSourceNodeExists)
 {
     ZARScriptedMenus menus;
-    services.connect (dryWet, slot, true);
+    services.connect (modSliderDryWet, slot, true);
     services.manager.getQuickViewState().quickViewSlots = { slot, ZARModulationSlider::depthSourceIndex };
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
 
     rightClick();
     menus.choose (ZARModulationSlider::showModulatorPanelItem);
@@ -348,33 +348,33 @@ TEST_F (ModulationSliderTest, ViewInModMatrixSelectsTheOwnersParameterAndOpensTh
     ZARScriptedMenus menus;
     services.manager.setModMatrixAvailable (true);
     ZARKnobContainer container (&services);
-    container.attachToParameter (dryWet);
+    container.attachToParameter (modSliderDryWet);
     HoverableSlider owned (&services, &container);
     owned.setBounds (0, 0, 40, 40);
     owned.modulatorSlot = slot;
-    owned.parameterIndex = dryWet;
+    owned.parameterIndex = modSliderDryWet;
 
     services.bus.take();
     owned.mouseDown (eventAt (owned, { 5.0f, 5.0f }, Mods::rightButtonModifier, { 5.0f, 5.0f }));
     menus.choose (ZARModulationSlider::viewInModMatrixItem);
-    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), dryWet);
+    EXPECT_EQ (services.manager.getMatrixState().getSelectedParameter(), modSliderDryWet);
     EXPECT_EQ (services.takePostedIds(), juce::StringArray ("OPEN_MOD_MATRIX"));
 }
 
 //==============================================================================
 TEST_F (ModulationSliderTest, TooltipNamesTheKindOfModulation)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     slider.mouseEnter (eventAt (slider, { 5.0f, 5.0f }, {}, { 5.0f, 5.0f }));
     EXPECT_EQ (slider.getTooltip(), ZARHelpText::modulationSlider);
-    services.connect (dryWet, slot, true);
+    services.connect (modSliderDryWet, slot, true);
     slider.mouseEnter (eventAt (slider, { 5.0f, 5.0f }, {}, { 5.0f, 5.0f }));
     EXPECT_EQ (slider.getTooltip(), ZARHelpText::modulationDepthSlider);
 }
 
 TEST_F (ModulationSliderTest, FollowsWhetherItsSlotIsTheShownModulator)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     highlight.setSelectedModulator (slot);
     EXPECT_TRUE (slider.isShownModulator());
     highlight.setSelectedModulator (1);
@@ -403,7 +403,7 @@ protected:
 
 TEST_F (ModulationSliderPaintTest, RingColoursForBypassedShownAndOtherModulators)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     set (Kind::amount, 1.0);
 
     EXPECT_EQ (ringColours(), std::make_pair (0xff8d7affu, 0xff665ceau));
@@ -415,8 +415,8 @@ TEST_F (ModulationSliderPaintTest, RingColoursForBypassedShownAndOtherModulators
 
 TEST_F (ModulationSliderPaintTest, ShiftThickensTheAmountRingAndThinsTheDepthRing)
 {
-    services.connect (dryWet, slot, true);
-    bind (dryWet, slot);
+    services.connect (modSliderDryWet, slot, true);
+    bind (modSliderDryWet, slot);
     slider.pointerOver = true;
 
     // Left of the centre: x = 6 lies between the two rings, x = 9 at the outer edge of the depth ring.
@@ -445,7 +445,7 @@ TEST (ModulationRing, BipolarValueArcIsSymmetricAboutTheTop)
 //==============================================================================
 TEST_F (ModulationSliderTest, AcceptsOnlyAnotherModulatorOnAModulationWithoutDepth)
 {
-    bind (dryWet, slot);
+    bind (modSliderDryWet, slot);
     const auto other = dragDescribedAs ("modulation source", 2);
 
     EXPECT_FALSE (slider.isInterestedInDragSource (other)); // no source node
@@ -461,7 +461,7 @@ TEST_F (ModulationSliderTest, AcceptsOnlyAnotherModulatorOnAModulationWithoutDep
     EXPECT_FLOAT_EQ (property (Kind::amount), 0.0f);
     EXPECT_EQ (highlight.getSelectedModulator(), slot);
 
-    services.connect (dryWet, slot, true);
+    services.connect (modSliderDryWet, slot, true);
     EXPECT_FALSE (slider.isInterestedInDragSource (other)); // depth-modulated already
 }
 

@@ -7,15 +7,15 @@
 
 namespace
 {
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled;
+constexpr auto contentOff = ButtonState::off, contentOffHover = ButtonState::offHover, contentOn = ButtonState::on, contentOnHover = ButtonState::onHover,
+               contentDown = ButtonState::down, contentDisabled = ButtonState::disabled;
 
 // Local/Cloud switch: purple, grey, and the grey darkened by 1.4 while hovered.
 constexpr juce::uint32 P = 0xff8d7aff, G = 0xff353d47, Gh = 0xff252b32;
 
 // Where the two halves show their fill, clear of captions and icons: the left half at x 90, the right
 // half at x 120 and in its rounded end at x 200.
-std::vector<Probe> halves (juce::uint32 left, juce::uint32 right)
+std::vector<Probe> contentHalves (juce::uint32 left, juce::uint32 right)
 {
     return { pixelAt (90, 3, left), pixelAt (90, 18, left), pixelAt (120, 3, right), pixelAt (200, 11, right) };
 }
@@ -32,40 +32,40 @@ std::vector<PaintRow> brindleContentTable()
 {
     return {
         // Icon and caption (34): the state colour on both.
-        { 34, 120, 30, "HHHH", off, { pixelAt (groupIconColumn(), 15, 0xffe4e4eb), inkIn ({ groupIconColumn() + 10, 6, 40, 18 }, 0xffe4e4eb) }, withSquareIcon },
-        { 34, 120, 30, "HHHH", down, { pixelAt (groupIconColumn(), 15, 0xffe4e4eb) }, withSquareIcon },
-        { 34, 120, 30, "HHHH", offHover, { pixelAt (groupIconColumn(), 15, 0xffa6aec0), inkIn ({ groupIconColumn() + 10, 6, 40, 18 }, 0xffa6aec0) }, withSquareIcon },
-        { 34, 120, 30, "HHHH", on, { pixelAt (groupIconColumn(), 15, 0xff8d7aff) }, withSquareIcon },
-        { 34, 120, 30, "HHHH", onHover, { pixelAt (groupIconColumn(), 15, 0xffa68bfa) }, withSquareIcon },
+        { 34, 120, 30, "HHHH", contentOff, { pixelAt (groupIconColumn(), 15, 0xffe4e4eb), inkIn ({ groupIconColumn() + 10, 6, 40, 18 }, 0xffe4e4eb) }, withSquareIcon },
+        { 34, 120, 30, "HHHH", contentDown, { pixelAt (groupIconColumn(), 15, 0xffe4e4eb) }, withSquareIcon },
+        { 34, 120, 30, "HHHH", contentOffHover, { pixelAt (groupIconColumn(), 15, 0xffa6aec0), inkIn ({ groupIconColumn() + 10, 6, 40, 18 }, 0xffa6aec0) }, withSquareIcon },
+        { 34, 120, 30, "HHHH", contentOn, { pixelAt (groupIconColumn(), 15, 0xff8d7aff) }, withSquareIcon },
+        { 34, 120, 30, "HHHH", contentOnHover, { pixelAt (groupIconColumn(), 15, 0xffa68bfa) }, withSquareIcon },
         // Without an icon nothing at all is drawn, not even the caption.
-        { 34, 120, 30, "HHHH", on, { emptyIn ({ 0, 0, 120, 30 }) }, {}, "no icon" },
+        { 34, 120, 30, "HHHH", contentOn, { emptyIn ({ 0, 0, 120, 30 }) }, {}, "no icon" },
 
         // Local/Cloud (35) on 212 x 22: Local purple while off, Cloud purple while on; hover darkens the grey.
-        { 35, 212, 22, "", off, halves (P, G) },
-        { 35, 212, 22, "", down, halves (P, G) },
-        { 35, 212, 22, "", disabled, halves (P, G) },
-        { 35, 212, 22, "", offHover, halves (P, Gh) },
-        { 35, 212, 22, "", on, halves (G, P) },
-        { 35, 212, 22, "", onHover, halves (Gh, P) },
+        { 35, 212, 22, "", contentOff, contentHalves (P, G) },
+        { 35, 212, 22, "", contentDown, contentHalves (P, G) },
+        { 35, 212, 22, "", contentDisabled, contentHalves (P, G) },
+        { 35, 212, 22, "", contentOffHover, contentHalves (P, Gh) },
+        { 35, 212, 22, "", contentOn, contentHalves (G, P) },
+        { 35, 212, 22, "", contentOnHover, contentHalves (Gh, P) },
         // Fixed positions: nothing stretches on a wider button.
-        { 35, 300, 22, "", on, { pixelAt (200, 11, P), emptyIn ({ 214, 0, 86, 22 }) }, {}, "wider" },
+        { 35, 300, 22, "", contentOn, { pixelAt (200, 11, P), emptyIn ({ 214, 0, 86, 22 }) }, {}, "wider" },
 
         // Popup row (36), 120 x 24, "HHHH" from x 7.
-        { 36, 120, 24, "HHHH", off, { emptyAt (110, 12), emptyAt (60, 0), inkIn ({ 7, 4, 40, 16 }, 0xffa6aec0) } },
-        { 36, 120, 24, "HHHH", down, { emptyAt (110, 12), inkIn ({ 7, 4, 40, 16 }, 0xffa6aec0) } },
-        { 36, 120, 24, "HHHH", offHover, { pixelAt (110, 12, 0xff282c33), pixelAt (60, 0, 0xff353d47), pixelAt (0, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff282c33, 0xffa6aec0) } },
-        { 36, 120, 24, "HHHH", on, { pixelAt (110, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) } },
-        { 36, 120, 24, "HHHH", onHover, { pixelAt (110, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) } },
+        { 36, 120, 24, "HHHH", contentOff, { emptyAt (110, 12), emptyAt (60, 0), inkIn ({ 7, 4, 40, 16 }, 0xffa6aec0) } },
+        { 36, 120, 24, "HHHH", contentDown, { emptyAt (110, 12), inkIn ({ 7, 4, 40, 16 }, 0xffa6aec0) } },
+        { 36, 120, 24, "HHHH", contentOffHover, { pixelAt (110, 12, 0xff282c33), pixelAt (60, 0, 0xff353d47), pixelAt (0, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff282c33, 0xffa6aec0) } },
+        { 36, 120, 24, "HHHH", contentOn, { pixelAt (110, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) } },
+        { 36, 120, 24, "HHHH", contentOnHover, { pixelAt (110, 12, 0xff353d47), inkOver ({ 7, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) } },
         // With an icon at (12.5, h/2) the text moves to x 25.
-        { 36, 120, 24, "HHHH", on, { pixelAt (12, 12, 0xffe4e4eb), inkOver ({ 25, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) }, withSquareIcon, "icon" },
+        { 36, 120, 24, "HHHH", contentOn, { pixelAt (12, 12, 0xffe4e4eb), inkOver ({ 25, 4, 40, 16 }, 0xff353d47, 0xffe4e4eb) }, withSquareIcon, "icon" },
 
         // Tag chooser (37): its 124 x 30 capsule whatever the button's size; a press counts as hover.
-        { 37, 200, 50, "HH", off, { pixelAt (60, 15, 0xff1c1f24), emptyAt (150, 15), emptyAt (60, 40), emptyAt (0, 0), inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffa6aec0) } },
-        { 37, 200, 50, "HH", offHover, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffe4e4eb) } },
-        { 37, 200, 50, "HH", down, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffe4e4eb) } },
-        { 37, 200, 50, "HH", on, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb) } },
-        { 37, 200, 50, "HH", onHover, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffa6aec0), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffa6aec0) } },
-        { 37, 60, 20, "HH", off, { pixelAt (55, 15, 0xff1c1f24), inkOver ({ 11, 8, 30, 12 }, 0xff1c1f24, 0xffa6aec0) }, {}, "smaller button" },
+        { 37, 200, 50, "HH", contentOff, { pixelAt (60, 15, 0xff1c1f24), emptyAt (150, 15), emptyAt (60, 40), emptyAt (0, 0), inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffa6aec0) } },
+        { 37, 200, 50, "HH", contentOffHover, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffe4e4eb) } },
+        { 37, 200, 50, "HH", contentDown, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffe4e4eb) } },
+        { 37, 200, 50, "HH", contentOn, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffe4e4eb) } },
+        { 37, 200, 50, "HH", contentOnHover, { inkOver ({ 11, 8, 30, 14 }, 0xff1c1f24, 0xffa6aec0), inkOver ({ 102, 12, 12, 7 }, 0xff1c1f24, 0xffa6aec0) } },
+        { 37, 60, 20, "HH", contentOff, { pixelAt (55, 15, 0xff1c1f24), inkOver ({ 11, 8, 30, 12 }, 0xff1c1f24, 0xffa6aec0) }, {}, "smaller button" },
     };
 }
 
@@ -101,7 +101,7 @@ TEST (BrindleContentButtonStyles, IconAndCaptionGroupFollowsTheMeasuredWidth)
         const auto m = ((float) c.w - (textW + 10.0f + 7.0f)) / 2.0f;
         EXPECT_FLOAT_EQ (ZARBSBrindle_TextAndSVGCentered::sideBySideMargin (c.w, textW, 10.0f, 7.0f), m) << c.name;
 
-        const auto image = bench.render (off);
+        const auto image = bench.render (contentOff);
         const auto iconLeft = m + c.offsetX;
         if (iconLeft >= 0.0f)
         {
@@ -130,7 +130,7 @@ TEST (BrindleContentButtonStyles, StackedGroupPutsTheIconInTheTopHalf)
     auto& style = bench.style<ZARBSBrindle_TextAndSVGCentered>();
     giveIcon (style.firstIcon);
     style.iconAboveText = true;
-    const auto image = bench.render (on);
+    const auto image = bench.render (contentOn);
     // Icon centred on (w/2, hh/2) = (40, 10); the caption centred in (0, 20, 80, 20).
     expectRgbNear (image.getPixelAt (40, 10), 0xff8d7aff, "icon");
     EXPECT_EQ (image.getPixelAt (40, 3).getAlpha(), 0);
@@ -149,15 +149,15 @@ TEST (BrindleContentButtonStyles, SwitchIconsAndHalvesAreRecolouredInTheirModes)
     EXPECT_EQ (style.cloudIcon.colourMode, 1);
 
     // The pin, filled, shows the light colour on either half.
-    for (const auto state : { off, on })
+    for (const auto state : { contentOff, contentOn })
         expectRgbNear (bench.render (state).getPixelAt (31, 12), 0xffe4e4eb, std::string ("pin ") + nameOf (state));
 
     // The second pass leaves the halves in outline mode with the outline colour of the last state.
-    bench.render (on);
+    bench.render (contentOn);
     EXPECT_EQ (style.leftSegmentIcon.colourMode, 1);
     EXPECT_EQ (style.leftSegmentIcon.colour, 0xff434c5au);
     EXPECT_EQ (style.rightSegmentIcon.colour, 0xff6d29d9u);
-    bench.render (offHover);
+    bench.render (contentOffHover);
     EXPECT_EQ (style.rightSegmentIcon.colour, 0xff2f3640u);
 }
 } // namespace

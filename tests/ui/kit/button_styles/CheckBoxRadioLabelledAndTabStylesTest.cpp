@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled;
+constexpr auto checkOff = ButtonState::off, checkOffHover = ButtonState::offHover, checkOn = ButtonState::on, checkOnHover = ButtonState::onHover,
+               checkDown = ButtonState::down, checkDisabled = ButtonState::disabled;
 
 // Check box (20) on 100 x 40: its box (0, 4, 16, 16) stays at the top; (13, 18) shows the box clear of the
 // mark, the white mark lies inside markArea when on.
@@ -21,27 +21,27 @@ void labelled (StyleTestBench& b)
 }
 
 const std::vector<PaintRow> checkRadioLabelledTable {
-    { 20, 100, 40, "HH", off, { pixelAt (13, 18, 0xffe4e4eb), emptyAt (8, 30), emptyAt (8, 2), inkIn (checkLabel, 0xfff2f2f5) } },
-    { 20, 100, 40, "HH", disabled, { pixelAt (13, 18, 0xffe4e4eb) } },
-    { 20, 100, 40, "HH", offHover, { pixelAt (13, 18, 0xffa6aec0), inkOver (markArea, 0xffa6aec0, 0xffa6aec0) } },
+    { 20, 100, 40, "HH", checkOff, { pixelAt (13, 18, 0xffe4e4eb), emptyAt (8, 30), emptyAt (8, 2), inkIn (checkLabel, 0xfff2f2f5) } },
+    { 20, 100, 40, "HH", checkDisabled, { pixelAt (13, 18, 0xffe4e4eb) } },
+    { 20, 100, 40, "HH", checkOffHover, { pixelAt (13, 18, 0xffa6aec0), inkOver (markArea, 0xffa6aec0, 0xffa6aec0) } },
     // Pressing while off shows the hover colour and still no mark.
-    { 20, 100, 40, "HH", down, { pixelAt (13, 18, 0xffa6aec0), inkOver (markArea, 0xffa6aec0, 0xffa6aec0), inkIn (checkLabel, 0xfff2f2f5) } },
-    { 20, 100, 40, "HH", on, { pixelAt (13, 18, 0xff8d7aff), inkOver (markArea, 0xff8d7aff, 0xffffffff), emptyAt (8, 30), inkIn (checkLabel, 0xfff2f2f5) } },
-    { 20, 100, 40, "HH", onHover, { pixelAt (13, 18, 0xffa68bfa), inkOver (markArea, 0xffa68bfa, 0xffffffff) } },
+    { 20, 100, 40, "HH", checkDown, { pixelAt (13, 18, 0xffa6aec0), inkOver (markArea, 0xffa6aec0, 0xffa6aec0), inkIn (checkLabel, 0xfff2f2f5) } },
+    { 20, 100, 40, "HH", checkOn, { pixelAt (13, 18, 0xff8d7aff), inkOver (markArea, 0xff8d7aff, 0xffffffff), emptyAt (8, 30), inkIn (checkLabel, 0xfff2f2f5) } },
+    { 20, 100, 40, "HH", checkOnHover, { pixelAt (13, 18, 0xffa68bfa), inkOver (markArea, 0xffa68bfa, 0xffffffff) } },
 
     // Radio (18) on 80 x 20: the dot (1, 7, 6, 6) is a ring while off, filled while on; the label takes its colour.
-    { 18, 80, 20, "HH", off, { emptyAt (3, 9), rgbAt (1, 10, 0xfff2f2f5), inkIn ({ 12, 2, 30, 16 }, 0xfff2f2f5) } },
-    { 18, 80, 20, "HH", down, { emptyAt (3, 9), rgbAt (1, 10, 0xfff2f2f5) } },
-    { 18, 80, 20, "HH", offHover, { emptyAt (3, 9), rgbAt (1, 10, 0xffc9c9d2), inkIn ({ 12, 2, 30, 16 }, 0xffc9c9d2) } },
-    { 18, 80, 20, "HH", on, { pixelAt (3, 9, 0xff8d7aff), inkIn ({ 12, 2, 30, 16 }, 0xff8d7aff) } },
-    { 18, 80, 20, "HH", onHover, { pixelAt (3, 9, 0xffa68bfa), inkIn ({ 12, 2, 30, 16 }, 0xffa68bfa) } },
+    { 18, 80, 20, "HH", checkOff, { emptyAt (3, 9), rgbAt (1, 10, 0xfff2f2f5), inkIn ({ 12, 2, 30, 16 }, 0xfff2f2f5) } },
+    { 18, 80, 20, "HH", checkDown, { emptyAt (3, 9), rgbAt (1, 10, 0xfff2f2f5) } },
+    { 18, 80, 20, "HH", checkOffHover, { emptyAt (3, 9), rgbAt (1, 10, 0xffc9c9d2), inkIn ({ 12, 2, 30, 16 }, 0xffc9c9d2) } },
+    { 18, 80, 20, "HH", checkOn, { pixelAt (3, 9, 0xff8d7aff), inkIn ({ 12, 2, 30, 16 }, 0xff8d7aff) } },
+    { 18, 80, 20, "HH", checkOnHover, { pixelAt (3, 9, 0xffa68bfa), inkIn ({ 12, 2, 30, 16 }, 0xffa68bfa) } },
 
     // Labelled text (16) on 120 x 20: the label's colour on the left, the state colour on the right.
-    { 16, 120, 20, "HH", off, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffe4e4eb) }, labelled },
-    { 16, 120, 20, "HH", down, { inkIn ({ 62, 0, 58, 20 }, 0xffe4e4eb) }, labelled },
-    { 16, 120, 20, "HH", offHover, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffa6aec0) }, labelled },
-    { 16, 120, 20, "HH", on, { inkIn ({ 62, 0, 58, 20 }, 0xff8d7aff) }, labelled },
-    { 16, 120, 20, "HH", onHover, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffa68bfa) }, labelled },
+    { 16, 120, 20, "HH", checkOff, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffe4e4eb) }, labelled },
+    { 16, 120, 20, "HH", checkDown, { inkIn ({ 62, 0, 58, 20 }, 0xffe4e4eb) }, labelled },
+    { 16, 120, 20, "HH", checkOffHover, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffa6aec0) }, labelled },
+    { 16, 120, 20, "HH", checkOn, { inkIn ({ 62, 0, 58, 20 }, 0xff8d7aff) }, labelled },
+    { 16, 120, 20, "HH", checkOnHover, { inkIn ({ 0, 0, 58, 20 }, 0xff22d47e), inkIn ({ 62, 0, 58, 20 }, 0xffa68bfa) }, labelled },
 };
 
 TEST (CheckBoxRadioLabelledAndTabStyles, PaintTable)
@@ -52,14 +52,14 @@ TEST (CheckBoxRadioLabelledAndTabStyles, PaintTable)
 TEST (CheckBoxRadioLabelledAndTabStyles, CheckBoxLabelIsCentredAndCutWhileTheBoxStays)
 {
     StyleTestBench tall (20, 100, 80, "HH");
-    const auto label = inkBounds (tall.render (on).getClippedImage ({ 20, 0, 80, 80 }));
+    const auto label = inkBounds (tall.render (checkOn).getClippedImage ({ 20, 0, 80, 80 }));
     EXPECT_NEAR ((float) label.getCentreY(), 40.0f, 2.0f);
     EXPECT_GE (label.getX() + 20, 24);
-    expectRgbNear (tall.render (on).getPixelAt (13, 18), 0xff8d7aff, "box at the top");
+    expectRgbNear (tall.render (checkOn).getPixelAt (13, 18), 0xff8d7aff, "box at the top");
 
     // Narrower than the label's inset: the box alone.
     StyleTestBench narrow (20, 20, 24, "HH");
-    EXPECT_EQ (inkBounds (narrow.render (off).getClippedImage ({ 17, 0, 3, 24 })).getWidth(), 0);
+    EXPECT_EQ (inkBounds (narrow.render (checkOff).getClippedImage ({ 17, 0, 3, 24 })).getWidth(), 0);
 }
 
 // With an empty label the line still starts with two blanks, so the text sits right of the middle by half
@@ -68,8 +68,8 @@ TEST (CheckBoxRadioLabelledAndTabStyles, LabelledTextKeepsItsBlanksWithoutALabel
 {
     StyleTestBench plain (15, 200, 20, "HH");
     StyleTestBench bench (16, 200, 20, "HH");
-    const auto centred = inkBounds (plain.render (off));
-    const auto shifted = inkBounds (bench.render (off));
+    const auto centred = inkBounds (plain.render (checkOff));
+    const auto shifted = inkBounds (bench.render (checkOff));
     const auto blanks = ZARFonts::uiFont10().getStringWidthFloat ("  ");
     EXPECT_GT (blanks, 1.0f);
     EXPECT_NEAR ((float) (shifted.getX() - centred.getX()), blanks / 2.0f, 1.0f);
@@ -79,7 +79,7 @@ TEST (CheckBoxRadioLabelledAndTabStyles, LabelledTextKeepsItsBlanksWithoutALabel
     auto& style = bench.style<ZARBS_TextOneLabelled>();
     EXPECT_EQ (style.secondaryText, juce::String ("Label"));
     EXPECT_EQ (style.secondaryColour, 0xff22d47eu);
-    const auto image = bench.render (off);
+    const auto image = bench.render (checkOff);
     const auto line = inkBounds (image);
     expectRgbNear (mostOpaqueIn (image, { line.getX(), 0, 5, 20 }), 0xff22d47e, "label first", 8);
     expectRgbNear (mostOpaqueIn (image, { line.getRight() - 5, 0, 5, 20 }), 0xffe4e4eb, "text last", 8);
@@ -130,7 +130,7 @@ TEST (CheckBoxRadioLabelledAndTabStyles, MultibandTabAtEachPosition)
         style.tabPosition = c.position;
         style.compactLayout = c.compact;
 
-        const auto image = bench.render (on);
+        const auto image = bench.render (checkOn);
         for (const auto& [pixel, filled] : c.filled)
         {
             if (filled)
@@ -178,11 +178,11 @@ TEST (CheckBoxRadioLabelledAndTabStyles, MultibandTabAtEachPosition)
 TEST (CheckBoxRadioLabelledAndTabStyles, MultibandTabFillsByState)
 {
     const std::pair<ButtonState, juce::uint32> fills[] {
-        { off, 0x00000000 },
-        { down, 0x00000000 },
-        { offHover, 0xff282c33 },
-        { on, 0xff8d7aff },
-        { onHover, 0xbf8d7aff },
+        { checkOff, 0x00000000 },
+        { checkDown, 0x00000000 },
+        { checkOffHover, 0xff282c33 },
+        { checkOn, 0xff8d7aff },
+        { checkOnHover, 0xbf8d7aff },
     };
     for (const auto& [state, fill] : fills)
     {
@@ -190,7 +190,7 @@ TEST (CheckBoxRadioLabelledAndTabStyles, MultibandTabFillsByState)
         bench.style<ZARBSSkarn_MBWidgetTab>().tabPosition = 6;
         const auto image = bench.render (state);
         expectColourNear (image.getPixelAt (5, 15), juce::Colour (fill), nameOf (state), 4);
-        const auto ink = state == on || state == onHover ? 0xfff2f2f5u : 0xffe4e4ebu;
+        const auto ink = state == checkOn || state == checkOnHover ? 0xfff2f2f5u : 0xffe4e4ebu;
         const juce::Rectangle<int> text { 30, 8, 20, 14 };
         expectRgbNear (juce::Colour (fill).getAlpha() == 0 ? mostOpaqueIn (image, text) : farthestFrom (image, text, fill), ink,
                        std::string (nameOf (state)) + " text", 30);

@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled, onDown = ButtonState::onDown;
+constexpr auto pillOff = ButtonState::off, pillOffHover = ButtonState::offHover, pillOn = ButtonState::on, pillOnHover = ButtonState::onHover,
+               pillDown = ButtonState::down, pillDisabled = ButtonState::disabled, onDown = ButtonState::onDown;
 
 // The middle of the 120 x 30 tab, where its centred text lies.
 const juce::Rectangle<int> tabText { 40, 6, 40, 18 };
@@ -13,27 +13,27 @@ const juce::Rectangle<int> tabText { 40, 6, 40, 18 };
 // Engine tab (24) on 120 x 30 and vertical pill (25) on 30 x 100. The tab's rim is sampled at the top
 // middle (its gradient still at the top colour there), its body near the top and bottom rows.
 const std::vector<PaintRow> engineTabAndPillTable {
-    { 24, 120, 30, "HH", off, { pixelAt (60, 0, 0xff434c5a), pixelAt (60, 29, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
-    { 24, 120, 30, "HH", down, { pixelAt (60, 0, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
-    { 24, 120, 30, "HH", disabled, { pixelAt (60, 0, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
-    { 24, 120, 30, "HH", offHover, { pixelAt (60, 0, 0xff6f788a), pixelAt (60, 29, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffe4e4eb) } },
-    { 24, 120, 30, "HH", on, { pixelAt (60, 0, 0xff6f788a), pixelAt (20, 1, 0xff4e5765), pixelAt (20, 28, 0xff353d47), inkOver (tabText, 0xff414955, 0xffe4e4eb) } },
-    { 24, 120, 30, "HH", onHover, { pixelAt (60, 0, 0xff6f788a), pixelAt (20, 1, 0xff4e5765), pixelAt (20, 28, 0xff353d47), inkOver (tabText, 0xff414955, 0xffe4e4eb) } },
+    { 24, 120, 30, "HH", pillOff, { pixelAt (60, 0, 0xff434c5a), pixelAt (60, 29, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
+    { 24, 120, 30, "HH", pillDown, { pixelAt (60, 0, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
+    { 24, 120, 30, "HH", pillDisabled, { pixelAt (60, 0, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffa6aec0) } },
+    { 24, 120, 30, "HH", pillOffHover, { pixelAt (60, 0, 0xff6f788a), pixelAt (60, 29, 0xff434c5a), emptyAt (20, 15), inkIn (tabText, 0xffe4e4eb) } },
+    { 24, 120, 30, "HH", pillOn, { pixelAt (60, 0, 0xff6f788a), pixelAt (20, 1, 0xff4e5765), pixelAt (20, 28, 0xff353d47), inkOver (tabText, 0xff414955, 0xffe4e4eb) } },
+    { 24, 120, 30, "HH", pillOnHover, { pixelAt (60, 0, 0xff6f788a), pixelAt (20, 1, 0xff4e5765), pixelAt (20, 28, 0xff353d47), inkOver (tabText, 0xff414955, 0xffe4e4eb) } },
 
     // The pill's outline is its only state feedback; the text stays light.
-    { 25, 30, 100, "HH", off, { pixelAt (15, 0, 0xff4e5765), emptyAt (15, 20), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
-    { 25, 30, 100, "HH", offHover, { pixelAt (15, 0, 0xff353d47), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
-    { 25, 30, 100, "HH", on, { pixelAt (15, 0, 0xff8d7aff), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
-    { 25, 30, 100, "HH", onHover, { pixelAt (15, 0, 0xffa68bfa), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
-    { 25, 30, 100, "HH", disabled, { pixelAt (15, 0, 0xff4e5765) } },
+    { 25, 30, 100, "HH", pillOff, { pixelAt (15, 0, 0xff4e5765), emptyAt (15, 20), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
+    { 25, 30, 100, "HH", pillOffHover, { pixelAt (15, 0, 0xff353d47), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
+    { 25, 30, 100, "HH", pillOn, { pixelAt (15, 0, 0xff8d7aff), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
+    { 25, 30, 100, "HH", pillOnHover, { pixelAt (15, 0, 0xffa68bfa), inkIn ({ 8, 35, 14, 30 }, 0xffe4e4eb) } },
+    { 25, 30, 100, "HH", pillDisabled, { pixelAt (15, 0, 0xff4e5765) } },
     // A press previews the next state.
-    { 25, 30, 100, "HH", down, { pixelAt (15, 0, 0xffa68bfa), pixelAt (0, 50, 0xffa68bfa) }, {}, "press while off" },
+    { 25, 30, 100, "HH", pillDown, { pixelAt (15, 0, 0xffa68bfa), pixelAt (0, 50, 0xffa68bfa) }, {}, "press while off" },
     { 25, 30, 100, "HH", onDown, { pixelAt (15, 0, 0xff353d47), pixelAt (29, 50, 0xff353d47) }, {}, "press while on" },
     // A push button shows the on colour while hovered, whatever its toggle state.
-    { 25, 30, 100, "HH", offHover, { pixelAt (15, 0, 0xff8d7aff) }, [] (StyleTestBench& b)
+    { 25, 30, 100, "HH", pillOffHover, { pixelAt (15, 0, 0xff8d7aff) }, [] (StyleTestBench& b)
       { b.button.setClickingTogglesState (false); },
       "no toggle" },
-    { 25, 30, 100, "HH", onHover, { pixelAt (15, 0, 0xff8d7aff) }, [] (StyleTestBench& b)
+    { 25, 30, 100, "HH", pillOnHover, { pixelAt (15, 0, 0xff8d7aff) }, [] (StyleTestBench& b)
       { b.button.setClickingTogglesState (false); },
       "no toggle" },
 };
@@ -66,7 +66,7 @@ TEST (EngineTabAndVerticalPillStyles, IconAndTextFollowTheMeasuredTextWidth)
         const auto b = juce::jmin ((float) c.w, (float) c.w / 2.0f - textW / 3.0f);
         EXPECT_FLOAT_EQ (ZARBS_EngineTabs::textStartX (c.w, textW), b) << c.name;
 
-        const auto image = bench.render (off);
+        const auto image = bench.render (pillOff);
         // The 10 x 10 square spans B - 20 to B - 10; its centre column is clear of the text.
         const auto iconX = (int) std::floor (b - 15.0f);
         if (iconX >= 0)
@@ -126,18 +126,18 @@ TEST (EngineTabAndVerticalPillStyles, PillTextReadsUpwardsAndIsCentred)
     // Inside the outline and clear of its rounded ends.
     const juce::Rectangle<int> inside { 5, 12, 20, 76 };
     StyleTestBench bench (25, 30, 100, "T");
-    const auto ink = inkBounds (bench.render (off).getClippedImage (inside));
+    const auto ink = inkBounds (bench.render (pillOff).getClippedImage (inside));
     EXPECT_NEAR ((float) ink.getCentreY() + 12.0f, 50.0f, 2.0f);
     EXPECT_NEAR ((float) ink.getCentreX() + 5.0f, 15.0f, 2.0f);
 
     // Turned a quarter left, the bar of the T stands on the left, its stem points right.
-    const auto image = bench.render (off).getClippedImage (inside);
+    const auto image = bench.render (pillOff).getClippedImage (inside);
     const auto columnInk = [&image, &ink] (int x)
     { return countPixelsOtherThan (image, { x, ink.getY(), 1, ink.getHeight() }, juce::Colour (0x00000000)); };
     EXPECT_GT (columnInk (ink.getX()), 2 * columnInk (ink.getRight() - 1));
 
     StyleTestBench wide (25, 30, 100, "HHHH");
-    const auto text = inkBounds (wide.render (off).getClippedImage (inside));
+    const auto text = inkBounds (wide.render (pillOff).getClippedImage (inside));
     EXPECT_GT (text.getHeight(), 2 * text.getWidth());
 }
 } // namespace

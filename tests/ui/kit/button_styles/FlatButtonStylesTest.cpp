@@ -8,11 +8,11 @@
 namespace
 {
 // A bar of 20 x 4 to tell the second icon from the first.
-const char barSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="4" viewBox="0 0 20 4">)"
-                      R"(<rect x="0" y="0" width="20" height="4" fill="#000000"/></svg>)";
+const char flatBarSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="4" viewBox="0 0 20 4">)"
+                          R"(<rect x="0" y="0" width="20" height="4" fill="#000000"/></svg>)";
 
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled;
+constexpr auto flatOff = ButtonState::off, flatOffHover = ButtonState::offHover, flatOn = ButtonState::on, flatOnHover = ButtonState::onHover,
+               flatDown = ButtonState::down, flatDisabled = ButtonState::disabled;
 
 struct IconColourRow
 {
@@ -39,7 +39,7 @@ TEST (FlatButtonStyles, IconColourFollowsEachClassRule)
         StyleTestBench bench (row.id, 30, 30);
         giveIcon (bench.button.getStyle().firstIcon);
         giveIcon (bench.button.getStyle().secondIcon);
-        for (const auto state : { off, offHover, on, onHover, down, disabled })
+        for (const auto state : { flatOff, flatOffHover, flatOn, flatOnHover, flatDown, flatDisabled })
             expectRgbNear (bench.render (state).getPixelAt (15, 15), row.colours[(size_t) state],
                            "id " + std::to_string (row.id) + " " + nameOf (state));
     }
@@ -48,12 +48,12 @@ TEST (FlatButtonStyles, IconColourFollowsEachClassRule)
 TEST (FlatButtonStyles, CircleFollowsTheToggleStateOnly)
 {
     StyleTestBench bench (7, 30, 30);
-    for (const auto state : { off, offHover, down, on, onHover })
+    for (const auto state : { flatOff, flatOffHover, flatDown, flatOn, flatOnHover })
     {
-        const auto circle = state == on || state == onHover ? 0xff1c1f24u : 0xff282c33u;
+        const auto circle = state == flatOn || state == flatOnHover ? 0xff1c1f24u : 0xff282c33u;
         expectColourNear (bench.render (state).getPixelAt (15, 4), juce::Colour (circle), nameOf (state));
     }
-    EXPECT_EQ (bench.render (off).getPixelAt (1, 1).getAlpha(), 0);
+    EXPECT_EQ (bench.render (flatOff).getPixelAt (1, 1).getAlpha(), 0);
 }
 
 TEST (FlatButtonStyles, BackplateShowsOnlyWhenOnOrHighlightedAndLeavesTheIconColour)
@@ -64,11 +64,11 @@ TEST (FlatButtonStyles, BackplateShowsOnlyWhenOnOrHighlightedAndLeavesTheIconCol
     icon.setColour (0xff00ff00);
 
     const std::pair<ButtonState, juce::uint32> plates[] {
-        { off, 0x00000000 },
-        { down, 0x00000000 },
-        { offHover, 0xff282c33 },
-        { on, 0xff4e5765 },
-        { onHover, 0xff4e5765 },
+        { flatOff, 0x00000000 },
+        { flatDown, 0x00000000 },
+        { flatOffHover, 0xff282c33 },
+        { flatOn, 0xff4e5765 },
+        { flatOnHover, 0xff4e5765 },
     };
     for (const auto& [state, plate] : plates)
     {
@@ -85,13 +85,13 @@ TEST (FlatButtonStyles, DualIconSwapsWithTheToggleStateOnly)
 {
     StyleTestBench bench (10, 30, 30);
     giveIcon (bench.button.getStyle().firstIcon);
-    giveIcon (bench.button.getStyle().secondIcon, barSvg);
+    giveIcon (bench.button.getStyle().secondIcon, flatBarSvg);
 
     // The square reaches row 11, the bar only rows 13 to 16.
-    EXPECT_GT (bench.render (off).getPixelAt (15, 11).getAlpha(), 0);
-    EXPECT_EQ (bench.render (on).getPixelAt (15, 11).getAlpha(), 0);
-    EXPECT_GT (bench.render (on).getPixelAt (6, 15).getAlpha(), 0);
-    const auto pressed = bench.render (down);
+    EXPECT_GT (bench.render (flatOff).getPixelAt (15, 11).getAlpha(), 0);
+    EXPECT_EQ (bench.render (flatOn).getPixelAt (15, 11).getAlpha(), 0);
+    EXPECT_GT (bench.render (flatOn).getPixelAt (6, 15).getAlpha(), 0);
+    const auto pressed = bench.render (flatDown);
     EXPECT_GT (pressed.getPixelAt (15, 11).getAlpha(), 0);
     expectRgbNear (pressed.getPixelAt (15, 11), 0xff8d7aff, "pressed while off");
 }
@@ -129,7 +129,7 @@ TEST (FlatButtonStyles, IconAndTextGroupFollowsItsJustification)
         const auto offset = c.justification == juce::Justification::centred ? free / 2.0f : (c.justification == juce::Justification::right ? free : 0.0f);
         const auto x0 = (float) c.offsetX + offset;
 
-        const auto image = bench.render (off);
+        const auto image = bench.render (flatOff);
         // The square icon spans x0 to x0 + 10 on rows 10 to 20, and only it reaches row 11 at its centre.
         const auto iconCentre = juce::roundToInt (x0 + iconW / 2.0f);
         if (iconCentre >= 0)
@@ -157,7 +157,7 @@ TEST (FlatButtonStyles, MeasuredIconWidthIsZeroWithoutAnIcon)
     StyleTestBench bench (11, 100, 30, "HHH");
     bench.style<ZARBS_FlatSVGText>().groupJustification = juce::Justification::right;
     // The text box runs from 100 - textW to 100; centred in it the ink ends near the right edge.
-    const auto ink = inkBounds (bench.render (off));
+    const auto ink = inkBounds (bench.render (flatOff));
     EXPECT_NEAR (ink.getRight(), 100.0f - (textW - (float) ink.getWidth()) / 2.0f, 2.0f);
 }
 
@@ -167,21 +167,21 @@ TEST (FlatButtonStyles, BorderLightensWhileHighlighted)
     auto& style = bench.style<ZARBS_FlatSVGText>();
     style.drawBorder = true;
     style.borderColour = 0xff6f788a;
-    expectRgbNear (bench.render (off).getPixelAt (30, 0), 0xff6f788a, "off");
-    expectRgbNear (bench.render (offHover).getPixelAt (30, 0), 0xffa6aec0, "highlighted");
-    expectRgbNear (bench.render (down).getPixelAt (30, 0), 0xff6f788a, "pressed, not highlighted");
+    expectRgbNear (bench.render (flatOff).getPixelAt (30, 0), 0xff6f788a, "off");
+    expectRgbNear (bench.render (flatOffHover).getPixelAt (30, 0), 0xffa6aec0, "highlighted");
+    expectRgbNear (bench.render (flatDown).getPixelAt (30, 0), 0xff6f788a, "pressed, not highlighted");
 }
 
 TEST (FlatButtonStyles, StrokeOutlineCountsAPressAsOn)
 {
     StyleTestBench bench (12, 60, 24);
     const std::pair<ButtonState, juce::uint32> strokes[] {
-        { off, 0xff353d47 },
-        { offHover, 0xff8d7aff },
-        { on, 0xff8d7aff },
-        { onHover, 0xffa68bfa },
-        { down, 0xff8d7aff },
-        { disabled, 0xff353d47 },
+        { flatOff, 0xff353d47 },
+        { flatOffHover, 0xff8d7aff },
+        { flatOn, 0xff8d7aff },
+        { flatOnHover, 0xffa68bfa },
+        { flatDown, 0xff8d7aff },
+        { flatDisabled, 0xff353d47 },
     };
     for (const auto& [state, stroke] : strokes)
         expectRgbNear (bench.render (state).getPixelAt (30, 0), stroke, nameOf (state));
@@ -202,15 +202,15 @@ TEST (FlatButtonStyles, StrokeTextUsesTheContextFontAndMovesTheIcon)
     // Clear of the outline and its corners.
     const juce::Rectangle<int> inside { 20, 3, 80, 34 };
     const auto tall = inkBounds (image.getClippedImage (inside));
-    const auto normal = inkBounds (bench.render (off).getClippedImage (inside));
+    const auto normal = inkBounds (bench.render (flatOff).getClippedImage (inside));
     EXPECT_GT (tall.getHeight(), normal.getHeight() + 6);
-    expectRgbNear (mostOpaqueIn (bench.render (off), { 40, 10, 40, 20 }), 0xffe4e4eb, "content colour");
+    expectRgbNear (mostOpaqueIn (bench.render (flatOff), { 40, 10, 40, 20 }), 0xffe4e4eb, "content colour");
 
     // With text the icon moves to h / 2 + 2 from the left; blanks count as no text.
     giveIcon (style.firstIcon);
-    expectRgbNear (bench.render (off).getPixelAt (22, 20), 0xffe4e4eb, "icon beside text");
-    EXPECT_EQ (bench.render (off).getPixelAt (60, 14).getAlpha(), 0);
+    expectRgbNear (bench.render (flatOff).getPixelAt (22, 20), 0xffe4e4eb, "icon beside text");
+    EXPECT_EQ (bench.render (flatOff).getPixelAt (60, 14).getAlpha(), 0);
     bench.button.setButtonText ("   ");
-    expectRgbNear (bench.render (off).getPixelAt (60, 20), 0xffe4e4eb, "icon alone");
+    expectRgbNear (bench.render (flatOff).getPixelAt (60, 20), 0xffe4e4eb, "icon alone");
 }
 } // namespace

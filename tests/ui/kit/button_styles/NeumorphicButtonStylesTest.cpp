@@ -9,17 +9,17 @@
 
 namespace
 {
-using P = juce::Point<float>;
+using PointF = juce::Point<float>;
 
 // A fill or outline as the state tables give it, with its end points worked out for the bench's size.
 struct Paint
 {
     juce::uint32 from;
     juce::uint32 to;
-    P start;
-    P end;
+    PointF start;
+    PointF end;
 
-    juce::Colour at (juce::Point<int> pixel) const { return gradientAt (from, start, to, end, pixel.toFloat() + P (0.5f, 0.5f)); }
+    juce::Colour at (juce::Point<int> pixel) const { return gradientAt (from, start, to, end, pixel.toFloat() + PointF (0.5f, 0.5f)); }
 };
 
 Paint solid (juce::uint32 c) { return { c, c, {}, { 1.0f, 1.0f } }; }
@@ -50,54 +50,54 @@ struct Row
     std::optional<Paint> disc; // the inset pills' disc, sampled at the centre
 };
 
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled;
+constexpr auto neuOff = ButtonState::off, neuOffHover = ButtonState::offHover, neuOn = ButtonState::on, neuOnHover = ButtonState::onHover,
+               neuDown = ButtonState::down, neuDisabled = ButtonState::disabled;
 
 const std::vector<Row> stateTable {
     // ZARBS_NeumorphicText: a press shows first.
-    { 0, down, diagonal (0xff8d7aff, 0xff665cea), solid (0xffa68bfa) },
-    { 0, offHover, vertical (0xff434c5a, 0xff353d47), solid (0xff8d7aff) },
-    { 0, onHover, diagonal (0xff665cea, 0xff8d7aff), solid (0xfff2f2f5) },
-    { 0, on, diagonal (0xff665cea, 0xff8d7aff), diagonal (0xff8d7aff, 0xff541daa) },
-    { 0, off, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
-    { 0, disabled, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
+    { 0, neuDown, diagonal (0xff8d7aff, 0xff665cea), solid (0xffa68bfa) },
+    { 0, neuOffHover, vertical (0xff434c5a, 0xff353d47), solid (0xff8d7aff) },
+    { 0, neuOnHover, diagonal (0xff665cea, 0xff8d7aff), solid (0xfff2f2f5) },
+    { 0, neuOn, diagonal (0xff665cea, 0xff8d7aff), diagonal (0xff8d7aff, 0xff541daa) },
+    { 0, neuOff, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
+    { 0, neuDisabled, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
     // ZARBS_NeumorphicTextRed: a press is ignored.
-    { 1, offHover, vertical (0xff434c5a, 0xff353d47), solid (0xffff4647) },
-    { 1, onHover, diagonal (0xffff4647, 0xffffa42e), solid (0xfff2f2f5) },
-    { 1, on, diagonal (0xffff4647, 0xffffa42e), diagonal (0xffffa42e, 0xffff4647) },
-    { 1, off, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
-    { 1, down, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
-    { 1, disabled, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
+    { 1, neuOffHover, vertical (0xff434c5a, 0xff353d47), solid (0xffff4647) },
+    { 1, neuOnHover, diagonal (0xffff4647, 0xffffa42e), solid (0xfff2f2f5) },
+    { 1, neuOn, diagonal (0xffff4647, 0xffffa42e), diagonal (0xffffa42e, 0xffff4647) },
+    { 1, neuOff, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
+    { 1, neuDown, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
+    { 1, neuDisabled, vertical (0xff434c5a, 0xff353d47), vertical (0xff6f788a, 0xff434c5a) },
     // ZARBS_NeumorphicTextAlt2
-    { 3, offHover, solid (0xff434c5a), solid (0xff8d7aff) },
-    { 3, onHover, diagonal (0xff665cea, 0xff8d7aff), solid (0xfff2f2f5) },
-    { 3, on, diagonal (0xff665cea, 0xff8d7aff), diagonal (0xff8d7aff, 0xff541daa) },
-    { 3, off, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
-    { 3, down, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
-    { 3, disabled, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
+    { 3, neuOffHover, solid (0xff434c5a), solid (0xff8d7aff) },
+    { 3, neuOnHover, diagonal (0xff665cea, 0xff8d7aff), solid (0xfff2f2f5) },
+    { 3, neuOn, diagonal (0xff665cea, 0xff8d7aff), diagonal (0xff8d7aff, 0xff541daa) },
+    { 3, neuOff, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
+    { 3, neuDown, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
+    { 3, neuDisabled, solid (0xff434c5a), vertical (0xff6f788a, 0xff434c5a) },
     // ZARBS_NeumorphicTextAlt1 and ZARBS_NeumorphicSVGAlt1: no outline except while highlighted and off.
-    { 2, offHover, solid (0xff434c5a), solid (0xff8d7aff) },
-    { 2, off, solid (0xff434c5a), std::nullopt },
-    { 2, down, solid (0xff434c5a), std::nullopt },
-    { 2, onHover, solid (0xfff2f2f5), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
-    { 2, on, corner (0xff665cea, 0xff8d7aff), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
-    { 14, offHover, solid (0xff434c5a), solid (0xff8d7aff) },
-    { 14, disabled, solid (0xff434c5a), std::nullopt },
-    { 14, onHover, solid (0xfff2f2f5), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
-    { 14, on, corner (0xff8d7aff, 0xff541daa), std::nullopt, corner (0xff665cea, 0xff8d7aff) },
+    { 2, neuOffHover, solid (0xff434c5a), solid (0xff8d7aff) },
+    { 2, neuOff, solid (0xff434c5a), std::nullopt },
+    { 2, neuDown, solid (0xff434c5a), std::nullopt },
+    { 2, neuOnHover, solid (0xfff2f2f5), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
+    { 2, neuOn, corner (0xff665cea, 0xff8d7aff), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
+    { 14, neuOffHover, solid (0xff434c5a), solid (0xff8d7aff) },
+    { 14, neuDisabled, solid (0xff434c5a), std::nullopt },
+    { 14, neuOnHover, solid (0xfff2f2f5), std::nullopt, corner (0xff8d7aff, 0xff541daa) },
+    { 14, neuOn, corner (0xff8d7aff, 0xff541daa), std::nullopt, corner (0xff665cea, 0xff8d7aff) },
     // ZARBS_NeumorphicSVG, 24 x 24
-    { 13, offHover, rim (0xff353d47, 0xff282c33), solid (0xff8d7aff) },
-    { 13, onHover, rim (0xff665cea, 0xff8d7aff), solid (0xffe4e4eb) },
-    { 13, on, rim (0xff665cea, 0xff8d7aff), rim (0xff8d7aff, 0xff541daa) },
-    { 13, off, rim (0xff353d47, 0xff282c33), solid (0xff1c1f24) },
-    { 13, down, rim (0xff353d47, 0xff282c33), solid (0xff1c1f24) },
+    { 13, neuOffHover, rim (0xff353d47, 0xff282c33), solid (0xff8d7aff) },
+    { 13, neuOnHover, rim (0xff665cea, 0xff8d7aff), solid (0xffe4e4eb) },
+    { 13, neuOn, rim (0xff665cea, 0xff8d7aff), rim (0xff8d7aff, 0xff541daa) },
+    { 13, neuOff, rim (0xff353d47, 0xff282c33), solid (0xff1c1f24) },
+    { 13, neuDown, rim (0xff353d47, 0xff282c33), solid (0xff1c1f24) },
     // ZARBS_NeumorphicV2, 60 x 24: the fill follows on only, the outline also highlight.
-    { 4, off, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
-    { 4, offHover, down23 (0xff434c5a, 0xff353d47), down23 (0xff665cea, 0xff8d7aff) },
-    { 4, on, down23 (0xff8d7aff, 0xff541daa), down23 (0xff665cea, 0xff8d7aff) },
-    { 4, onHover, down23 (0xff8d7aff, 0xff541daa), down23 (0xff665cea, 0xff8d7aff) },
-    { 4, down, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
-    { 4, disabled, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
+    { 4, neuOff, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
+    { 4, neuOffHover, down23 (0xff434c5a, 0xff353d47), down23 (0xff665cea, 0xff8d7aff) },
+    { 4, neuOn, down23 (0xff8d7aff, 0xff541daa), down23 (0xff665cea, 0xff8d7aff) },
+    { 4, neuOnHover, down23 (0xff8d7aff, 0xff541daa), down23 (0xff665cea, 0xff8d7aff) },
+    { 4, neuDown, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
+    { 4, neuDisabled, down23 (0xff434c5a, 0xff353d47), down23 (0xff6f788a, 0xff434c5a) },
 };
 
 juce::Rectangle<int> sizeFor (int id)
@@ -140,7 +140,7 @@ TEST (NeumorphicButtonStyles, FillOutlineAndDiscFollowTheStateTables)
 TEST (NeumorphicButtonStyles, TextIsLightInEveryState)
 {
     for (const auto id : { 0, 1, 2, 3 })
-        for (const auto state : { off, on, onHover, down })
+        for (const auto state : { neuOff, neuOn, neuOnHover, neuDown })
         {
             StyleTestBench bench (id, 80, 24, "HHHH");
             const auto image = bench.render (state);
@@ -148,7 +148,7 @@ TEST (NeumorphicButtonStyles, TextIsLightInEveryState)
         }
 
     StyleTestBench v2 (4, 80, 24, "HHHH");
-    expectRgbNear (lightestIn (v2.render (on), { 20, 6, 40, 12 }), 0xffe4e4eb, "V2", 14);
+    expectRgbNear (lightestIn (v2.render (neuOn), { 20, 6, 40, 12 }), 0xffe4e4eb, "V2", 14);
 }
 
 TEST (NeumorphicButtonStyles, GlyphLayoutDrawsTheTextCentredToo)
@@ -173,15 +173,15 @@ TEST (NeumorphicButtonStyles, IconColourFollowsTheState)
 {
     // The round button takes the style's own state colours; they are made distinct here.
     const IconRow table[] {
-        { 13, off, 0xff102030 },
-        { 13, offHover, 0xff203040 },
-        { 13, on, 0xff304050 },
-        { 13, onHover, 0xff405060 },
-        { 13, down, 0xff102030 },
+        { 13, neuOff, 0xff102030 },
+        { 13, neuOffHover, 0xff203040 },
+        { 13, neuOn, 0xff304050 },
+        { 13, neuOnHover, 0xff405060 },
+        { 13, neuDown, 0xff102030 },
         // The inset pill turns its icon light once painted on, and leaves it so.
-        { 14, off, 0xff00ff00 },
-        { 14, on, 0xfff2f2f5 },
-        { 14, off, 0xfff2f2f5 },
+        { 14, neuOff, 0xff00ff00 },
+        { 14, neuOn, 0xfff2f2f5 },
+        { 14, neuOff, 0xfff2f2f5 },
     };
 
     StyleTestBench round (13, 24, 24);
@@ -211,7 +211,7 @@ TEST (NeumorphicButtonStyles, BeforeTheFirstResizeOnlyContentIsDrawn)
     auto& style = bench.style<ZARBS_NeumorphicSVG>();
     giveIcon (style.firstIcon);
     style.outlinePath.clear(); // as it stands before the button is first resized
-    const auto image = bench.render (on);
+    const auto image = bench.render (neuOn);
     EXPECT_EQ (image.getPixelAt (12, 4).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (12, 12).getAlpha(), 255);
 }
@@ -224,8 +224,8 @@ TEST (NeumorphicButtonStyles, V2GradientsFollowTheHeightOnly)
 
     for (const auto* gradient : { &style.offFillGradient, &style.offOutlineGradient, &style.onFillGradient, &style.onOutlineGradient })
     {
-        EXPECT_EQ (gradient->point1, P (1.0f, 1.0f));
-        EXPECT_EQ (gradient->point2, P (1.0f, 39.0f));
+        EXPECT_EQ (gradient->point1, PointF (1.0f, 1.0f));
+        EXPECT_EQ (gradient->point2, PointF (1.0f, 39.0f));
         EXPECT_FALSE (gradient->isRadial);
     }
     EXPECT_EQ (style.onFillGradient.getColour (0), juce::Colour (0xff8d7aff));
@@ -233,7 +233,7 @@ TEST (NeumorphicButtonStyles, V2GradientsFollowTheHeightOnly)
 
     // Rebuilt gradients run the on ones across the box again, and darker deepens the off face.
     style.rebuildGradients (true);
-    EXPECT_EQ (style.onFillGradient.point2, P (89.0f, 39.0f));
+    EXPECT_EQ (style.onFillGradient.point2, PointF (89.0f, 39.0f));
     EXPECT_EQ (style.offFillGradient.getColour (0), juce::Colour (0xff282c33));
     EXPECT_EQ (style.offOutlineGradient.getColour (0), juce::Colour (0xff6f788a));
 }
@@ -252,7 +252,7 @@ TEST (NeumorphicButtonStyles, V2IconAndTextFormOneCentredGroup)
     const auto iconX = 60.0f - (textW + 10.0f) / 2.0f + 5.0f - 4.0f;
     const auto textX = juce::roundToInt (iconX + 5.0f + 8.0f);
 
-    const auto image = bench.render (off);
+    const auto image = bench.render (neuOff);
     expectRgbNear (image.getPixelAt ((int) iconX, 12), 0xff000000, "the document's own colour");
     juce::Image plainText = makeCanvas (120, 24);
     {
@@ -274,6 +274,6 @@ TEST (NeumorphicButtonStyles, V2IconAndTextFormOneCentredGroup)
 
     // An icon with no text sits in the middle; no icon leaves the text centred.
     bench.button.setButtonText ({});
-    expectRgbNear (bench.render (off).getPixelAt (60, 12), 0xff000000, "icon alone");
+    expectRgbNear (bench.render (neuOff).getPixelAt (60, 12), 0xff000000, "icon alone");
 }
 } // namespace

@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr auto off = ButtonState::off, offHover = ButtonState::offHover, on = ButtonState::on, onHover = ButtonState::onHover,
-               down = ButtonState::down, disabled = ButtonState::disabled;
+constexpr auto panelOff = ButtonState::off, panelOffHover = ButtonState::offHover, panelOn = ButtonState::on, panelOnHover = ButtonState::onHover,
+               panelDown = ButtonState::down, panelDisabled = ButtonState::disabled;
 
 // The pixel of area farthest from a background colour: the ink of text drawn on it.
 juce::Colour inkOn (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 background)
@@ -28,19 +28,19 @@ struct FillAndTextRow
 // Sampled on a 90 x 30 button: the fill at (8, 15), left of the text, the text in the middle.
 const FillAndTextRow fillAndTextTable[] {
     // The issue panel's cell looks the same on and off; highlight and press both activate it.
-    { 19, off, 0xff1c1f24, 0xffe4e4eb },
-    { 19, on, 0xff1c1f24, 0xffe4e4eb },
-    { 19, disabled, 0xff1c1f24, 0xffe4e4eb },
-    { 19, offHover, 0xff8d7aff, 0xfff2f2f5 },
-    { 19, onHover, 0xff8d7aff, 0xfff2f2f5 },
-    { 19, down, 0xff8d7aff, 0xfff2f2f5 },
+    { 19, panelOff, 0xff1c1f24, 0xffe4e4eb },
+    { 19, panelOn, 0xff1c1f24, 0xffe4e4eb },
+    { 19, panelDisabled, 0xff1c1f24, 0xffe4e4eb },
+    { 19, panelOffHover, 0xff8d7aff, 0xfff2f2f5 },
+    { 19, panelOnHover, 0xff8d7aff, 0xfff2f2f5 },
+    { 19, panelDown, 0xff8d7aff, 0xfff2f2f5 },
     // The tag previews the opposite of its toggle state while pressed.
-    { 21, off, 0xffc9c9d2, 0xff434c5a },
-    { 21, offHover, 0xff6f788a, 0xffc9c9d2 },
-    { 21, on, 0xff665cea, 0xffe4e4eb },
-    { 21, onHover, 0xff8d7aff, 0xffe4e4eb },
-    { 21, down, 0xff8d7aff, 0xffe4e4eb },
-    { 21, disabled, 0xffc9c9d2, 0xff434c5a },
+    { 21, panelOff, 0xffc9c9d2, 0xff434c5a },
+    { 21, panelOffHover, 0xff6f788a, 0xffc9c9d2 },
+    { 21, panelOn, 0xff665cea, 0xffe4e4eb },
+    { 21, panelOnHover, 0xff8d7aff, 0xffe4e4eb },
+    { 21, panelDown, 0xff8d7aff, 0xffe4e4eb },
+    { 21, panelDisabled, 0xffc9c9d2, 0xff434c5a },
 };
 
 TEST (PanelAndBrowserButtonStyles, FillAndTextFollowTheStateTables)
@@ -81,7 +81,7 @@ TEST (PanelAndBrowserButtonStyles, IssueButtonsRoundOnlyTheOuterBottomCorners)
             auto& style = bench.style<ZARBS_ActionableIssuePanelButton>();
             style.isFirst = cell.first;
             style.isLast = cell.last;
-            const auto image = bench.render (off);
+            const auto image = bench.render (panelOff);
             const auto where = std::to_string (row.size()) + " in a row, first " + std::to_string (cell.first) + " last " + std::to_string (cell.last);
             // A square corner is filled up to its edge pixel (the clip's antialiasing leaves a trace), a
             // rounded one of radius 7 leaves it empty.
@@ -98,16 +98,16 @@ TEST (PanelAndBrowserButtonStyles, IssueButtonsRoundOnlyTheOuterBottomCorners)
 TEST (PanelAndBrowserButtonStyles, PresetRowPillAndFixedTextPlace)
 {
     StyleTestBench bench (22, 300, 28, "HHHH");
-    const auto onImage = bench.render (on);
+    const auto onImage = bench.render (panelOn);
     // Vertical ramp from (0, 0) to (0, 28), sampled left of the text.
     expectRgbNear (onImage.getPixelAt (8, 14), gradientAt (0xff8d7aff, { 0, 0 }, 0xff665cea, { 0, 28 }, { 8.5f, 14.5f }).getARGB(), "on fill");
     expectRgbNear (onImage.getPixelAt (150, 0), 0xff8d7aff, "on stroke");
 
-    const auto hover = bench.render (offHover);
+    const auto hover = bench.render (panelOffHover);
     expectColourNear (hover.getPixelAt (8, 14), juce::Colour (0xff282c33), "hover fill");
     expectRgbNear (hover.getPixelAt (150, 0), gradientAt (0xff6f788a, { 0, 0 }, 0xff434c5a, { 0, 28 }, { 150.5f, 0.5f }).getARGB(), "hover stroke", 6);
 
-    for (const auto state : { off, down })
+    for (const auto state : { panelOff, panelDown })
     {
         const auto image = bench.render (state);
         EXPECT_EQ (image.getPixelAt (8, 14).getAlpha(), 0) << nameOf (state);
@@ -117,7 +117,7 @@ TEST (PanelAndBrowserButtonStyles, PresetRowPillAndFixedTextPlace)
 
     // The text box is (14, 7, 200, 14) whatever the width: long names are cut with an ellipsis before 214.
     bench.button.setButtonText (juce::String::repeatedString ("Bold HH ", 12));
-    const auto ink = inkBounds (bench.render (off));
+    const auto ink = inkBounds (bench.render (panelOff));
     EXPECT_GE (ink.getX(), 14);
     EXPECT_LE (ink.getRight(), 214);
     EXPECT_GE (ink.getY(), 7);
@@ -138,12 +138,12 @@ TEST (PanelAndBrowserButtonStyles, PackRowCardStrokeAndText)
         juce::uint32 text;
     };
     const Row table[] {
-        { off, 0xff434c5a, false, 0xffa6aec0 },
-        { down, 0xff434c5a, false, 0xffa6aec0 },
-        { disabled, 0xff434c5a, false, 0xffa6aec0 },
-        { offHover, 0xff8d7aff, false, 0xffe4e4eb },
-        { on, 0xffe4e4eb, true, 0xffe4e4eb },
-        { onHover, 0xffe4e4eb, true, 0xffe4e4eb },
+        { panelOff, 0xff434c5a, false, 0xffa6aec0 },
+        { panelDown, 0xff434c5a, false, 0xffa6aec0 },
+        { panelDisabled, 0xff434c5a, false, 0xffa6aec0 },
+        { panelOffHover, 0xff8d7aff, false, 0xffe4e4eb },
+        { panelOn, 0xffe4e4eb, true, 0xffe4e4eb },
+        { panelOnHover, 0xffe4e4eb, true, 0xffe4e4eb },
     };
     for (const auto& row : table)
     {

@@ -15,7 +15,7 @@ Rgb mix (juce::uint32 from, juce::uint32 to, double t)
     return { a.getRed() + t * (b.getRed() - a.getRed()), a.getGreen() + t * (b.getGreen() - a.getGreen()), a.getBlue() + t * (b.getBlue() - a.getBlue()) };
 }
 
-void expectNear (juce::Colour pixel, Rgb expected)
+void expectNearRgb (juce::Colour pixel, Rgb expected)
 {
     constexpr double tolerance = 4.0;
     EXPECT_NEAR (pixel.getRed(), expected.r, tolerance);
@@ -48,24 +48,24 @@ protected:
 
 // (12, 5) lies 0.25 down the vertical ramp and 0.187 along the diagonal one from (2, 2) to (56, 16).
 constexpr int sampleX = 12, sampleY = 5;
-constexpr double vertical = 0.25, diagonal = 582.0 / 3112.0;
+constexpr double alongVertical = 0.25, alongDiagonal = 582.0 / 3112.0;
 
 TEST_F (NeumorphicTextTest, FillFollowsTheStateTable)
 {
-    expectNear (paintAt (sampleX, sampleY, false, false), mix (0xff434c5a, 0xff353d47, vertical));
-    expectNear (paintAt (sampleX, sampleY, true, false), mix (0xff434c5a, 0xff353d47, vertical));
+    expectNearRgb (paintAt (sampleX, sampleY, false, false), mix (0xff434c5a, 0xff353d47, alongVertical));
+    expectNearRgb (paintAt (sampleX, sampleY, true, false), mix (0xff434c5a, 0xff353d47, alongVertical));
 
     owner.setToggleState (true, juce::dontSendNotification);
-    expectNear (paintAt (sampleX, sampleY, false, false), mix (0xff665cea, 0xff8d7aff, diagonal));
-    expectNear (paintAt (sampleX, sampleY, true, false), mix (0xff665cea, 0xff8d7aff, diagonal));
+    expectNearRgb (paintAt (sampleX, sampleY, false, false), mix (0xff665cea, 0xff8d7aff, alongDiagonal));
+    expectNearRgb (paintAt (sampleX, sampleY, true, false), mix (0xff665cea, 0xff8d7aff, alongDiagonal));
     // Pressed wins over on.
-    expectNear (paintAt (sampleX, sampleY, false, true), mix (0xff8d7aff, 0xff665cea, diagonal));
+    expectNearRgb (paintAt (sampleX, sampleY, false, true), mix (0xff8d7aff, 0xff665cea, alongDiagonal));
 }
 
 TEST_F (NeumorphicTextTest, OutlineIsAPillWithItsStateColour)
 {
     // The top edge of the pill at x = 30 is the 1-pixel outline; the corners stay clear.
-    expectNear (paintAt (30, 0, true, false), mix (0xff8d7aff, 0xff8d7aff, 0.0));
+    expectNearRgb (paintAt (30, 0, true, false), mix (0xff8d7aff, 0xff8d7aff, 0.0));
     EXPECT_EQ (paintAt (0, 0, false, false).getAlpha(), 0);
     EXPECT_FALSE (style.outlinePath.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -47,6 +48,7 @@ void ZARVoiceBank::prepare (float newSampleRate, float blockSize)
     }
 
     writeIndex = 0;
+    stereoInputs.reset(); // the voices' gains start again at 1
 }
 
 void ZARVoiceBank::resetVoices() noexcept
@@ -118,6 +120,19 @@ void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full
 
 void ZARVoiceBank::applyStereoWidth (float width, int numVoices, bool full) noexcept
 {
+    // Set again every block, the same gains would only be ignored by the ramps again: nothing else
+    // moves their targets, and a voice switched on since changes the active set.
+    uint32_t activeSet = 0;
+
+    for (int v = 0; v < maxVoices; ++v)
+        activeSet |= voices[(size_t) v].isActive ? 1u << v : 0u;
+
+    const StereoInputs inputs { std::bit_cast<uint32_t> (width), numVoices, activeSet };
+
+    if (! full && inputs == stereoInputs)
+        return;
+
+    stereoInputs = inputs;
     const auto gains = Laws::stereoWidth (width);
 
     for (int v = 0; v < maxVoices; ++v)

@@ -333,6 +333,27 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
             { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 1.0f);
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 1.0f);
+
+    // The sides swap with the width's sign and come back with it, after blocks that kept it.
+    const auto sideGains = [&]
+    {
+        const auto& v = engine->getReadout().getVoice (1);
+        return std::pair { v.gainL.getCurrentValue(), v.gainR.getCurrentValue() };
+    };
+    const auto atFull = sideGains();
+    ASSERT_NE (atFull.first, atFull.second);
+
+    for (const auto width : { -1.0f, 1.0f })
+    {
+        s.width = width;
+        render (*engine, s, 512, [] (int)
+                { return 0.0f; });
+        render (*engine, s, 512, [] (int)
+                { return 0.0f; });
+        const auto gains = sideGains();
+        EXPECT_FLOAT_EQ (gains.first, width > 0.0f ? atFull.first : atFull.second) << width;
+        EXPECT_FLOAT_EQ (gains.second, width > 0.0f ? atFull.second : atFull.first) << width;
+    }
 }
 
 TEST (ZARVeloxen, DampingCutoffs)

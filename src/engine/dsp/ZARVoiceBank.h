@@ -53,6 +53,7 @@ public:
     void setKernelWidth (int width) noexcept { driver.setKernelWidth (width); }
 
 private:
+    uint32_t getActiveSet() const noexcept; // bit v: voice v is on
     bool allSettled() const noexcept;
     void sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, int* runs) noexcept;
     static void copyFirstRow (float (*rows)[maxVoices], int length) noexcept;
@@ -78,4 +79,15 @@ private:
     };
 
     std::optional<StereoInputs> stereoInputs; // none before the first
+
+    // What the feedback gains were last set from: the gain's bits and the active voices.
+    struct FeedbackInputs
+    {
+        uint32_t gain = 0;
+        uint32_t activeSet = 0;
+
+        bool operator== (const FeedbackInputs&) const = default;
+    };
+
+    std::optional<FeedbackInputs> feedbackInputs;
 };

@@ -395,6 +395,26 @@ TEST (ZARVeloxen, FeedbackLaw)
     EXPECT_EQ (ZARVeloxenLaws::feedbackLaw (2, 0.5f).wetPolarity, -1.0f);
 }
 
+TEST (ZARVeloxen, AVoiceSwitchedBackOnTakesTheFeedbackItHadBefore)
+{
+    // A voice switched on starts from no feedback and ramps to the one the others have, though
+    // the feedback setting has not moved since it was on last.
+    auto engine = makeEngine (44100.0f);
+    ZARVeloxenSettings s;
+    s.feedback = 0.5f;
+    const auto gain = ZARVeloxenLaws::feedbackLaw (s.flangerMode, s.feedback).gain;
+
+    for (const auto voices : { 2, 1, 2 })
+    {
+        s.numVoices = (uint64_t) voices;
+        render (*engine, s, 2048, [] (int)
+                { return 0.0f; });
+    }
+
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).feedbackGain.getCurrentValue(), gain);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (1).feedbackGain.getCurrentValue(), gain);
+}
+
 TEST (ZARVeloxen, SequencerRetunesVoicesInTurnUnderAHannWindow)
 {
     auto engine = makeEngine (44100.0f);

@@ -65,9 +65,9 @@ void ZARMultiFilter::setTypeAndCutoff (int type, float cutoff, bool immediate) n
     const bool onlyCutoff = othersAtRest();
     const size_t numParameters = onlyCutoff ? 1 : parameters.size();
 
-    // The same type and cutoff again, ramping on: nothing changes, and a running glide, planned from
-    // this very ramp, goes on to its landing rather than being planned afresh.
-    if (glideRemaining > 0 && onlyCutoff && ! immediate && type == filterType
+    // The same type and cutoff again, ramping on or at rest: nothing changes, and a running glide,
+    // planned from this very ramp, goes on to its landing rather than being planned afresh.
+    if (onlyCutoff && ! immediate && type == filterType
         && ZARFloatCompare::approximatelyEqual (cutoff, parameters[cutoffIndex].getTargetValue()))
     {
         needsDesign = needsDesign || parameters[cutoffIndex].isSmoothing();

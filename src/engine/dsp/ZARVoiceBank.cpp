@@ -5,6 +5,7 @@
 #include "engine/dsp/ZARVeloxenLaws.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -47,6 +48,9 @@ void ZARVoiceBank::prepare (float newSampleRate, float blockSize)
     }
 
     writeIndex = 0;
+    // The voices' gains start again at 1, their feedback at 0.
+    stereoInputs.reset();
+    feedbackInputs.reset();
 }
 
 void ZARVoiceBank::resetVoices() noexcept
@@ -69,8 +73,26 @@ void ZARVoiceBank::activate (uint64_t numVoices) noexcept
         voices[(size_t) k].setActive (numVoices >= (uint64_t) k + 1);
 }
 
+uint32_t ZARVoiceBank::getActiveSet() const noexcept
+{
+    uint32_t set = 0;
+
+    for (int v = 0; v < maxVoices; ++v)
+        set |= voices[(size_t) v].isActive ? 1u << v : 0u;
+
+    return set;
+}
+
 void ZARVoiceBank::applyFeedback (float gain, bool full) noexcept
 {
+    // As with the stereo gains: a voice switched on since starts from no feedback, and changes the active set.
+    const FeedbackInputs inputs { std::bit_cast<uint32_t> (gain), getActiveSet() };
+
+    if (! full && inputs == feedbackInputs)
+        return;
+
+    feedbackInputs = inputs;
+
     for (auto& voice : voices)
         if (voice.isActive)
             setRampTarget (voice.feedbackGain, std::clamp (gain, -1.0f, 1.0f), full);
@@ -118,6 +140,14 @@ void ZARVoiceBank::applyLoopFilters (float delayFactor, float damping, bool full
 
 void ZARVoiceBank::applyStereoWidth (float width, int numVoices, bool full) noexcept
 {
+    // Set again every block, the same gains would only be ignored by the ramps again: nothing else
+    // moves their targets, and a voice switched on since changes the active set.
+    const StereoInputs inputs { std::bit_cast<uint32_t> (width), numVoices, getActiveSet() };
+
+    if (! full && inputs == stereoInputs)
+        return;
+
+    stereoInputs = inputs;
     const auto gains = Laws::stereoWidth (width);
 
     for (int v = 0; v < maxVoices; ++v)

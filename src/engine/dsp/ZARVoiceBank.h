@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 /** The flanger's eight voices and their common delay-line geometry: which
     voices sound, their per-block loop settings, and the mixing of a chunk
@@ -52,6 +53,7 @@ public:
     void setKernelWidth (int width) noexcept { driver.setKernelWidth (width); }
 
 private:
+    uint32_t getActiveSet() const noexcept; // bit v: voice v is on
     bool allSettled() const noexcept;
     void sumSettledLevels (ZARVoiceLanes::Chunk& chunk, int length, int* runs) noexcept;
     static void copyFirstRow (float (*rows)[maxVoices], int length) noexcept;
@@ -65,4 +67,27 @@ private:
     int32_t lineMask = 0;
     int32_t writeIndex = 0;
     uint64_t soundingVoices = 0;
+
+    // What the stereo gains were last set from: the width's bits, the voice count and the active voices.
+    struct StereoInputs
+    {
+        uint32_t width = 0;
+        int32_t numVoices = 0;
+        uint32_t activeSet = 0;
+
+        bool operator== (const StereoInputs&) const = default;
+    };
+
+    std::optional<StereoInputs> stereoInputs; // none before the first
+
+    // What the feedback gains were last set from: the gain's bits and the active voices.
+    struct FeedbackInputs
+    {
+        uint32_t gain = 0;
+        uint32_t activeSet = 0;
+
+        bool operator== (const FeedbackInputs&) const = default;
+    };
+
+    std::optional<FeedbackInputs> feedbackInputs;
 };

@@ -343,6 +343,12 @@ void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int coun
     for (; count > most; retargets += most, count -= most)
         setTypesAndCutoffs (retargets, most, immediate);
 
+    // A bank holding no glide (its filters at rest) is not searched for one per filter.
+    const auto holdsAny = [] (const FilterGlides& g) noexcept
+    { return std::any_of (std::begin (g.held), std::end (g.held), [] (const auto* f)
+                          { return f != nullptr; }); };
+    const bool banksHold[2] = { holdsAny (glides[0]), holdsAny (glides[1]) };
+
     for (int i = 0; i < count; ++i)
     {
         const auto& r = retargets[i];
@@ -351,7 +357,8 @@ void ZARVoiceLaneDriver::setTypesAndCutoffs (const Retarget* retargets, int coun
         auto lane = r.lane;
 
         if (lane < 0 || lane >= ZARVoiceLanes::size || g.held[lane] != &filter)
-            lane = (int) (std::find (std::begin (g.held), std::end (g.held), &filter) - std::begin (g.held));
+            lane = banksHold[r.bank] ? (int) (std::find (std::begin (g.held), std::end (g.held), &filter) - std::begin (g.held))
+                                     : ZARVoiceLanes::size;
 
         if (lane >= ZARVoiceLanes::size)
         {

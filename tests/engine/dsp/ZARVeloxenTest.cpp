@@ -333,6 +333,27 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
                   { return 0.0f; });
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainL.getCurrentValue(), 1.0f);
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).gainR.getCurrentValue(), 1.0f);
+
+    // The sides swap with the width's sign and come back with it, after blocks that kept it.
+    const auto sideGains = [&]
+    {
+        const auto& v = engine->getReadout().getVoice (1);
+        return std::pair { v.gainL.getCurrentValue(), v.gainR.getCurrentValue() };
+    };
+    const auto atFull = sideGains();
+    ASSERT_NE (atFull.first, atFull.second);
+
+    for (const auto width : { -1.0f, 1.0f })
+    {
+        s.width = width;
+        render (*engine, s, 512, [] (int)
+                { return 0.0f; });
+        render (*engine, s, 512, [] (int)
+                { return 0.0f; });
+        const auto gains = sideGains();
+        EXPECT_FLOAT_EQ (gains.first, width > 0.0f ? atFull.first : atFull.second) << width;
+        EXPECT_FLOAT_EQ (gains.second, width > 0.0f ? atFull.second : atFull.first) << width;
+    }
 }
 
 TEST (ZARVeloxen, DampingCutoffs)
@@ -372,6 +393,26 @@ TEST (ZARVeloxen, FeedbackLaw)
     EXPECT_EQ (ZARVeloxenLaws::feedbackLaw (1, 0.5f).delayFactor, 0.5f);
     EXPECT_EQ (ZARVeloxenLaws::feedbackLaw (1, 0.5f).wetPolarity, -1.0f);
     EXPECT_EQ (ZARVeloxenLaws::feedbackLaw (2, 0.5f).wetPolarity, -1.0f);
+}
+
+TEST (ZARVeloxen, AVoiceSwitchedBackOnTakesTheFeedbackItHadBefore)
+{
+    // A voice switched on starts from no feedback and ramps to the one the others have, though
+    // the feedback setting has not moved since it was on last.
+    auto engine = makeEngine (44100.0f);
+    ZARVeloxenSettings s;
+    s.feedback = 0.5f;
+    const auto gain = ZARVeloxenLaws::feedbackLaw (s.flangerMode, s.feedback).gain;
+
+    for (const auto voices : { 2, 1, 2 })
+    {
+        s.numVoices = (uint64_t) voices;
+        render (*engine, s, 2048, [] (int)
+                { return 0.0f; });
+    }
+
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).feedbackGain.getCurrentValue(), gain);
+    EXPECT_FLOAT_EQ (engine->getReadout().getVoice (1).feedbackGain.getCurrentValue(), gain);
 }
 
 TEST (ZARVeloxen, SequencerRetunesVoicesInTurnUnderAHannWindow)

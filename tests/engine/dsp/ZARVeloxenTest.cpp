@@ -346,10 +346,10 @@ TEST (ZARVeloxen, WidthGainsAndVoiceSides)
     for (const auto width : { -1.0f, 1.0f })
     {
         s.width = width;
-        render (*engine, s, 512, [] (int)
-                { return 0.0f; });
-        render (*engine, s, 512, [] (int)
-                { return 0.0f; });
+        renderEngine (*engine, s, 512, [] (int)
+                      { return 0.0f; });
+        renderEngine (*engine, s, 512, [] (int)
+                      { return 0.0f; });
         const auto gains = sideGains();
         EXPECT_FLOAT_EQ (gains.first, width > 0.0f ? atFull.first : atFull.second) << width;
         EXPECT_FLOAT_EQ (gains.second, width > 0.0f ? atFull.second : atFull.first) << width;
@@ -407,8 +407,8 @@ TEST (ZARVeloxen, AVoiceSwitchedBackOnTakesTheFeedbackItHadBefore)
     for (const auto voices : { 2, 1, 2 })
     {
         s.numVoices = (uint64_t) voices;
-        render (*engine, s, 2048, [] (int)
-                { return 0.0f; });
+        renderEngine (*engine, s, 2048, [] (int)
+                      { return 0.0f; });
     }
 
     EXPECT_FLOAT_EQ (engine->getReadout().getVoice (0).feedbackGain.getCurrentValue(), gain);

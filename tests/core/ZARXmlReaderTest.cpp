@@ -99,7 +99,9 @@ TEST (ZARXmlReader, RefusesWhatNoneOfOurFormatsHolds)
         juce::String error;
         EXPECT_EQ (read (c.text, error), nullptr) << c.name;
         if (c.reason != nullptr)
+        {
             EXPECT_TRUE (error.contains (c.reason)) << c.name << ": " << error;
+        }
     }
 
     juce::String error;

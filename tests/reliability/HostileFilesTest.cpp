@@ -173,7 +173,9 @@ TEST_F (ReliabilityHostileFiles, PresetsFromAnyone)
                    fileLoadBoundMs)
             << document.name;
         if (! document.accepted)
+        {
             EXPECT_EQ (nodeStateText (*processor), before) << document.name;
+        }
         checkAfterLoad (*processor, document.name);
     }
 
@@ -261,5 +263,7 @@ TEST_F (ReliabilityHostileFiles, LoopingFolderLinksAreWalkedOnce)
                fileLoadBoundMs);
     for (const auto& each : packs)
         if (each.name == "Shared")
+        {
             EXPECT_EQ (each.presets, juce::StringArray (pack.getChildFile ("Bright/p.xml").getFullPathName()));
+        }
 }

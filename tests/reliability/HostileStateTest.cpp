@@ -101,7 +101,9 @@ struct AfterLoad
         ASSERT_NE (reloaded, nullptr) << name << ": the saved state is refused: " << error;
         const auto text = reloaded->toString (juce::XmlElement::TextFormat().singleLine());
         if (marker.isNotEmpty())
+        {
             EXPECT_EQ (text.contains (marker), accepted) << name;
+        }
     }
 };
 

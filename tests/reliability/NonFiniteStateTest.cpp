@@ -223,8 +223,10 @@ TEST_P (ReliabilityHostNonFinite, AutomatedNotANumberIsIgnored)
     EXPECT_TRUE (savesOnlyNumbers (after));
     EXPECT_EQ (nonFiniteStateOf (after), nonFiniteStateOf (before));
     if (GetParam() == Format::vst2)
+    {
         for (int i = 0; i < numParameters; ++i)
             EXPECT_TRUE (std::isfinite (instance->getParameter (i))) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ReliabilityHostNonFinite, ::testing::Values (Format::vst3, Format::vst2),

@@ -77,8 +77,10 @@ void expectNothingKept()
     EXPECT_TRUE (updates.findChildFiles (juce::File::findFiles, true, ".*").isEmpty());
     juce::XmlDocument settings (ZARFolders::getProductFile ("global.settings"));
     if (auto xml = settings.getDocumentElement())
+    {
         for (const auto* key : { "LAST_KNOWN_VERSION", "LAST_FORCED_VERSION" })
             EXPECT_LE (xml->getStringAttribute (key).length(), 32) << key;
+    }
 }
 
 void report (const std::string& name, double unloadMs)

@@ -30,7 +30,9 @@ struct ZARIIRFilter
         them: both share a1; b0 is lowPassB0 or highPassB0 (b1 is b0 for the low-pass, -b0 for the
         high-pass). One loop over plain arrays, which the compiler runs on vectors. */
     static void designOnePoles (int count, const double* sampleRate, const double* cutoff,
-                                double* a1, double* lowPassB0, double* highPassB0) noexcept;
+                                double* a1, double* lowPassB0, double* highPassB0) noexcept
+        __attribute__ ((access (read_only, 2, 1), access (read_only, 3, 1), access (write_only, 4, 1),
+                        access (write_only, 5, 1), access (write_only, 6, 1)));
 
     double a1 = 0.0;
     double a2 = 0.0;

@@ -171,7 +171,9 @@ TEST (ZARVeloxenNonFiniteSignal, AnOverflowInsideIsSilencedAndTheNextBlockIsHear
             const auto result = runBlock (engine, normal, rng);
             EXPECT_EQ (result.nonFinite, 0) << "block " << block << " limiter " << limiterMode;
             if (block > 0)
+            {
                 EXPECT_GT (result.peak, 1.0e-3f) << "block " << block << " limiter " << limiterMode;
+            }
         }
     }
 }

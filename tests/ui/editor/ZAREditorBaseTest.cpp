@@ -87,7 +87,9 @@ TEST_F (ZAREditorBaseTest, TheStoredWidthRatioOfEveryStepGivesThatStepsSizeAgain
         EXPECT_EQ (editor->getWidth(), step.width) << step.factor;
         EXPECT_EQ (editor->getHeight(), step.height) << step.factor;
         if (step.factor <= 1.5)
+        {
             EXPECT_EQ (openEditor (*processor)->getHeight(), step.height) << step.factor << ", opened";
+        }
     }
 }
 

@@ -293,7 +293,9 @@ TEST_F (ZAREffectPanelPresetBarTest, ButtonsAreSetUpAsTheBarNeedsThem)
         SCOPED_TRACE (c.button->getTooltip().upToFirstOccurrenceOf ("\n", false, false).toStdString());
         EXPECT_EQ (c.button->getStyleId(), c.style);
         if (c.tooltip != nullptr)
+        {
             EXPECT_EQ (c.button->getTooltip(), c.tooltip);
+        }
         EXPECT_EQ (c.button->getClickingTogglesState(), c.button == &bar.getTooltipButton());
 
         const auto& style = c.button->getStyle();

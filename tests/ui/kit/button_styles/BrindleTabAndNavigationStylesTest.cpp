@@ -137,7 +137,9 @@ TEST (BrindleTabAndNavigationStyles, SideBarShadowShowsOnlyWhileOnOutOfPlainMode
         EXPECT_EQ (shadow.getTargetComponent(), &bench.button) << where;
         EXPECT_EQ (shadow.isShadowEnabled(), c.shadowShown) << where;
         if (c.shadowShown)
+        {
             EXPECT_EQ (shadow.getShadowType(), 24) << where;
+        }
         EXPECT_EQ (style.indicatorShadow.getShadowType() == 25, c.shadowShown) << where << ": glow";
     }
 

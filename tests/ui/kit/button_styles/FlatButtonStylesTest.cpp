@@ -136,7 +136,9 @@ TEST (FlatButtonStyles, IconAndTextGroupFollowsItsJustification)
             expectRgbNear (image.getPixelAt (iconCentre, 11), 0xfff2f2f5, c.name);
         for (const auto x : { (int) std::floor (x0) - 2, (int) std::ceil (x0 + iconW) + 1 })
             if (x >= 0 && x < c.width)
+            {
                 EXPECT_EQ (image.getPixelAt (x, 11).getAlpha(), 0) << c.name << " x " << x;
+            }
         // Text ink starts after the gap.
         if (c.width >= 100)
         {

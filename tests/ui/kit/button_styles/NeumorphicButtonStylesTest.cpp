@@ -47,7 +47,7 @@ struct Row
     ButtonState state;
     Paint fill;
     std::optional<Paint> outline;
-    std::optional<Paint> disc; // the inset pills' disc, sampled at the centre
+    std::optional<Paint> disc = std::nullopt; // the inset pills' disc, sampled at the centre
 };
 
 constexpr auto neuOff = ButtonState::off, neuOffHover = ButtonState::offHover, neuOn = ButtonState::on, neuOnHover = ButtonState::onHover,

@@ -304,7 +304,9 @@ TEST (ButtonStyleRegistry, SequencesOfIds)
             EXPECT_EQ (after != before, step.freshObject) << step.id;
             EXPECT_EQ (after->offColour != 0x12345678, step.freshObject) << step.id;
             if (neumorphic != nullptr && ! step.freshObject)
+            {
                 EXPECT_EQ (! neumorphic->outlinePath.isEmpty(), step.resized) << step.id;
+            }
         }
     }
 }

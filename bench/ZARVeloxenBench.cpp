@@ -157,6 +157,25 @@ void setPerFrameCounters (benchmark::State& state, int blockSize, double engineS
     state.counters["x_chorus"] = engineSeconds / chorusSeconds;
 }
 
+// The measured side and the chorus take turns block by block, so both see the same machine.
+template <typename Render>
+void timeBesideChorus (benchmark::State& state, int blockSize, Render&& render)
+{
+    ChorusRig chorus (blockSize);
+    double seconds = 0.0, chorusSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto blockSeconds = secondsFor (render);
+        state.SetIterationTime (blockSeconds);
+        seconds += blockSeconds;
+        chorusSeconds += secondsFor ([&]
+                                     { chorus.render(); });
+    }
+
+    setPerFrameCounters (state, blockSize, seconds, chorusSeconds);
+}
+
 bool kernelAvailable (benchmark::State& state, int width)
 {
     if (width <= ZARVeloxen::getKernelWidth())
@@ -178,7 +197,6 @@ constexpr int residentLinesSamples = (1 << 19) + 48000;
     engine.render();
 }
 
-// Engine and chorus take turns block by block, so both see the same machine.
 void renderEngine (benchmark::State& state, bool scaleMode, int warmUpSamples = residentLinesSamples)
 {
     const auto blockSize = (int) state.range (0);
@@ -188,20 +206,8 @@ void renderEngine (benchmark::State& state, bool scaleMode, int warmUpSamples = 
         return;
 
     EngineRig engine (blockSize, (int) state.range (1), scaleMode, width, warmUpSamples);
-    ChorusRig chorus (blockSize);
-    double engineSeconds = 0.0, chorusSeconds = 0.0;
-
-    for (auto _ : state)
-    {
-        const auto seconds = secondsFor ([&]
-                                         { renderMeasuredEngineBlock (engine); });
-        state.SetIterationTime (seconds);
-        engineSeconds += seconds;
-        chorusSeconds += secondsFor ([&]
-                                     { chorus.render(); });
-    }
-
-    setPerFrameCounters (state, blockSize, engineSeconds, chorusSeconds);
+    timeBesideChorus (state, blockSize, [&]
+                      { renderMeasuredEngineBlock (engine); });
 }
 
 void BM_VeloxenSwept (benchmark::State& state) { renderEngine (state, false); }
@@ -396,7 +402,6 @@ void renderHost (benchmark::State& state, int warmUpSamples)
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto blockSize = (int) state.range (0);
     HostRig host (blockSize);
-    ChorusRig chorus (blockSize);
 
     if (host.instance == nullptr)
     {
@@ -413,19 +418,8 @@ void renderHost (benchmark::State& state, int warmUpSamples)
         return;
     }
 
-    double hostSeconds = 0.0, chorusSeconds = 0.0;
-
-    for (auto _ : state)
-    {
-        const auto seconds = secondsFor ([&]
-                                         { renderMeasuredHostBlock (host); });
-        state.SetIterationTime (seconds);
-        hostSeconds += seconds;
-        chorusSeconds += secondsFor ([&]
-                                     { chorus.render(); });
-    }
-
-    setPerFrameCounters (state, blockSize, hostSeconds, chorusSeconds);
+    timeBesideChorus (state, blockSize, [&]
+                      { renderMeasuredHostBlock (host); });
 }
 
 void BM_HostPath (benchmark::State& state) { renderHost (state, residentLinesSamples); }

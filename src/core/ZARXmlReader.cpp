@@ -294,7 +294,7 @@ private:
 
         Open open;
         open.name = name;
-        open.element = std::make_unique<juce::XmlElement> (juce::String (juce::CharPointer_UTF8 (name.data()), name.size()));
+        open.element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name.data(), (int) name.size()));
 
         attributeNames.clear();
         std::string value;
@@ -337,7 +337,7 @@ private:
 
             // The framework's setter looks for the name among those already set: the per-element limit
             // bounds that walk.
-            open.element->setAttribute (juce::Identifier (juce::String (juce::CharPointer_UTF8 (attributeName.data()), attributeName.size())),
+            open.element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributeName.data(), (int) attributeName.size())),
                                         juce::String::fromUTF8 (value.data(), (int) value.size()));
         }
     }

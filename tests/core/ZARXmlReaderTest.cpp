@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +55,26 @@ TEST (ZARXmlReader, ReadsBackWhatTheFrameworkWrites)
         EXPECT_TRUE (parsed->isEquivalentTo (&root, false));
         EXPECT_EQ (parsed->getStringAttribute ("awkward"), awkwardText());
     }
+}
+
+// Names are counted in bytes: one of multi-byte characters is read whole and no further, also where it ends
+// the input (a file's bytes are not followed by a zero).
+TEST (ZARXmlReader, NamesOfMultiByteCharactersReadExactly)
+{
+    const std::string text = "<r\xc3\xa9 \xc3\xa9t=\"1\"><\xc3\xa9\xc3\xa9/></r\xc3\xa9>";
+    const std::vector<char> exact (text.begin(), text.end());
+    juce::String error;
+    const auto parsed = ZARXmlReader::parse (exact.data(), exact.size(), ZARXmlReader::documentLimits, error);
+    ASSERT_NE (parsed, nullptr) << error;
+    EXPECT_EQ (parsed->getTagName(), juce::String::fromUTF8 ("r\xc3\xa9"));
+    EXPECT_EQ (parsed->getStringAttribute (juce::String::fromUTF8 ("\xc3\xa9t")), "1");
+    ASSERT_EQ (parsed->getNumChildElements(), 1);
+    EXPECT_EQ (parsed->getChildElement (0)->getTagName(), juce::String::fromUTF8 ("\xc3\xa9\xc3\xa9"));
+
+    // Cut off after a start tag's name: refused, without reading past the last byte.
+    const std::string cut = "<a><\xc3\xa9\xc3\xa9\xc3\xa9";
+    const std::vector<char> cutBytes (cut.begin(), cut.end());
+    EXPECT_EQ (ZARXmlReader::parse (cutBytes.data(), cutBytes.size(), ZARXmlReader::documentLimits, error), nullptr);
 }
 
 TEST (ZARXmlReader, SkipsCommentsCdataInstructionsAndText)

@@ -356,13 +356,9 @@ void ZARKnobContainer::onVBlankFrame()
         animating = true;
     }
 
-    const auto value = parameter->getValue();
-    if (! same (value, knob.drawnValue) || ! same (modulated, knob.drawnModulatedValue))
-    {
-        knob.drawnValue = value;
-        knob.drawnModulatedValue = modulated;
-        knob.getLayerGroup()->repaintValueLayers();
-    }
+    knob.drawnValue = parameter->getValue();
+    knob.drawnModulatedValue = modulated;
+    knob.getLayerGroup()->repaintValueLayers();
     modulationSlider->repaint();
 
     // A modulator's own control previewing its amount here keeps the label it chose.

@@ -76,19 +76,13 @@ void ZAREffectMorphingLFODisplay::onVBlankFrame()
 
     // A scroll repeats the picture when the values it brings equal those it pushes out (zero depth, a
     // parked LFO): then the frame on screen is still right.
-    if (! _historiesChangedSinceShown())
+    if (std::ranges::equal (historyA, shownA) && std::ranges::equal (historyB, shownB))
         return;
 
-    std::copy (historyA.begin(), historyA.end(), shownA.begin());
-    std::copy (historyB.begin(), historyB.end(), shownB.begin());
+    // Same sizes: no allocation.
+    shownA.assign (historyA.begin(), historyA.end());
+    shownB.assign (historyB.begin(), historyB.end());
     repaint();
-}
-
-bool ZAREffectMorphingLFODisplay::_historiesChangedSinceShown() const
-{
-    return historyA.size() != shownA.size() || historyB.size() != shownB.size()
-           || ! std::equal (historyA.begin(), historyA.end(), shownA.begin())
-           || ! std::equal (historyB.begin(), historyB.end(), shownB.begin());
 }
 
 void ZAREffectMorphingLFODisplay::_drain (ZARDisplayFifo& fifoA, ZARDisplayFifo& fifoB)
@@ -101,7 +95,7 @@ void ZAREffectMorphingLFODisplay::_drain (ZARDisplayFifo& fifoA, ZARDisplayFifo&
     const auto columns = (int) historyA.size();
     float value = 0.0f;
 
-    // Values that would scroll out again within this paint are read and dropped.
+    // Values that would scroll out again within this frame are read and dropped.
     for (int i = 0; i < ready - columns; ++i)
     {
         fifoA.pop (value);

@@ -28,7 +28,6 @@ public:
 private:
     float _valueToY (float value) const noexcept;
     void _drain (ZARDisplayFifo& fifoA, ZARDisplayFifo& fifoB);
-    bool _historiesChangedSinceShown() const;
     void _buildTrace (juce::Path& trace, const std::deque<float>& history) const;
     void _closeTrace (juce::Path& trace) const;
 

@@ -9,8 +9,6 @@
 namespace
 {
 constexpr float displayCornerRadius = 7.0f;
-// The note axis spans notes 0..128 with this margin at each end; the keyboard uses the same one.
-constexpr float axisMargin = 7.0f;
 constexpr float barInset = 7.0f;
 
 // Position 0 and position 1 of each flanger mode's ramp: Classic, Hollow, Vapor.
@@ -41,6 +39,8 @@ ZARVeloxenDisplay::ZARVeloxenDisplay (ZARProcessorInterface* processorInterface)
     // Room for one rounded rectangle, so that paint never grows the path.
     shape.addRoundedRectangle (0.0f, 0.0f, 10.0f, 10.0f, 2.0f);
     shape.clear();
+    // The voices move with the LFO: the display reads them every frame, and repaints when they moved.
+    setCallVBlankCallback (true);
 }
 
 void ZARVeloxenDisplay::setSource (ZARVeloxenNode* effectNode, ZARParameter* feedbackParameter, ZARParameter* widthParameter,
@@ -169,7 +169,7 @@ void ZARVeloxenDisplay::_buildPicture (Picture& next) const
         const auto note = 12.0f * std::log2 (frequency / 440.0f) + 69.0f;
         if (alpha <= 0.0f || ! std::isfinite (note) || next.dotCount >= next.dots.size())
             return;
-        next.dots[next.dotCount++] = { axisMargin + (note + 0.5f) * (w - 2.0f * axisMargin) / 128.0f, y, alpha, rampPosition, note };
+        next.dots[next.dotCount++] = { noteAxisMargin + (note + 0.5f) * (w - 2.0f * noteAxisMargin) / 128.0f, y, alpha, rampPosition, note };
     };
 
     for (int i = 0; i < count; ++i)

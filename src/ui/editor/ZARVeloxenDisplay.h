@@ -36,6 +36,8 @@ public:
     bool refreshPicture();
 
     static constexpr int maxDots = 16;
+    // The note axis spans notes 0..128 with this margin at each end; the keyboard uses the same one.
+    static constexpr float noteAxisMargin = 7.0f;
 
 private:
     struct Dot

@@ -1,12 +1,14 @@
 #include "ui/editor/ZARVeloxenKeyboard.h"
 
+#include "ui/editor/ZARVeloxenDisplay.h"
+
 #include <algorithm>
 
 namespace
 {
 constexpr float keyboardCornerRadius = 7.0f;
-// Same margin as the voice display's note axis, so that a voice bar stands over its key.
-constexpr float keyboardAxisMargin = 7.0f;
+// The voice display's note axis, so that a voice bar stands over its key.
+constexpr float keyboardAxisMargin = ZARVeloxenDisplay::noteAxisMargin;
 constexpr int firstNote = -3;
 constexpr int lastNote = 129;
 constexpr float blackKeyHeightRatio = 0.625f;
@@ -19,11 +21,6 @@ constexpr juce::uint32 blackKeyColour = 0xff282c33;
 constexpr juce::uint32 keyOutlineColour = 0xff1c1f24;
 constexpr juce::uint8 whiteTintAlpha = 0x80;
 constexpr juce::uint8 blackTintAlpha = 0x9f;
-
-constexpr int positiveModulo (int value, int divisor) noexcept
-{
-    return ((value % divisor) + divisor) % divisor;
-}
 } // namespace
 
 ZARVeloxenKeyboard::ZARVeloxenKeyboard (ZARProcessorInterface* processorInterface)
@@ -37,12 +34,12 @@ ZARVeloxenKeyboard::ZARVeloxenKeyboard (ZARProcessorInterface* processorInterfac
 bool ZARVeloxenKeyboard::isBlackKey (int pitchClass) noexcept
 {
     constexpr bool pattern[12] = { false, true, false, true, false, false, true, false, true, false, true, false };
-    return pattern[positiveModulo (pitchClass, 12)];
+    return pattern[juce::negativeAwareModulo (pitchClass, 12)];
 }
 
 bool ZARVeloxenKeyboard::isNoteHighlighted (int pitchClass) const
 {
-    const auto r = (size_t) positiveModulo (pitchClass - scale.rootNote, 12);
+    const auto r = (size_t) juce::negativeAwareModulo (pitchClass - scale.rootNote, 12);
     if (! scale.enabledNotes[r])
         return false;
 
@@ -56,7 +53,7 @@ bool ZARVeloxenKeyboard::isNoteHighlighted (int pitchClass) const
     const auto modulus = juce::jmax (numDegreeNames, numEnabled);
 
     return std::any_of (highlightedDegrees.begin(), highlightedDegrees.end(), [&] (int m)
-                        { return positiveModulo (m, modulus) == degree; });
+                        { return juce::negativeAwareModulo (m, modulus) == degree; });
 }
 
 void ZARVeloxenKeyboard::resized()
@@ -76,7 +73,7 @@ void ZARVeloxenKeyboard::resized()
 
     for (int i = firstNote; i <= lastNote; ++i)
     {
-        const auto p = positiveModulo (i, 12);
+        const auto p = juce::negativeAwareModulo (i, 12);
         const auto left = keyboardAxisMargin + (float) i * d;
 
         if (isBlackKey (p))

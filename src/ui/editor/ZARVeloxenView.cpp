@@ -36,11 +36,6 @@ constexpr int viewSmallKnobType = 5;
 constexpr int tuneShadowType = 19;
 constexpr float scaleVeilCorner = 7.0f;
 
-constexpr int viewPositiveModulo (int value, int divisor) noexcept
-{
-    return ((value % divisor) + divisor) % divisor;
-}
-
 // Only the centred text, darkened while hovered: no step buttons, dividers, caret or shadow, and the text
 // gets the whole width.
 std::unique_ptr<ZARDropdown> makeSelector (ZARProcessorInterface* processorInterface, const juce::String& tooltip, const juce::Font* font)
@@ -88,8 +83,6 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     keyboard = std::make_unique<ZARVeloxenKeyboard> (processorInterface);
     addAndMakeVisible (*keyboard);
     voiceDisplay = std::make_unique<ZARVeloxenDisplay> (processorInterface);
-    // The voices move with the LFO: the display reads them every frame, and repaints when they moved.
-    voiceDisplay->setCallVBlankCallback (true);
     addAndMakeVisible (*voiceDisplay);
 
     lfoPanel = std::make_unique<ZARCoreEffectLfoPanel> (processorInterface);
@@ -323,7 +316,7 @@ void ZARVeloxenView::_updateKeyboard()
 
     if (! bypassed)
     {
-        keyboard->scale.setRootAndScale (viewPositiveModulo (rootId - 1, 12), scaleType);
+        keyboard->scale.setRootAndScale (juce::negativeAwareModulo (rootId - 1, 12), scaleType);
         keyboard->highlightedDegrees = { 0, 1, 2, 3, 4, 5, 6 };
     }
 

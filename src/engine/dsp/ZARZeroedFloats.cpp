@@ -36,9 +36,10 @@ void keepOutOfChildProcesses ([[maybe_unused]] void* pages, [[maybe_unused]] siz
 }
 
 // Huge pages need an aligned start: a large array is mapped with room to spare and trimmed to a boundary.
-void* mapAligned (size_t bytes) noexcept
+// Pages left to come in on first use stay small: a huge one would be zeroed whole by the write that faults it.
+void* mapAligned (size_t bytes, bool huge) noexcept
 {
-    const auto spare = bytes >= hugePageBytes ? hugePageBytes : 0;
+    const auto spare = huge && bytes >= hugePageBytes ? hugePageBytes : 0;
     auto* mapped = mmap (nullptr, bytes + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 
     if (mapped == MAP_FAILED)
@@ -93,13 +94,13 @@ void* mapZeroedPages (size_t bytes) noexcept
 #if defined(_WIN32)
     auto* pages = static_cast<volatile char*> (VirtualAlloc (nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
 
-    if (pages != nullptr)
+    if (pages != nullptr && ! pagesOnFirstUse)
         for (size_t i = 0; i < bytes; i += 4096)
             pages[i] = 0;
 
     return (void*) pages;
 #else
-    auto* pages = mapAligned (bytes);
+    auto* pages = mapAligned (bytes, ! pagesOnFirstUse);
 
     if (pages == nullptr)
         return nullptr;

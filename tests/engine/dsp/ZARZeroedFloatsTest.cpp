@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,5 +117,27 @@ TEST (ZARZeroedFloats, PagesOnFirstUseLeavesTheLinesToFaultInForItsScopeOnly)
     EXPECT_EQ (faultsWritingEveryPage (resident), 0);
     EXPECT_EQ (onFirstUse[0], 1.0f);
     EXPECT_EQ (onFirstUse[count - 1], 0.0f);
+}
+
+// A write to memory left for first use brings in one small page: a huge one would be zeroed whole, a
+// stall of its own on the audio thread.
+TEST (ZARZeroedFloats, PagesOnFirstUseComeInOneSmallPageAtATime)
+{
+    const auto count = (size_t) 1 << 21; // 8 MiB, room for aligned huge pages
+    const auto pageBytes = (size_t) sysconf (_SC_PAGESIZE);
+    ZARZeroedFloats floats;
+    {
+        const ZARZeroedFloats::PagesOnFirstUse onFirstUse;
+        floats.allocate (count);
+    }
+
+    floats[count / 2] = 1.0f;
+
+    const auto bytes = count * sizeof (float);
+    std::vector<unsigned char> resident ((bytes + pageBytes - 1) / pageBytes);
+    ASSERT_EQ (mincore (floats.data(), bytes, resident.data()), 0);
+    EXPECT_EQ (std::count_if (resident.begin(), resident.end(), [] (unsigned char page)
+                              { return (page & 1) != 0; }),
+               1);
 }
 #endif

@@ -793,7 +793,7 @@ void PluginEditorHost::matchesItsReferencePicture (const juce::String& name, dou
 // The default screen at 100 % and 200 % and the scale-mode screen at 100 %, against pictures a person
 // has looked at (tests/plugin/fixtures). A change of the drawing on purpose: look at the new pictures,
 // then write them with
-//     VELOXEN_UPDATE_REFERENCE_PICTURES=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/veloxen_tests \
+//     VELOXEN_UPDATE_REFERENCE_PICTURES=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/veloxen_tests
 //         --gtest_filter='PluginEditorHostOnLargeScreen.TheScreensMatchTheirReferencePictures'
 // and commit them. scripts/screenshot.sh takes the README's picture from this run.
 TEST_F (PluginEditorHostOnLargeScreen, TheScreensMatchTheirReferencePictures)

@@ -55,7 +55,9 @@ TEST (ZARAnalyticsInProcessor, TheFirstAudibleBlockStartsTheSessionAndItsEventIs
     processor.reset();
     for (const auto& event : events())
         if (event["event_name"] == "v3_session_end")
+        {
             EXPECT_EQ (event["event_json"]["exit_point"], "ProductExit");
+        }
 }
 
 TEST (ZARAnalyticsInProcessor, TearDownWithoutASessionSendsNothing)

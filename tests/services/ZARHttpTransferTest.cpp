@@ -140,7 +140,9 @@ TEST (ZARHttpTransfer, EveryHostileAnswerEndsWithItsOwnOutcomeAndKeepsNoMoreThan
         EXPECT_EQ (received.result.detail, c.detail);
         EXPECT_LE (received.bytes, cap);
         if (c.outcome == Outcome::answered)
+        {
             EXPECT_EQ (received.result.statusCode, 200);
+        }
     }
 
     // Refused addresses and refused redirects never reach anything but the first, plain hop.

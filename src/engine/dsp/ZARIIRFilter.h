@@ -1,5 +1,14 @@
 #pragma once
 
+// Tells GCC that designOnePoles reads and writes only count entries of each array (other compilers lack the attribute).
+#if defined(__GNUC__) && ! defined(__clang__)
+#define VELOXEN_ONE_POLE_ARRAYS_OF_COUNT                                                           \
+    __attribute__ ((access (read_only, 2, 1), access (read_only, 3, 1), access (write_only, 4, 1), \
+                    access (write_only, 5, 1), access (write_only, 6, 1)))
+#else
+#define VELOXEN_ONE_POLE_ARRAYS_OF_COUNT
+#endif
+
 /** Biquad coefficients, H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
     First-order designs leave a2 and b2 at 0. */
 struct ZARIIRFilter
@@ -30,9 +39,7 @@ struct ZARIIRFilter
         them: both share a1; b0 is lowPassB0 or highPassB0 (b1 is b0 for the low-pass, -b0 for the
         high-pass). One loop over plain arrays, which the compiler runs on vectors. */
     static void designOnePoles (int count, const double* sampleRate, const double* cutoff,
-                                double* a1, double* lowPassB0, double* highPassB0) noexcept
-        __attribute__ ((access (read_only, 2, 1), access (read_only, 3, 1), access (write_only, 4, 1),
-                        access (write_only, 5, 1), access (write_only, 6, 1)));
+                                double* a1, double* lowPassB0, double* highPassB0) noexcept VELOXEN_ONE_POLE_ARRAYS_OF_COUNT;
 
     double a1 = 0.0;
     double a2 = 0.0;

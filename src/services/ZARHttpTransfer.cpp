@@ -195,6 +195,14 @@ private:
             return 0;
         }
 
+        if (self.options.bodyOnlyOn200)
+        {
+            long status = 0;
+            curl_easy_getinfo (self.easy, CURLINFO_RESPONSE_CODE, &status);
+            if (status != 200)
+                return numBytes;
+        }
+
         try
         {
             if (self.sink == nullptr || self.sink (data, numBytes))

@@ -23,6 +23,7 @@ public:
         int stallLimitMs = 0;   // nothing received for this long ends it; 0 leaves it to the deadline
         int maxRedirects = 0;
         juce::int64 maxBytes = 1 << 20; // a body, declared or received, past this ends the exchange
+        bool bodyOnlyOn200 = false;     // the body of any other status is read and dropped, not given to the sink
     };
 
     enum class Outcome

@@ -234,8 +234,10 @@ ZARRequestResponse ZARRequestBase::_unanswered (const ZARHttpTransfer::Result& r
             return networkFailure();
         case Outcome::sinkFailed:
             return { ZARRequestStatus::FileFailure, std::nullopt };
-        case Outcome::answered:
         case Outcome::failed:
+            warn ("failed: " + result.detail);
+            return networkFailure();
+        case Outcome::answered:
             break;
     }
     return networkFailure();
@@ -304,6 +306,8 @@ ZARRequestResponse ZARRequestBase::_downloadInto (const juce::File& temporaryFil
     options.stallLimitMs = downloadLimits.stallLimitMs;
     options.maxBytes = downloadLimits.maxBytes;
     options.maxRedirects = maxDownloadRedirects;
+    // An error page is not the file.
+    options.bodyOnlyOn200 = true;
 
     const auto result = ZARHttpTransfer::perform (options, [&out] (const void* data, size_t numBytes)
                                                   { return out->write (data, numBytes); });

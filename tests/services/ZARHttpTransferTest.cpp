@@ -167,6 +167,28 @@ TEST (ZARHttpTransfer, AReceiverThatGivesUpEndsTheExchange)
     EXPECT_EQ (throwing.outcome, Outcome::sinkFailed);
 }
 
+// A download keeps only a successful answer's body: an error page is read to its end and given to no one.
+TEST (ZARHttpTransfer, AnErrorPageReachesTheSinkOnlyWhenAsked)
+{
+    ZARLoopbackHttpServer server;
+    server.route ("/missing", Reply::text (404, juce::String::repeatedString ("e", 5000)));
+    server.route ("/file", Reply::text (200, juce::String::repeatedString ("f", 5000)));
+
+    for (const bool onlyOn200 : { false, true })
+    {
+        ZARHttpTransfer::Options options;
+        options.bodyOnlyOn200 = onlyOn200;
+        options.address = server.getBaseAddress() + "/missing";
+        const auto missing = transfer (options);
+        EXPECT_EQ (missing.result.outcome, Outcome::answered);
+        EXPECT_EQ (missing.result.statusCode, 404);
+        EXPECT_EQ (missing.bytes, onlyOn200 ? 0 : 5000);
+
+        options.address = server.getBaseAddress() + "/file";
+        EXPECT_EQ (transfer (options).bytes, 5000) << onlyOn200;
+    }
+}
+
 // Whatever the server does, a stop reaches the exchange at once: while connecting, while waiting for the
 // answer, and between two pieces of a body that comes slower than anything a read would wait for.
 TEST (ZARHttpTransfer, AStopEndsTheExchangeInEveryPhase)

@@ -169,6 +169,21 @@ ZARRequestResponse ZARRequestBase::_performWebRequest()
     }
 }
 
+ZARHttpTransfer::Options ZARRequestBase::_makeOptions (const Limits& limits, int maxRedirects) const
+{
+    ZARHttpTransfer::Options options;
+    options.address = _buildUrl().toString (true);
+    options.command = isPost ? "POST" : "GET";
+    if (postBody.isNotEmpty())
+        options.body.append (postBody.toRawUTF8(), postBody.getNumBytesAsUTF8());
+    options.connectionTimeoutMs = limits.connectionTimeoutMs;
+    options.deadlineMs = limits.deadlineMs;
+    options.stallLimitMs = limits.stallLimitMs;
+    options.maxBytes = limits.maxBytes;
+    options.maxRedirects = maxRedirects;
+    return options;
+}
+
 ZARRequestResponse ZARRequestBase::_attemptWebExchange()
 {
     addRequestHeaders();
@@ -177,21 +192,12 @@ ZARRequestResponse ZARRequestBase::_attemptWebExchange()
     if (endpoint.isEmpty())
         return networkFailure();
 
-    ZARHttpTransfer::Options options;
-    options.address = _buildUrl().toString (true);
-    options.command = isPost ? "POST" : "GET";
-    if (postBody.isNotEmpty())
-        options.body.append (postBody.toRawUTF8(), postBody.getNumBytesAsUTF8());
+    auto options = _makeOptions (webLimits, maxWebRedirects);
     options.headerLines = headers;
     if (extraHeader.isNotEmpty())
         options.headerLines.add (extraHeader);
     if (contentType.isNotEmpty())
         options.headerLines.add ("Content-Type: " + contentType);
-    options.connectionTimeoutMs = webLimits.connectionTimeoutMs;
-    options.deadlineMs = webLimits.deadlineMs;
-    options.stallLimitMs = webLimits.stallLimitMs;
-    options.maxBytes = webLimits.maxBytes;
-    options.maxRedirects = maxWebRedirects;
 
     // Grows with what arrives, never with what a header announces.
     juce::MemoryOutputStream body;
@@ -296,16 +302,7 @@ ZARRequestResponse ZARRequestBase::_downloadInto (const juce::File& temporaryFil
     if (endpoint.isEmpty())
         return networkFailure();
 
-    ZARHttpTransfer::Options options;
-    options.address = _buildUrl().toString (true);
-    options.command = isPost ? "POST" : "GET";
-    if (postBody.isNotEmpty())
-        options.body.append (postBody.toRawUTF8(), postBody.getNumBytesAsUTF8());
-    options.connectionTimeoutMs = downloadLimits.connectionTimeoutMs;
-    options.deadlineMs = downloadLimits.deadlineMs;
-    options.stallLimitMs = downloadLimits.stallLimitMs;
-    options.maxBytes = downloadLimits.maxBytes;
-    options.maxRedirects = maxDownloadRedirects;
+    auto options = _makeOptions (downloadLimits, maxDownloadRedirects);
     // An error page is not the file.
     options.bodyOnlyOn200 = true;
 

@@ -88,6 +88,8 @@ public:
 
 private:
     ZARRequestResponse _performWebRequest();
+    // What every exchange sends, and its limits; the caller adds its header lines.
+    ZARHttpTransfer::Options _makeOptions (const Limits& limits, int maxRedirects) const;
     ZARRequestResponse _attemptWebExchange();
     ZARRequestResponse _performDownload();
     ZARRequestResponse _downloadInto (const juce::File& temporaryFile);

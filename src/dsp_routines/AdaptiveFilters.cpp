@@ -95,7 +95,7 @@ void trackerPhaseLockedLoop (const float* x, float* out, int n, float bandwidth,
     const float dither[2] = { (r + 2.0f) * 2.5e-16f, r * -1.5e-16f };
 
     Phasor oscillator { std::cos (*phase), std::sin (*phase) };
-    Phasor increment { std::cos (6.2831855f * *freq), std::sin (6.2831855f * *freq) };
+    Phasor increment { std::cos (twoPiFloat * *freq), std::sin (twoPiFloat * *freq) };
 
     if (n > 0)
     {
@@ -134,7 +134,7 @@ void trackerPhaseLockedLoop (const float* x, float* out, int n, float bandwidth,
     }
 
     *phase = std::atan2 (oscillator.im, oscillator.re);
-    *freq = std::atan2 (increment.im, increment.re) / 6.2831855f;
+    *freq = std::atan2 (increment.im, increment.re) / twoPiFloat;
 }
 
 void envelopeFollow (const float* x, float* out, float* state, int n, float attack, float release, int mode)

@@ -1,5 +1,7 @@
 #include "dsp_routines/BlockFilters.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -168,10 +170,7 @@ void filterAllPole (float* x, int count, const double* a, int order, double* sta
     if (count <= 0 || order <= 0)
         return;
 
-    // The single-precision 1e-15, widened: below it the tail is inaudible and would otherwise
-    // decay on into slow subnormal arithmetic.
-    const double flushLevel = (double) 1e-15f;
-
+    // Below flushLevel the tail is inaudible and would otherwise decay on into slow subnormal arithmetic.
     for (int t = 0; t < count; ++t)
     {
         double y = (double) x[t];

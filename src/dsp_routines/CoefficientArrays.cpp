@@ -1,5 +1,7 @@
 #include "dsp_routines/CoefficientArrays.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -229,7 +231,6 @@ float chebFitSamples (double* c, int order, const float* data, int n)
     if (n < 1 || order < 0)
         return std::numeric_limits<float>::quiet_NaN();
 
-    const double pi = 3.14159265358979323846;
     std::vector<double> nodes ((size_t) n);
 
     for (int k = 0; k < n; ++k)

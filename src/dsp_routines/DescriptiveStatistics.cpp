@@ -88,7 +88,7 @@ float statWeightedMean (const float* weights, const float* x, int n)
         { return weights[i] * x[i]; },
         4);
 
-    if (totalWeight >= smallestNormalFloat)
+    if (totalWeight >= smallestNormal)
         return (float) (weightedSum / totalWeight);
 
     return statMean (x, n);
@@ -218,7 +218,7 @@ float statHarmonicMean (const float* x, int n)
     n = std::max (n, 0);
 
     for (int i = 0; i < n; ++i)
-        if (! (x[i] >= 1.1754944e-38f))
+        if (! (x[i] >= smallestNormal))
             return 0.0f;
 
     const double reciprocals = blockedSum (n, [x] (int i)
@@ -250,7 +250,7 @@ float statPearson (const float* x, const float* y, int n)
     const double sxy = blockedSum (n, [=] (int i)
                                    { return (x[i] - meanX) * (y[i] - meanY); });
     const double den = std::sqrt (sxx * syy);
-    return den >= smallestNormalFloat ? (float) (sxy / den) : 0.0f;
+    return den >= smallestNormal ? (float) (sxy / den) : 0.0f;
 }
 
 float statSpearman (const float* x, const float* y, int n)

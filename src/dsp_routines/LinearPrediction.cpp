@@ -10,8 +10,6 @@
 
 namespace
 {
-// The single-precision 1e-15, widened.
-
 void clearPredictor (double* a, double* k, int p)
 {
     std::fill (a + 1, a + 1 + p, 0.0);

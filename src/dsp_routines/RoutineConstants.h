@@ -5,13 +5,11 @@
 
 /** The smallest normal float, 2^-126. */
 constexpr float smallestNormal = 1.1754944e-38f;
-/** The smallest normal float as a double. */
-constexpr double smallestNormalFloat = 1.1754943508222875e-38;
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double twoPi = 6.283185307179586;
 constexpr float piFloat = 3.14159265f;
 constexpr float twoPiFloat = 6.2831855f;
 
-/** Doubles below this in magnitude count as zero. */
+/** Doubles below this in magnitude count as zero: the single-precision 1e-15, widened. */
 const double flushLevel = (double) 1e-15f;

@@ -389,7 +389,7 @@ float specialBesselJn (float x, int n)
         return (float) (factor * current);
     }
 
-    if (std::fabs (xd) < smallestNormalFloat)
+    if (std::fabs (xd) < smallestNormal)
         return 0.0f;
 
     // Miller's downward recurrence from an arbitrary start, normalised by

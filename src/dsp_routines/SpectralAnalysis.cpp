@@ -144,7 +144,7 @@ void spectralWindowPrepare (float* window, float* freqWindow, float* timeWindow,
     // reassignment ratio into a frequency offset in cycles per sample.
     vectorCopy (freqWindow, window, N + 1);
     vectorDerivative (freqWindow, N + 1);
-    vectorScale (freqWindow, -1.0f / (6.2831855f * (float) N), N);
+    vectorScale (freqWindow, -1.0f / (twoPiFloat * (float) N), N);
 
     generateLinear (timeWindow, N + 1, -0.5f, 0.5f);
     vectorMultiply (timeWindow, window, N);

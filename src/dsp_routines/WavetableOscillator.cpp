@@ -1,5 +1,7 @@
 #include "WavetableOscillator.h"
 
+#include "dsp_routines/RoutineConstants.h"
+
 #include "ConvolutionRoutines.h"
 #include "TransformFrontEnds.h"
 #include "VectorRoutines.h"
@@ -145,7 +147,7 @@ void wavetableOscSetFrame (WavetableOscillator& osc, const float* harmonics, int
 
     synthesiseCycle (cycle.data(), spectrum, n, osc.baseHarmonics);
     const float rms = vectorRms (cycle.data(), n + 1);
-    const float gain = rms >= 1.1754944e-38f ? 0.5f / rms : 0.0f;
+    const float gain = rms >= smallestNormal ? 0.5f / rms : 0.0f;
 
     float levelHarmonics = osc.baseHarmonics;
     for (int level = 0; level < osc.levels; ++level)

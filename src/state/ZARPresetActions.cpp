@@ -280,9 +280,8 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
         error = "not a preset (root <" + xml->getTagName() + ">" + (xml->getChildByName (appStateId) == nullptr ? ", no App_State)" : ")");
         xml.reset();
     }
-    if (xml == nullptr)
+    const auto offerToReveal = [this, &file]
     {
-        processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path + " (" + error + ")");
         const auto description = "\"" + file.getFileName() + "\" may be corrupted or an unsupported format.";
         raiseLater ([description, file] (ZARProcessorInterface* owner)
                     { return std::make_shared<ZARIssues::YesNo> (
@@ -290,10 +289,23 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
                           [file]
                           { ZARFileReveal::reveal (file); },
                           nullptr, "Yes", "No"); });
+    };
+
+    if (xml == nullptr)
+    {
+        processor->log().setLevel (3).appendText ("Failed to parse disk preset: " + path + " (" + error + ")");
+        offerToReveal();
         return;
     }
 
     const auto tree = juce::ValueTree::fromXml (*xml);
+
+    // A preset that would not load (a node state too large to keep) is refused here, where the user hears why.
+    if (! isApplicable (tree))
+    {
+        offerToReveal();
+        return;
+    }
     processor->log().setLevel (2).appendText ("Loading disk preset: " + file.getFileNameWithoutExtension() + " pack=" + pack);
 
     juce::String uid;

@@ -1,5 +1,7 @@
+#include "constants/ZARConstants.h"
 #include "core/ZARFolders.h"
 #include "core/ZARLogger.h"
+#include "core/ZARXmlReader.h"
 #include "state/ZARPresetActions.h"
 #include "parameters/ZARPresetManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
@@ -122,6 +124,34 @@ TEST_F (ZARPresetActionsDiskTest, UnparsableFileOffersToRevealIt)
     EXPECT_EQ (buttons[1].label, "No");
     EXPECT_TRUE (buttons[1].action()) << "No does nothing but remove the issue";
     EXPECT_TRUE (tail.text().contains ("Failed to parse disk preset: " + file.getFullPathName()));
+}
+
+// A preset the reader takes but whose node state is too large to keep is refused the same way, not in silence.
+TEST_F (ZARPresetActionsDiskTest, PresetWithANodeStateTooLargeToKeepOffersToRevealIt)
+{
+    juce::ValueTree preset;
+    actions().createPresetState (preset);
+    auto nodeStates = preset.getChildWithName ("App_State").getChildWithName (ZARStateSectionNames[0]); // the nodes' own states
+    ASSERT_GT (nodeStates.getNumChildren(), 0);
+    juce::ValueTree crowded ("Crowded");
+    for (int i = 0; i < ZARXmlReader::keptPartLimits.maximumAttributesPerElement + 1; ++i)
+        crowded.setProperty ("a" + juce::String (i), i, nullptr);
+    nodeStates.getChild (0).appendChild (crowded, nullptr);
+    const auto file = ZARFolders::getPresetsFolder().getChildFile ("Big/Crowded.xml");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (preset.toXmlString()));
+
+    LogTail tail;
+    loaded().name = "Kept";
+    actions().loadDiskBasedPresetFile (file.getFullPathName(), "Big");
+    ASSERT_TRUE (MessageLoop::runPostedMessages());
+    EXPECT_EQ (loaded().name, "Kept");
+
+    const auto queued = issues();
+    ASSERT_EQ (queued.size(), 1u);
+    EXPECT_EQ (queued[0]->getTitle(), "Error loading preset");
+    EXPECT_EQ (queued[0]->getDescription(), "\"Crowded.xml\" may be corrupted or an unsupported format.");
+    EXPECT_TRUE (tail.text().contains ("is too large"));
 }
 
 TEST_F (ZARPresetActionsDiskTest, QueuedIssueOutlivedByNothingWhenTheInstanceIsGone)

@@ -62,6 +62,11 @@ bool ZARSessionInfo::isParameterLocked (const juce::String& paramId) const
     return (bool) tree.getProperty (parameterLockPrefix + paramId, false);
 }
 
+bool ZARSessionInfo::hasParameterLock (const juce::String& paramId) const
+{
+    return tree.hasProperty (parameterLockPrefix + paramId);
+}
+
 juce::ValueTree ZARSessionInfo::getLockedPropertiesTree (int nodeId)
 {
     return tree.getOrCreateChildWithName (lockedPropertiesPrefix + juce::String (nodeId), nullptr);

@@ -21,6 +21,10 @@ public:
     void applyDefaults();
     void setParameterLocked (const juce::String& paramId, bool locked);
     bool isParameterLocked (const juce::String& paramId) const;
+    // Whether the session holds a lock entry for the parameter, on or off.
+    bool hasParameterLock (const juce::String& paramId) const;
+    // The node's locked properties, created empty when the session has none yet.
+    juce::ValueTree getLockedPropertiesTree (int nodeId);
     void setPropertyLocked (int nodeId, const juce::Identifier& property, bool locked);
     bool isPropertyLocked (int nodeId, const juce::Identifier& property);
     static void clearNewSession (juce::ValueTree& sessionTree);
@@ -32,7 +36,6 @@ private:
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key) override;
     void valueTreeRedirected (juce::ValueTree& changedTree) override;
     void updateBpmScalar();
-    juce::ValueTree getLockedPropertiesTree (int nodeId);
 
     juce::ValueTree tree;
     std::atomic<float> bpmScalarMirror { 1.0f };

@@ -10,7 +10,6 @@
 namespace
 {
 const juce::Identifier subPresetNameId { "SubPresetName" };
-const juce::String nodeLockedPropertiesPrefix { "LOCKED_PROPS_" };
 constexpr float fallbackBpm = 120.0f;
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> askPlayHead (juce::AudioPlayHead* playHead)
@@ -106,7 +105,7 @@ void ZARProcessorNodeBase::applyLockedProperties (const juce::ValueTree& newStat
     auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr;
     if (! ignoreLocks && sessionInfo != nullptr)
     {
-        const auto locked = sessionInfo->getTree().getOrCreateChildWithName (nodeLockedPropertiesPrefix + juce::String (nodeId), nullptr);
+        const auto locked = sessionInfo->getLockedPropertiesTree (nodeId);
         for (int i = 0; i < locked.getNumProperties(); ++i)
         {
             const auto name = locked.getPropertyName (i);

@@ -17,9 +17,6 @@ namespace
 {
 namespace props = ZARVeloxenNodeProperties;
 
-const juce::String veloxenLockedPropertiesPrefix { "LOCKED_PROPS_" };
-const juce::String veloxenParameterLockPrefix { "PARAM_LOCK_" };
-
 // Parameters at or below this many decibels are silence.
 constexpr float silenceDb = -60.0f;
 
@@ -60,16 +57,14 @@ ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
 
     if (auto* sessionInfo = processor != nullptr ? processor->getSessionInfo() : nullptr)
     {
-        auto& sessionTree = sessionInfo->getTree();
-
         for (const auto& entry : lockableProperties)
-            sessionTree.getOrCreateChildWithName (veloxenLockedPropertiesPrefix + juce::String (entry.first), nullptr);
+            sessionInfo->getLockedPropertiesTree (entry.first);
 
         // An existing lock, on or off, belongs to the session and stays. Every parameter of the node gets
         // its entry now, so a fresh session already holds what a saved and restored one will.
         const auto addMissingLock = [&] (const juce::String& id)
         {
-            if (! sessionTree.hasProperty (veloxenParameterLockPrefix + id))
+            if (! sessionInfo->hasParameterLock (id))
                 sessionInfo->setParameterLocked (id, false);
         };
         for (const auto& id : ZARVeloxenParameterIDs)

@@ -3,6 +3,7 @@
 #include "services/ZARThreadPoolManagerInterface.h"
 
 #include "support/ZARLoopbackHttpServer.h"
+#include "support/ZARScopedServerAddresses.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -79,12 +80,6 @@ bool waitFor (const std::function<bool()>& condition, int limitMs)
     return condition();
 }
 
-void setAddresses (const juce::String& base)
-{
-    for (auto* name : { "VELOXEN_API_BASE_URL", "VELOXEN_API_STAGING_BASE_URL", "VELOXEN_EVENTS_BASE_URL", "VELOXEN_EVENTS_STAGING_BASE_URL" })
-        setenv (name, base.toRawUTF8(), 1);
-}
-
 void BM_UnloadWithRequestsInFlight (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -100,7 +95,7 @@ void BM_UnloadWithRequestsInFlight (benchmark::State& state)
     server.route (healthPath, download ? Reply::text (200, "ok") : hostile (which));
     server.route (latestPath, download ? Reply::text (404, "") : hostile (which));
     server.route (installerPath, hostile (which));
-    setAddresses (server.getBaseAddress());
+    const ZARScopedServerAddresses addresses (server.getBaseAddress());
 
     const nlohmann::json answer { { "version", "1.0.6" },
                                   { "download_url_win", (server.getBaseAddress() + installerPath).toStdString() },

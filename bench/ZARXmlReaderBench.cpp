@@ -1,6 +1,7 @@
 #include "core/ZARXmlReader.h"
 #include "plugin/VeloxenAudioProcessor.h"
 #include "support/HostileDocuments.h"
+#include "support/StateChunkBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,14 +43,7 @@ void BM_RestoreHostileState (benchmark::State& state)
     const auto table = HostileDocuments::table();
     const auto& document = table[(size_t) state.range (0)];
     const auto text = document.text (HostileDocuments::Shape { "Veloxen", false });
-    juce::MemoryBlock chunk;
-    {
-        juce::MemoryOutputStream out (chunk, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-    }
+    const auto chunk = chunkAround (text);
 
     juce::ScopedJuceInitialiser_GUI juce;
     VeloxenAudioProcessor processor;

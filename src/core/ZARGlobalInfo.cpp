@@ -20,14 +20,16 @@ juce::CriticalSection& settingsFileLock()
     return fileLock;
 }
 
-juce::ValueTree readSettingsFile (const juce::File& file)
+juce::ValueTree readSettingsFile (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
+    {
+        error = "not a regular file";
         return {};
+    }
 
     // Settings are a few hundred bytes; the file is written back whole, so what is read must be written
     // in a form that reads again, or one change would make every later start lose the settings.
-    juce::String error;
     if (auto xml = ZARXmlReader::parseFile (file, ZARXmlReader::keptPartLimits, error))
     {
         auto tree = juce::ValueTree::fromXml (*xml);
@@ -59,10 +61,12 @@ void ZARGlobalInfo::load()
 
     if (file.exists())
     {
-        if (auto loaded = readSettingsFile (file); loaded.isValid())
+        juce::String error;
+        if (auto loaded = readSettingsFile (file, error); loaded.isValid())
             tree = loaded;
         else
-            ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName(), globalInfoErrorLevel);
+            ZARLogger::logUnfiltered ("Failed to parse global.settings file. path=" + file.getFullPathName() + " (" + error + ")",
+                                      globalInfoErrorLevel);
 
         if (tree.hasProperty (ZARSettingsKeys::frameRateIndex))
             updateFrameRate();
@@ -97,7 +101,9 @@ void ZARGlobalInfo::save()
 
 juce::ValueTree ZARGlobalInfo::mergeIntoFileTree (const juce::File& file) const
 {
-    auto onDisk = readSettingsFile (file);
+    // Another instance's file that will not read is replaced by ours whole.
+    juce::String unreadable;
+    auto onDisk = readSettingsFile (file, unreadable);
     if (! onDisk.isValid())
         return tree.createCopy();
 

@@ -86,7 +86,8 @@ TEST_F (ZARGlobalInfoTest, AFileThatIsNotXmlIsLoggedAndRewrittenValidByTheFirstD
     const auto logged = logWrittenDuring ([&]
                                           { info = startInstance(); });
 
-    EXPECT_TRUE (logged.contains ("[ERROR] Failed to parse global.settings file. path=" + settingsFile.getFullPathName())) << logged;
+    EXPECT_TRUE (logged.contains ("[ERROR] Failed to parse global.settings file. path=" + settingsFile.getFullPathName() + " (")) << logged;
+    EXPECT_FALSE (logged.contains (settingsFile.getFullPathName() + " ()")) << "the reason is given";
     EXPECT_EQ (info->getTree().getNumProperties(), 0);
 
     info->setPropertyIfAbsent ("TOOLTIP_STATE", true);

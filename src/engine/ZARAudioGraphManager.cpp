@@ -6,6 +6,7 @@
 #include "core/ZARProcessorInterface.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARProcessorNodeBase.h"
+#include "engine/dsp/ZARZeroedFloats.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -227,7 +228,7 @@ void ZARAudioGraphManager::setNodeBypassed (juce::uint32 nodeId, bool shouldBeBy
         if (shouldBeBypassed && processingNode->prepared.load())
             TarnwickAudio::AudioProcessorGraph::releaseNode (nodeId);
         else if (! shouldBeBypassed && ! processingNode->prepared.load())
-            TarnwickAudio::AudioProcessorGraph::prepareNode (nodeId);
+            prepareNode (nodeId);
     }
 
     if (auto* bypassParameter = processingNode->getBypassParameter())
@@ -328,6 +329,9 @@ void ZARAudioGraphManager::setTopologyUpdatesEnabled (bool enabled)
 
 void ZARAudioGraphManager::prepareNode (juce::uint32 nodeId)
 {
+    // One node comes back while audio plays, on the audio thread or under its lock: its memory comes in
+    // page by page over the next blocks rather than stalling this one.
+    const ZARZeroedFloats::PagesOnFirstUse whileAudioPlays;
     TarnwickAudio::AudioProcessorGraph::prepareNode (nodeId);
 }
 

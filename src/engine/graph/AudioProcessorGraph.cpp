@@ -1,7 +1,5 @@
 #include "engine/graph/AudioProcessorGraph.h"
 
-#include "engine/dsp/ZARZeroedFloats.h"
-
 #include "engine/graph/GraphRenderSequence.h"
 #include "engine/graph/GraphRenderSequenceBuilder.h"
 
@@ -246,10 +244,6 @@ void AudioProcessorGraph::handleAsyncUpdate()
 
 void AudioProcessorGraph::prepareNode (NodeID nodeId)
 {
-    // One node comes back while audio plays, on the audio thread or under its lock: its memory comes in
-    // page by page over the next blocks rather than stalling this one.
-    const ZARZeroedFloats::PagesOnFirstUse whileAudioPlays;
-
     if (auto* node = getNodeForId (nodeId))
         prepareNodeForPlay (*node);
 }

@@ -64,7 +64,7 @@ void ZARCheckForUpdateJob::_checkAnswer (const ZARUpdateAnswer& answer)
     // Refused before anything is made for it on disk.
     if (answer.changelog && ! ZARChangelogWriter::isWithinLimit (*answer.changelog))
     {
-        processor->log().setLevel (3).appendText ("Update check refused a changelog of " + juce::String ((juce::int64) answer.changelog->getNumBytesAsUTF8()) + " bytes");
+        processor->log().setLevel (3).appendText ("Update check refused a changelog of " + juce::String ((juce::int64) ZARChangelogWriter::writtenSize (*answer.changelog)) + " bytes");
         return;
     }
 

@@ -1,3 +1,4 @@
+#include "services/ZARChangelogWriter.h"
 #include "services/ZARCheckForUpdateJob.h"
 #include "services/issues/DiskPermissionsFailed.h"
 #include "services/issues/DownloadNewVersion.h"
@@ -326,4 +327,56 @@ TEST_F (ZARCheckForUpdateJobTest, ADeletionReportedAsFailedButDoneIsNoProblem)
     const auto added = rig.issues.takeAdded();
     ASSERT_EQ (added.size(), 1u);
     EXPECT_NE (std::dynamic_pointer_cast<ZARIssues::DownloadNewVersion> (added[0].issue), nullptr);
+}
+
+// Built line by line so the expected file is not derived by the code under test.
+struct ZARChangelogBytesCase
+{
+    const char* name;
+    int lines;
+    int lineLength;
+    const char* separator;
+};
+
+class ZARChangelogBytesTest : public ZARCheckForUpdateJobTest, public ::testing::WithParamInterface<ZARChangelogBytesCase>
+{
+};
+
+TEST_P (ZARChangelogBytesTest, IsWrittenByteForByteWithCrLf)
+{
+    const auto& c = GetParam();
+    std::string sent, expected;
+    for (int i = 0; i < c.lines; ++i)
+    {
+        const auto line = std::string ((size_t) c.lineLength, (char) ('a' + i % 26)) + "\xc3\xa9";
+        sent += line + (i + 1 < c.lines ? c.separator : "");
+        expected += line + (i + 1 < c.lines ? "\r\n" : "");
+    }
+    ASSERT_LE (expected.size(), ZARChangelogWriter::maxBytes);
+    rig.answer ({ { "version", "1.0.5" }, { "changelog", sent } });
+    runCheck();
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (rig.updates().getChildFile ("1.0.5/Changelog.txt").loadFileAsData (bytes));
+    ASSERT_EQ (bytes.getSize(), expected.size());
+    EXPECT_EQ (std::memcmp (bytes.getData(), expected.data(), expected.size()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, ZARChangelogBytesTest,
+                          ::testing::Values (ZARChangelogBytesCase { "kilobyte", 20, 48, "\n" },
+                                             ZARChangelogBytesCase { "twoHundredKilobytes", 2000, 98, "\r\n" },
+                                             ZARChangelogBytesCase { "loneCarriageReturns", 500, 10, "\r" },
+                                             // 64 Ki lines of 2 bytes: two bytes short of the cap once each break is CR LF
+                                             ZARChangelogBytesCase { "atTheCap", 65536, 0, "\n" }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ZARCheckForUpdateJobTest, ChangelogWhoseCrLfFileWouldPassTheCapIsRefused)
+{
+    // Within the cap as sent, twice the cap once every LF is written as CR LF.
+    rig.answer ({ { "version", "1.0.5" }, { "changelog", std::string (262144, '\n') } });
+    const LogTail log;
+    runCheck();
+
+    EXPECT_FALSE (rig.updates().getChildFile ("1.0.5/Changelog.txt").exists());
+    EXPECT_EQ (log.count ("refused a changelog of 524288 bytes"), 1);
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/ZARKnobContainer.h"
 
+#include "core/ZARMessageManagerInterface.h"
 #include "parameters/ZARVeloxenParameterTable.h"
 #include "support/ZARScriptedMenus.h"
 #include "ui/controls/layers/KnobLayerTestServices.h"
@@ -187,6 +188,51 @@ TEST_F (KnobContainerTest, ThePointerOnTheModulationWidgetsKeepsTheValueOutOfThe
     services.parameter (containerDryWet).setValue (0.4f);
     container.onVBlankFrame();
     EXPECT_EQ (label.getDisplayMode(), 1);
+}
+
+// The depth slider sits over the moving value; a frame that moves the value repaints it with the layers.
+TEST_F (KnobContainerTest, FrameRefreshRepaintsTheDepthSliderToo)
+{
+    container.setShowingCheck ([]
+                               { return true; });
+    container.attachToParameter (containerDryWet);
+    services.connect (containerDryWet, 0);
+    services.modulation().getHighlightState().setSelectedModulator (0);
+    auto& slider = container.getModulationSlider();
+    ASSERT_TRUE (slider.isVisible());
+    auto& counter = *new RepaintCounter();
+    slider.setCachedComponentImage (&counter); // owned by the slider
+    counter.count = 0;
+
+    container.onVBlankFrame(); // the first frame after attaching draws the value
+    ASSERT_TRUE (container.isAnimating());
+    EXPECT_EQ (counter.count, 1);
+}
+
+// A modulator's own control previews its amount in this label; the frames that follow while the pointer
+// rests on the knob keep that preview instead of the plain value.
+TEST_F (KnobContainerTest, FramesWhileHoveredKeepACustomModulationPreview)
+{
+    container.setShowingCheck ([]
+                               { return true; });
+    services.parameter (containerDryWet).setValue (0.5f);
+    container.attachToParameter (containerDryWet);
+    services.connect (containerDryWet, 0);
+    services.setModulationProperty (containerDryWet, 0, ZARModulationPropertyKind::amount, 0.2f);
+    services.modulation().getHighlightState().setSelectedModulator (0);
+    ASSERT_TRUE (container.getModulationSlider().isVisible());
+    container.over = true;
+    container.mouseEnter (containerEventOn (container.getKnob()));
+
+    services.getMessageManager()->postMessage ("BEGIN_CUSTOM_MOD_CHANGES", 0, 0.5, 3, containerDryWet);
+    ASSERT_TRUE (container.isCustomModPreviewActive());
+    const auto preview = label.getText();
+    ASSERT_NE (preview, services.parameter (containerDryWet).getText (0.5f, 1));
+
+    container.onVBlankFrame(); // the first frame after attaching draws the value
+    ASSERT_TRUE (container.isAnimating());
+    EXPECT_EQ (label.getDisplayMode(), 3);
+    EXPECT_EQ (label.getText(), preview);
 }
 
 TEST_F (KnobContainerTest, FrameRefreshSleepsWhileHiddenOrDisabled)

@@ -85,6 +85,11 @@ bool ZARValueReadoutSlider::isValueLocked()
     return false;
 }
 
+void ZARValueReadoutSlider::setOpensMatrixOnDrop (bool shouldOpen)
+{
+    modulationContainer->openMatrixOnDrop = shouldOpen;
+}
+
 void ZARValueReadoutSlider::resized()
 {
     const auto area = getLocalBounds();

@@ -53,6 +53,8 @@ public:
     ZARLookAndFeel& getReadoutLookAndFeel() noexcept { return lookAndFeel; }
     // Over the whole readout, and a child of it only while the bound parameter is modulatable.
     ZARModulationContainer& getModulationContainer() noexcept { return *modulationContainer; }
+    // Whether a modulator dropped on the readout also opens the modulation matrix on its parameter.
+    void setOpensMatrixOnDrop (bool shouldOpen);
 
     void resized() override;
     void paint (juce::Graphics&) override {}

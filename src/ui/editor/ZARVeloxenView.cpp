@@ -90,8 +90,12 @@ ZARVeloxenView::ZARVeloxenView (ZARProcessorInterface* processorInterface, ZAREf
     addAndMakeVisible (*lfoPanel);
 
     voicesReadout = std::make_unique<ZARValueReadoutSlider> (processorInterface);
+    // A modulator dropped on the voices goes straight into the matrix, where its amount is set.
+    voicesReadout->setOpensMatrixOnDrop (true);
     voicesReadout->getReadoutLookAndFeel().font = ZARFonts::uiFont40();
     voicesReadout->getEditLabel().setFont (ZARFonts::uiFont40());
+    // The typed number takes the place of the large readout on the plate: no pill or shadow behind it.
+    voicesReadout->getEditLabel().labelLookAndFeel.drawEditorBackground = false;
     voicesReadout->getSlider().setRange (1.0, 8.0, 1.0);
     voicesReadout->getSlider().onValueChange = [this]
     { updateControlStates(); };

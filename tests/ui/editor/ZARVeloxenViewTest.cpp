@@ -6,6 +6,7 @@
 #include "core/ZARSessionInfo.h"
 #include "engine/ZARVeloxenNode.h"
 #include "parameters/ZARPresetManagerInterface.h"
+#include "state/ZARModulationManager.h"
 #include "state/ZARSubPresetActions.h"
 #include "support/MessageLoop.h"
 #include "ui/controls/ControlTestServices.h"
@@ -558,6 +559,50 @@ TEST_F (ZARVeloxenViewTest, NoModulationWidgetIsShownAndTheReadoutHasNoModulatio
             visit (*child);
     };
     visit (view);
+}
+
+// The voices are not modulatable, so the product never binds the readout's container; bound, a modulator
+// dropped on the readout opens the matrix on it.
+TEST_F (ZARVeloxenViewTest, AModulatorDroppedOnTheVoicesReadoutOpensTheMatrixOnIt)
+{
+    struct MatrixOpenings : ZARMessageListener
+    {
+        explicit MatrixOpenings (ZARProcessorInterface* processorInterface)
+            : ZARMessageListener (processorInterface)
+        {
+            processorInterface->getMessageManager()->addListener ("OPEN_MOD_MATRIX", this);
+            addListenedMessage ("OPEN_MOD_MATRIX");
+        }
+        void messageReceived (const ZARMessage*) override { ++count; }
+        int count = 0;
+    } openings (&services);
+
+    auto& container = view.getVoicesReadout().getModulationContainer();
+    container.setParameter (Slot::frequencySlot);
+    juce::var description;
+    description.append ("modulation source");
+    description.append (0);
+    container.itemDropped ({ description, nullptr, {} });
+    container.setParameter (-1);
+
+    EXPECT_EQ (openings.count, 1);
+    EXPECT_EQ (services.getModulationManager()->getMatrixState().getSelectedParameter(), (int) Slot::frequencySlot);
+}
+
+// The typed number takes the readout's place on the plate: no pill and no shadow around it.
+TEST_F (ZARVeloxenViewTest, TheVoicesAreTypedOverThePlateWithoutAPill)
+{
+    auto& readout = view.getVoicesReadout();
+    click (readout);
+    ASSERT_NE (readout.getEditLabel().getCurrentTextEditor(), nullptr);
+
+    const auto image = readout.createComponentSnapshot (readout.getLocalBounds(), true, 1.0f);
+    // Beside the centred digit: where the pill and its shadow would be, nothing is drawn.
+    for (const auto& side : { juce::Rectangle<int> (0, 0, 16, readout.getHeight()), juce::Rectangle<int> (readout.getWidth() - 16, 0, 16, readout.getHeight()) })
+        for (int y = side.getY(); y < side.getBottom(); ++y)
+            for (int x = side.getX(); x < side.getRight(); ++x)
+                ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+    readout.getEditLabel().hideEditor (true);
 }
 
 TEST_F (ZARVeloxenViewTest, EveryPropertyRowFollowsItsPropertyAndWritesIt)

@@ -429,6 +429,7 @@ protected:
         return instance;
     }
 
+    void resizeInTheHostTo (double step);
     void showsTheDefaultScreenAt (double step);
     void matchesItsReferencePicture (const juce::String& name, double step, bool scaleMode);
 
@@ -544,12 +545,37 @@ bool differs (std::uint32_t a, std::uint32_t b)
 }
 } // namespace
 
-// Opens the built editor at a stored scale step in a host window while audio runs, and reads its pixels
-// back from the X server.
+// Opens the built editor at 100 % in a host window, sizes the window to a step as a user's drag of the
+// host's frame would leave it, and closes it again: the editor itself stores what the next one opens at.
+void PluginEditorHost::resizeInTheHostTo (double step)
+{
+    SCOPED_TRACE (step);
+    storeScaleFactor (1.0);
+    auto instance = loadPrepared();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = instance->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+
+    const auto width = ZAREditorBase::toNearestPixel (VeloxenAudioProcessorEditor::editorBaseWidth * step);
+    const auto height = ZAREditorBase::toNearestPixel (VeloxenAudioProcessorEditor::editorBaseHeight * step);
+    {
+        HostWindow window (editor);
+        MessageLoop::runFor (100);
+        window.getEditor().setSize (width, height);
+        MessageLoop::runFor (100);
+        EXPECT_EQ (window.getEditor().getWidth(), width);
+        EXPECT_EQ (window.getEditor().getHeight(), height);
+    }
+
+    auto settings = EditorTestSupport::makeProcessor();
+    EXPECT_NEAR (EditorTestSupport::storedFactor (*settings), (double) width / VeloxenAudioProcessorEditor::editorBaseWidth, 1.0e-9) << "the ratio of the width";
+}
+
+// Opens the built editor at the stored scale factor in a host window while audio runs, and reads its
+// pixels back from the X server.
 void PluginEditorHost::showsTheDefaultScreenAt (double step)
 {
     SCOPED_TRACE (step);
-    storeScaleFactor (step);
 
     auto instance = loadPrepared();
     ASSERT_NE (instance, nullptr);
@@ -609,7 +635,10 @@ void PluginEditorHost::showsTheDefaultScreenAt (double step)
 TEST_F (PluginEditorHost, TheBuiltEditorShowsItsDefaultScreenAtEachScaleWhileAudioRuns)
 {
     for (const auto step : { 0.5, 1.0, 1.25, 1.5 })
+    {
+        storeScaleFactor (step);
         showsTheDefaultScreenAt (step);
+    }
 }
 
 TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)
@@ -683,11 +712,15 @@ TEST_F (PluginEditorHost, FiftyOpenAndCloseCyclesKeepAudioRunningAndLeakNothing)
     EXPECT_EQ (newXErrors(), 0);
 }
 
-// Each of the eleven steps of the settings menu opens at its size through the built VST3.
+// Each of the eleven steps of the settings menu, left by the host's resize, reopens at its size through the
+// built VST3. What the editor stores is its width's ratio (1306 / 746 at 175 %), not the step.
 TEST_F (PluginEditorHostOnLargeScreen, EveryScaleStepOpensAtItsSizeWithoutAFrameworkColour)
 {
     for (const auto step : { 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0 })
+    {
+        resizeInTheHostTo (step);
         showsTheDefaultScreenAt (step);
+    }
 }
 
 // Opens a fresh instance without audio at a step, optionally with scale mode on, waits until the host's

@@ -16,8 +16,12 @@ class ZARGlobalSettingsRestorer : public ::testing::EmptyTestEventListener
 public:
     void OnTestStart (const ::testing::TestInfo&) override
     {
-        // Found without creating the folders: tests of a first start need them absent.
-        file = ZARFolders::getCommonApplicationDataFolder().getChildFile ("Tarnwick/Veloxen/global.settings");
+        file = ZARFolders::getProductFile ("global.settings");
+        // Naming the file makes its folders; tests of a first start need them absent. An empty folder holds
+        // nothing to put back, and the plug-in makes it again when it needs it.
+        const auto root = ZARFolders::getCommonApplicationDataFolder();
+        for (auto folder = file.getParentDirectory(); folder.isAChildOf (root) && isEmptyFolder (folder); folder = folder.getParentDirectory())
+            folder.deleteFile();
         saved.reset();
         if (file.existsAsFile())
         {
@@ -41,6 +45,11 @@ public:
     }
 
 private:
+    static bool isEmptyFolder (const juce::File& folder)
+    {
+        return folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0;
+    }
+
     juce::File file;
     std::optional<juce::MemoryBlock> saved;
 };

@@ -30,8 +30,9 @@ ZARUpdateAnswer ZARUpdateAnswer::parse (const juce::String& text)
     }
     catch (const nlohmann::json::exception& e)
     {
-        // The parser's words quote the answer where it went wrong.
-        answer.refusal = "an answer that is not JSON: " + ZARLogger::cutValue (e.what()).quoted();
+        // The parser's words quote the answer where it went wrong; its exception name says nothing more.
+        const juce::String reason (e.what());
+        answer.refusal = "an answer that is not JSON: " + ZARLogger::cutValue (reason.fromFirstOccurrenceOf ("] ", false, false)).quoted();
         return answer;
     }
     if (! json.is_object())

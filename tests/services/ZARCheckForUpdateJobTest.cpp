@@ -403,9 +403,9 @@ TEST_F (ZARCheckForUpdateJobTest, EveryRefusedAnswerIsLoggedWithItsTrueReasonOnO
         { "HTTP/0.9", Reply::with (ZARLoopbackHttpServer::Behaviour::rawBytes, 200, "{\"version\":\"1.0.5\"}"), "failed: Received HTTP/0.9 when not allowed", "not http or https" },
         { "header over the cap", withHugeHeader, "failed: an answer header passed the limit of 102400 bytes", "Out of memory" },
         { "version with a line break", Reply::text (200, json ({ { "version", "1.0.5\nINFO forged" }, { "changelog", "x" } }).dump()), "malformed version: \"1.0.5\\nINFO forged\"", "" },
-        { "broken text", Reply::text (200, "version=1.0.9"), "Update check refused an answer that is not JSON: \"", "" },
+        { "broken text", Reply::text (200, "version=1.0.9"), "Update check refused an answer that is not JSON: \"parse error at line 1, column 1", "" },
         { "top-level array", Reply::text (200, "[\"1.0.9\"]"), "Update check refused an answer that is not a JSON object: an array", "" },
-        { "1e999", Reply::text (200, "{\"version\":\"1.0.5\",\"changelog\":\"x\",\"size\":1e999}"), "Update check refused an answer that is not JSON: \"", "" },
+        { "1e999", Reply::text (200, "{\"version\":\"1.0.5\",\"changelog\":\"x\",\"size\":1e999}"), "Update check refused an answer that is not JSON: \"number overflow parsing '1e999'\"", "" },
     };
 
     rig.settings.setProperty ("LAST_KNOWN_VERSION", "0.0.0");

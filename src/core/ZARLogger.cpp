@@ -181,9 +181,30 @@ juce::String ZARLogger::formatLine (const juce::String& text, int level, std::op
 juce::String ZARLogger::cutValue (const juce::String& value)
 {
     const auto length = value.length();
+    const auto kept = value.substring (0, maxValueChars);
+
+    // Escaped so that no outside text can end the line or forge one of its own.
+    juce::String shown;
+    for (auto p = kept.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '\\')
+            shown << "\\\\";
+        else if (c == '\n')
+            shown << "\\n";
+        else if (c == '\r')
+            shown << "\\r";
+        else if (c == '\t')
+            shown << "\\t";
+        else if (c < 0x20 || c == 0x7f || c == 0x85 || c == 0x2028 || c == 0x2029)
+            shown << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+        else
+            shown << juce::String::charToString (c);
+    }
+
     if (length <= maxValueChars)
-        return value;
-    return value.substring (0, maxValueChars) + "... (" + juce::String (length - maxValueChars) + " more characters)";
+        return shown;
+    return shown + "... (" + juce::String (length - maxValueChars) + " more characters)";
 }
 
 void ZARLogger::appendToFile (const juce::String& block)

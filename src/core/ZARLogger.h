@@ -31,7 +31,8 @@ public:
     static constexpr juce::int64 keptLogFileBytes = 1024 * 1024;
 
     // A value read from outside (a preset's name, a saved value, a server's text) as a log line quotes it:
-    // its first maxValueChars characters and, when longer, how many more there were.
+    // its first maxValueChars characters with line breaks, control characters and backslashes escaped and,
+    // when longer, how many more there were.
     static juce::String cutValue (const juce::String& value);
     static constexpr int maxValueChars = 120;
 

@@ -2,10 +2,12 @@
 
 #include "core/ZARFolders.h"
 #include "core/ZARLogMessage.h"
+#include "core/ZARLogger.h"
 #include "core/ZARProcessorInterface.h"
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARChangelogWriter.h"
 #include "services/ZARCheckForUpdateRequest.h"
+#include "services/ZARInstallerCheck.h"
 #include "services/ZARUpdateAnswer.h"
 #include "services/ZARUpdateSettings.h"
 #include "services/ZARVersionCompare.h"
@@ -27,14 +29,19 @@ juce::ThreadPoolJob::JobStatus ZARCheckForUpdateJob::runJob()
         return jobHasFinished;
 
     const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String()));
-    if (answer && answer->refusal)
+    if (answer.refusal)
     {
-        getProcessorInterface()->log().setLevel (3).appendText ("Update check refused a " + *answer->refusal);
+        getProcessorInterface()->log().setLevel (3).appendText ("Update check refused " + *answer.refusal);
         return jobHasFinished;
     }
 
-    if (answer && answer->version)
-        _checkAnswer (*answer);
+    if (! answer.version)
+    {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update check refused an answer without \"version\" as a text");
+        return jobHasFinished;
+    }
+
+    _checkAnswer (answer);
 
     return jobHasFinished;
 }
@@ -54,9 +61,13 @@ void ZARCheckForUpdateJob::_checkAnswer (const ZARUpdateAnswer& answer)
     // The version names a folder below; a server's text must not be able to lead anywhere else.
     if (! isPlainVersion (version))
     {
-        processor->log().setLevel (3).appendText ("Update check ignored a malformed version: " + version.quoted());
+        processor->log().setLevel (3).appendText ("Update check ignored a malformed version: " + ZARLogger::cutValue (version).quoted());
         return;
     }
+
+    // An announced version supersedes every older one whose installer still waits on disk.
+    if (! removeVersionFoldersBelow (version))
+        processor->log().setLevel (3).appendText ("Update check could not remove every folder of a version older than " + version);
 
     if (! isVersionLower (ZARUpdateSettings::productVersion, version, false))
         return;
@@ -80,8 +91,15 @@ void ZARCheckForUpdateJob::_checkAnswer (const ZARUpdateAnswer& answer)
 
     // Only an installer that matches this answer's checksum may be offered for installing.
     const auto installer = findInstallerFile (version);
+    const auto installerCheck = answer.checkInstaller (installer);
+    if (installerCheck == ZARInstallerCheck::Result::stopped)
+    {
+        processor->log().setLevel (2).appendText ("Update check stopped before the installer was verified: " + installer.getFullPathName());
+        return;
+    }
+
     std::shared_ptr<ZARIssues::IssueBase> issue;
-    if (answer.isVerifiedInstaller (installer))
+    if (installerCheck == ZARInstallerCheck::Result::verified)
         issue = std::make_shared<ZARIssues::InstallNewVersion> (processor, installer, version, forced);
     else
         issue = std::make_shared<ZARIssues::DownloadNewVersion> (processor, version, forced);
@@ -92,10 +110,12 @@ void ZARCheckForUpdateJob::_checkAnswer (const ZARUpdateAnswer& answer)
 
 bool ZARCheckForUpdateJob::_cleanVersionFolder (const juce::File& versionFolder, const juce::File& installer)
 {
-    // The installer is kept in any letter case; everything else directly inside is stale.
+    // The installer and the record of its check are kept in any letter case; everything else directly
+    // inside is stale.
+    const auto record = ZARInstallerCheck::getRecordFile (installer);
     for (const auto& file : versionFolder.findChildFiles (juce::File::findFiles, false, "*"))
     {
-        if (file.getFullPathName().equalsIgnoreCase (installer.getFullPathName()))
+        if (file.getFullPathName().equalsIgnoreCase (installer.getFullPathName()) || file.getFullPathName().equalsIgnoreCase (record.getFullPathName()))
             continue;
 
         if (! deleteFile (file) && file.exists())

@@ -8,8 +8,8 @@
 struct ZARUpdateAnswer;
 
 // The update check, queued once per instance at start-up: remembers the server's versions, prepares the
-// new version's folder and changelog, and queues the Download or Install issue. Writes no log lines of its
-// own but the one for a version that may not name a folder.
+// new version's folder and changelog, removes the folders of older versions, and queues the Download or
+// Install issue. Its own log lines are only for answers it refuses and work it could not finish.
 class ZARCheckForUpdateJob : public ZARThreadPoolJobBase,
                              public ZARProcessorAccess
 {

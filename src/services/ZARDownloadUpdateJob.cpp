@@ -1,10 +1,12 @@
 #include "services/ZARDownloadUpdateJob.h"
 
 #include "core/ZARLogMessage.h"
+#include "core/ZARLogger.h"
 #include "core/ZARProcessorInterface.h"
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARCheckForUpdateRequest.h"
 #include "services/ZARDownloadRequest.h"
+#include "services/ZARInstallerCheck.h"
 #include "services/ZARUpdateAnswer.h"
 #include "services/ZARUpdateSettings.h"
 #include "services/ZARVersionCompare.h"
@@ -29,36 +31,37 @@ juce::ThreadPoolJob::JobStatus ZARDownloadUpdateJob::runJob()
     }
 
     const auto answer = ZARUpdateAnswer::parse (response.text.value_or (juce::String()));
-    if (answer && answer->refusal)
+    if (answer.refusal)
     {
-        getProcessorInterface()->log().setLevel (3).appendText ("Update download refused a " + *answer->refusal);
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download refused " + *answer.refusal);
         _onDownloadFailed();
         return jobHasFinished;
     }
 
-    if (! answer || ! answer->version || ! answer->downloadUrl)
+    if (! answer.version || ! answer.downloadUrl)
     {
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download refused an answer without \"version\" and \"download_url_win\" as texts");
         _onDownloadFailed();
         return jobHasFinished;
     }
 
     // The version names a folder below; a server's text must not be able to lead anywhere else.
-    if (! isPlainVersion (*answer->version))
+    if (! isPlainVersion (*answer.version))
     {
-        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a malformed version: " + answer->version->quoted());
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a malformed version: " + ZARLogger::cutValue (*answer.version).quoted());
         _onDownloadFailed();
         return jobHasFinished;
     }
 
     // The server may name an older version than the one running: nothing of it is fetched or offered.
-    if (! isVersionLower (ZARUpdateSettings::productVersion, *answer->version, false))
+    if (! isVersionLower (ZARUpdateSettings::productVersion, *answer.version, false))
     {
-        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a version that is not newer than " + juce::String (ZARUpdateSettings::productVersion) + ": " + *answer->version);
+        getProcessorInterface()->log().setLevel (3).appendText ("Update download ignored a version that is not newer than " + juce::String (ZARUpdateSettings::productVersion) + ": " + *answer.version);
         _onDownloadFailed();
         return jobHasFinished;
     }
 
-    _fetchInstaller (*answer);
+    _fetchInstaller (answer);
     return jobHasFinished;
 }
 
@@ -75,28 +78,23 @@ void ZARDownloadUpdateJob::_fetchInstaller (const ZARUpdateAnswer& answer)
     // Without a checksum nothing on disk or on the wire can be trusted, so nothing is offered.
     if (! answer.installerSha256)
     {
-        installer.deleteFile();
+        ZARInstallerCheck::remove (installer);
         _onDownloadFailed();
         return;
     }
 
-    if (answer.isVerifiedInstaller (installer))
-    {
-        _onInstallerReady (installer, version, forced);
+    // Verified or stopped, nothing is fetched: a stop leaves the file for the next check.
+    if (_offerIfVerified (answer, installer, version, forced))
         return;
-    }
 
     ZARDownloadRequest download (processor);
     download.initialize (*answer.downloadUrl, "Installer", installer);
     download.onSuccess = [this, &answer, installer, version, forced] (const ZARRequestResponse&)
     {
-        if (answer.isVerifiedInstaller (installer))
-        {
-            _onInstallerReady (installer, version, forced);
+        if (_offerIfVerified (answer, installer, version, forced))
             return;
-        }
         getProcessorInterface()->log().setLevel (3).appendText ("Downloaded installer does not match its checksum: " + installer.getFullPathName());
-        installer.deleteFile();
+        ZARInstallerCheck::remove (installer);
         _onDownloadFailed();
     };
     download.onFailure = [this] (const ZARRequestResponse&)
@@ -104,6 +102,22 @@ void ZARDownloadUpdateJob::_fetchInstaller (const ZARUpdateAnswer& answer)
 
     ZARIssues::UpdateIssueParts::postToBus (processor, "INSTALLER_DOWNLOAD_STARTED");
     download.perform();
+}
+
+bool ZARDownloadUpdateJob::_offerIfVerified (const ZARUpdateAnswer& answer, const juce::File& installer, const juce::String& version, bool forced)
+{
+    switch (answer.checkInstaller (installer))
+    {
+        case ZARInstallerCheck::Result::verified:
+            _onInstallerReady (installer, version, forced);
+            return true;
+        case ZARInstallerCheck::Result::stopped:
+            getProcessorInterface()->log().setLevel (2).appendText ("Update download stopped before the installer was verified: " + installer.getFullPathName());
+            return true;
+        case ZARInstallerCheck::Result::mismatch:
+            break;
+    }
+    return false;
 }
 
 void ZARDownloadUpdateJob::_onInstallerReady (const juce::File& installer, const juce::String& version, bool forced)

@@ -3,6 +3,8 @@
 #include "core/ZARProcessorAccess.h"
 #include "services/ZARThreadPoolJobBase.h"
 
+#include <juce_core/juce_core.h>
+
 struct ZARUpdateAnswer;
 
 // Started by the Download button: asks the server again, fetches the installer into the version folder,
@@ -18,6 +20,8 @@ public:
 
 private:
     void _fetchInstaller (const ZARUpdateAnswer& answer);
+    // True when nothing more is to be done: the installer was verified and offered, or the check was stopped.
+    bool _offerIfVerified (const ZARUpdateAnswer& answer, const juce::File& installer, const juce::String& version, bool forced);
     void _onInstallerReady (const juce::File& installer, const juce::String& version, bool forced);
     void _onDownloadFailed();
 };

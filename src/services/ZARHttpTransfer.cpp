@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -126,7 +127,8 @@ private:
                   && curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Exchange::receiveHeader) == CURLE_OK
                   && curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK
                   && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
-                  && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headerList) == CURLE_OK;
+                  && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headerList) == CURLE_OK
+                  && curl_easy_setopt (easy, CURLOPT_ERRORBUFFER, errorText) == CURLE_OK;
 
         // The command is set whatever the body: a body alone would turn a GET into a POST.
         if (options.body.getSize() > 0 || options.command == "POST")
@@ -172,11 +174,13 @@ private:
                 char* effective = nullptr;
                 curl_easy_getinfo (easy, CURLINFO_REDIRECT_COUNT, &redirects);
                 curl_easy_getinfo (easy, CURLINFO_EFFECTIVE_URL, &effective);
-                const auto scheme = ZARHttpTransfer::describeScheme (effective != nullptr ? juce::String::fromUTF8 (effective) : juce::String());
-                return ZARHttpTransfer::Result { redirects > 0 ? Outcome::refusedRedirect : Outcome::refusedScheme, 0, scheme };
+                const auto address = effective != nullptr ? juce::String::fromUTF8 (effective) : juce::String();
+                // The library says the same of an http address whose answer it will not speak (HTTP/0.9).
+                if (! ZARHttpTransfer::isWebAddress (address))
+                    return ZARHttpTransfer::Result { redirects > 0 ? Outcome::refusedRedirect : Outcome::refusedScheme, 0, ZARHttpTransfer::describeScheme (address) };
             }
 
-            return ZARHttpTransfer::Result { Outcome::failed, 0, curl_easy_strerror (code) };
+            return ZARHttpTransfer::Result { Outcome::failed, 0, describeError (code) };
         }
         return std::nullopt;
     }
@@ -215,6 +219,18 @@ private:
         return 0;
     }
 
+    // The library's own account of what went wrong, which names the cause (a header past its cap, an
+    // HTTP/0.9 answer); its generic text for the code when it wrote none.
+    juce::String describeError (CURLcode code) const
+    {
+        // The library reports its cap on a header line as a failed allocation, with no word of its own.
+        if (code == CURLE_OUT_OF_MEMORY && received == 0)
+            return "an answer header passed the limit of " + juce::String (CURL_MAX_HTTP_HEADER) + " bytes";
+
+        const auto text = juce::String::fromUTF8 (errorText, (int) strnlen (errorText, sizeof (errorText)));
+        return text.isNotEmpty() ? text : juce::String (curl_easy_strerror (code));
+    }
+
     static size_t receiveHeader (char*, size_t size, size_t count, void* user)
     {
         static_cast<Exchange*> (user)->lastArrivalMs = nowMs();
@@ -228,6 +244,7 @@ private:
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     juce::ThreadPoolJob* job = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
 
     std::atomic<bool> stopSignalled { false };
     std::atomic<double> lastArrivalMs { 0.0 };

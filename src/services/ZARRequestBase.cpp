@@ -49,8 +49,7 @@ juce::String ZARRequestBase::makeRequestId()
 
 bool ZARRequestBase::isStopRequested()
 {
-    auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-    return job != nullptr && job->shouldExit();
+    return isStopRequestedOnThisThread();
 }
 
 juce::ThreadPoolJob::JobStatus ZARRequestBase::runJob()
@@ -241,7 +240,7 @@ ZARRequestResponse ZARRequestBase::_unanswered (const ZARHttpTransfer::Result& r
         case Outcome::sinkFailed:
             return { ZARRequestStatus::FileFailure, std::nullopt };
         case Outcome::failed:
-            warn ("failed: " + result.detail);
+            warn ("failed: " + ZARLogger::cutValue (result.detail));
             return networkFailure();
         case Outcome::answered:
             break;

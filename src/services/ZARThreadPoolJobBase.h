@@ -17,6 +17,14 @@ public:
 
     ZARThreadPoolType getPoolType() const { return poolType; }
 
+    // True when the pool job running on the calling thread was asked to stop: long work done on behalf of a
+    // job (a request, a checksum) stops with it. No pool job on the thread means no stop signal.
+    static bool isStopRequestedOnThisThread()
+    {
+        auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+        return job != nullptr && job->shouldExit();
+    }
+
 protected:
     // Set by a concrete job's constructor, before the job is handed to a pool.
     ZARThreadPoolType poolType = ZARThreadPoolType::primaryAction;

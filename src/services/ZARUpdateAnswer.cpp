@@ -1,6 +1,7 @@
 #include "services/ZARUpdateAnswer.h"
 
-#include <juce_cryptography/juce_cryptography.h>
+#include "core/ZARLogger.h"
+
 #include <nlohmann/json.hpp>
 
 namespace
@@ -13,27 +14,33 @@ std::optional<juce::String> readString (const nlohmann::json& object, const char
     return juce::String::fromUTF8 (found->get_ref<const std::string&>().c_str());
 }
 
-// The first characters of a refused text, without line breaks, for a log line.
-juce::String cutShort (const juce::String& text)
-{
-    constexpr int shown = 40;
-    const auto head = text.substring (0, shown).replaceCharacters ("\r\n\t", "   ");
-    return text.length() > shown ? head + "..." : head;
-}
-
 bool isSha256Text (const juce::String& text)
 {
     return text.length() == 64 && text.containsOnly ("0123456789abcdefABCDEF");
 }
 } // namespace
 
-std::optional<ZARUpdateAnswer> ZARUpdateAnswer::parse (const juce::String& text)
+ZARUpdateAnswer ZARUpdateAnswer::parse (const juce::String& text)
 {
-    const auto json = nlohmann::json::parse (text.toStdString(), nullptr, false);
-    if (json.is_discarded() || ! json.is_object())
-        return std::nullopt;
-
     ZARUpdateAnswer answer;
+    nlohmann::json json;
+    try
+    {
+        json = nlohmann::json::parse (text.toStdString());
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        // The parser's words quote the answer where it went wrong; its exception name says nothing more.
+        const juce::String reason (e.what());
+        answer.refusal = "an answer that is not JSON: " + ZARLogger::cutValue (reason.fromFirstOccurrenceOf ("] ", false, false)).quoted();
+        return answer;
+    }
+    if (! json.is_object())
+    {
+        answer.refusal = "an answer that is not a JSON object: " + juce::String (json.is_array() ? "an " : "a ") + json.type_name();
+        return answer;
+    }
+
     answer.version = readString (json, "version");
     answer.lastForcedVersion = readString (json, "last_forced_update_version").value_or ("0.0.0");
 
@@ -41,7 +48,7 @@ std::optional<ZARUpdateAnswer> ZARUpdateAnswer::parse (const juce::String& text)
     const auto refuse = [&answer] (const char* key, const juce::String& value)
     {
         if (value.length() > maxVersionLength && ! answer.refusal)
-            answer.refusal = juce::String (key) + " of " + juce::String (value.length()) + " characters: " + cutShort (value).quoted();
+            answer.refusal = "a " + juce::String (key) + " of " + juce::String (value.length()) + " characters: " + ZARLogger::cutValue (value.substring (0, shownVersionChars)).quoted();
     };
     if (answer.version)
         refuse ("version", *answer.version);
@@ -55,9 +62,9 @@ std::optional<ZARUpdateAnswer> ZARUpdateAnswer::parse (const juce::String& text)
     return answer;
 }
 
-bool ZARUpdateAnswer::isVerifiedInstaller (const juce::File& file) const
+ZARInstallerCheck::Result ZARUpdateAnswer::checkInstaller (const juce::File& file) const
 {
-    if (! installerSha256 || ! file.existsAsFile())
-        return false;
-    return juce::SHA256 (file).toHexString() == *installerSha256;
+    if (! installerSha256)
+        return ZARInstallerCheck::Result::mismatch;
+    return ZARInstallerCheck::check (file, *installerSha256);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ZARInstallerCheck.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -8,8 +10,8 @@
 // and each job decides for itself where an absent key stops it.
 struct ZARUpdateAnswer
 {
-    // Nothing when the text is not JSON or not a JSON object.
-    static std::optional<ZARUpdateAnswer> parse (const juce::String& text);
+    // A text that is not a JSON object gives an answer with nothing but its refusal.
+    static ZARUpdateAnswer parse (const juce::String& text);
 
     std::optional<juce::String> version;
     juce::String lastForcedVersion = "0.0.0";
@@ -17,13 +19,16 @@ struct ZARUpdateAnswer
     std::optional<juce::String> downloadUrl;
     std::optional<juce::String> installerSha256; // 64 hexadecimal digits, else absent
 
-    // Set when a version text is longer than any real one: nothing of such an answer may be stored or
-    // followed. Says what was refused, cut short, for the one log line.
+    // Set when the text is no JSON object or a version text is longer than any real one: nothing of such
+    // an answer may be stored or followed. Says what was refused ("an answer that is not JSON: ..."),
+    // outside text escaped and cut short, for the one log line.
     std::optional<juce::String> refusal;
 
     // Three parts of at most ten digits (the 32-bit range) and two dots.
     static constexpr int maxVersionLength = 32;
+    // How much of a refused version the log line shows.
+    static constexpr int shownVersionChars = 40;
 
-    // True only when the file exists and its SHA-256 equals the answer's checksum.
-    bool isVerifiedInstaller (const juce::File& file) const;
+    // Verified only when the file exists and its SHA-256 equals the answer's checksum.
+    ZARInstallerCheck::Result checkInstaller (const juce::File& file) const;
 };

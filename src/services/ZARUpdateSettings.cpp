@@ -3,6 +3,7 @@
 #include "core/ZARFolders.h"
 #include "core/ZARGlobalInfoInterface.h"
 #include "core/ZARProcessorInterface.h"
+#include "services/ZARVersionCompare.h"
 
 namespace
 {
@@ -51,4 +52,17 @@ juce::File findInstallerFile (const juce::String& version)
             return entry.getFile();
 
     return expected;
+}
+
+bool removeVersionFoldersBelow (const juce::String& version)
+{
+    bool allRemoved = true;
+    for (const auto& folder : ZARFolders::getUpdatesFolder().findChildFiles (juce::File::findDirectories, false, "*"))
+    {
+        const auto name = folder.getFileName();
+        if (folder.isSymbolicLink() || ! isPlainVersion (name) || ! isVersionLower (name, version, false))
+            continue;
+        allRemoved = folder.deleteRecursively (false) && allRemoved;
+    }
+    return allRemoved;
 }

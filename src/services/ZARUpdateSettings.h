@@ -28,3 +28,8 @@ juce::File getInstallerFile (const juce::String& version);
 // The installer as it lies in the version folder, whatever its letter case (an exact match first); the
 // expected path of getInstallerFile when there is none.
 juce::File findInstallerFile (const juce::String& version);
+
+// Removes from the Updates folder the folders of versions lower than the given one: only folders directly
+// inside it whose names are version texts. A link is neither followed nor removed, at any depth. False
+// when one of them could not be removed.
+bool removeVersionFoldersBelow (const juce::String& version);

@@ -291,6 +291,22 @@ TEST (ZARLoggerFormat, CutValueKeepsTheStartAndCountsTheRest)
                "NaN" + juce::String::repeatedString ("a", ZARLogger::maxValueChars - 3) + "... (" + juce::String (10003 - ZARLogger::maxValueChars) + " more characters)");
 }
 
+TEST (ZARLoggerFormat, CutValueEscapesWhatCouldEndOrForgeALine)
+{
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "1.0.5\n[INFO ] forged", "1.0.5\\n[INFO ] forged" },
+        { "a\r\nb\tc", "a\\r\\nb\\tc" },
+        { "back\\slash", "back\\\\slash" },
+        { juce::String ("bell") + juce::String::charToString (7) + juce::String::charToString (0x2028), "bell\\u0007\\u2028" },
+        { juce::CharPointer_UTF8 ("caf\xc3\xa9"), juce::CharPointer_UTF8 ("caf\xc3\xa9") },
+    };
+    for (const auto& [value, shown] : cases)
+    {
+        EXPECT_EQ (ZARLogger::cutValue (value), shown);
+        EXPECT_EQ (juce::StringArray::fromLines (ZARLogger::formatLine ("value " + ZARLogger::cutValue (value), 2, std::nullopt)).size(), 1);
+    }
+}
+
 // The limit holds while instances run, not only when one starts: a log that grows past 10 MiB is cut
 // back to its newest mebibyte by the append that crosses the limit.
 TEST (ZARLogger, AppendsKeepTheFileWithinTheLimitWhileRunning)

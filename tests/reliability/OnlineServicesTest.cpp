@@ -1,9 +1,13 @@
 #include "core/ZARFolders.h"
 #include "plugin/VeloxenAudioProcessor.h"
 #include "reliability/ReliabilityHarness.h"
+#include "services/ZARActionableIssueManagerInterface.h"
+#include "services/ZARChangelogWriter.h"
 #include "services/ZARDownloadUpdateJob.h"
 #include "services/ZARThreadPoolManager.h"
 #include "services/ZARUpdateSettings.h"
+#include "services/issues/DownloadNewVersion.h"
+#include "services/issues/InstallNewVersion.h"
 
 #include "support/HostedPlugin.h"
 #include "support/LogTail.h"
@@ -257,4 +261,182 @@ TEST (ReliabilityJobs, AJobThatOutlivesTheStopWaitIsNeverFreedWhileItRuns)
         EXPECT_TRUE (ended.load());
     }
     EXPECT_TRUE (watched.expired());
+}
+
+namespace
+{
+// A real instance whose start-up check the server answers with this JSON; returned once the check has
+// queued its update issue (null when it queued none in time).
+struct CheckedInstance
+{
+    std::unique_ptr<VeloxenAudioProcessor> processor;
+    std::shared_ptr<ZARIssues::IssueBase> offer;
+};
+
+CheckedInstance loadAndCheck (ZARLoopbackHttpServer& server, const nlohmann::json& answer)
+{
+    server.route (latestPath, Reply::text (200, answer.dump()));
+    CheckedInstance instance { std::make_unique<VeloxenAudioProcessor>(), nullptr };
+    waitForService ([&instance]
+                    {
+                        for (const auto& issue : instance.processor->getActionableIssueManager()->getIssues())
+                            if (issue->isUpdateIssue())
+                                instance.offer = issue;
+                        return instance.offer != nullptr; },
+                    20000);
+    return instance;
+}
+
+// The instance is gone, and no job of it was left running past the pools' stop.
+void unload (CheckedInstance& instance, const LogTail& log, const std::string& name)
+{
+    const auto start = nowMs();
+    instance.processor.reset();
+    report (name, nowMs() - start);
+    EXPECT_EQ (log.count ("still runs after its stop"), 0);
+}
+
+juce::MemoryBlock readAll (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+struct ZARReliabilityUpdateTest : public ::testing::Test
+{
+    ZARReliabilityUpdateTest()
+    {
+        ZARFolders::getUpdatesFolder().deleteRecursively();
+        ZARFolders::getProductFile ("global.settings").deleteFile();
+        server.route (healthPath, Reply::text (200, "ok"));
+    }
+
+    ~ZARReliabilityUpdateTest() override { ZARFolders::getUpdatesFolder().deleteRecursively(); }
+
+    ZARLoopbackHttpServer server;
+    ZARScopedServerAddresses addresses { server.getBaseAddress() };
+};
+} // namespace
+
+// Changelogs with line breaks land byte for byte, CR LF for every break.
+TEST_F (ZARReliabilityUpdateTest, ChangelogsWithLineBreaksAreWrittenByteForByte)
+{
+    for (const int size : { 1000, 200 * 1000 })
+    {
+        SCOPED_TRACE (size);
+        std::string sent, expected;
+        for (int i = 0; (int) sent.size() < size; ++i)
+        {
+            const auto line = std::string (40, (char) ('a' + i % 26));
+            sent += line + "\n";
+            expected += line + "\r\n";
+        }
+        const LogTail log;
+        auto instance = loadAndCheck (server, { { "version", "1.0.6" }, { "changelog", sent } });
+        ASSERT_NE (std::dynamic_pointer_cast<ZARIssues::DownloadNewVersion> (instance.offer), nullptr);
+        unload (instance, log, "changelog " + std::to_string (size));
+
+        EXPECT_EQ (readAll (ZARFolders::getChangelogFile ("1.0.6")), juce::MemoryBlock (expected.data(), expected.size()));
+        EXPECT_EQ (log.count ("Update check"), 0) << log.text().substring (0, 2000);
+    }
+}
+
+// 262,144 line breaks pass the cap only once written as CR LF: refused at once, so an unload right after
+// the check has asked does not wait for a conversion.
+TEST_F (ZARReliabilityUpdateTest, AChangelogOfLineBreaksOnlyIsRefusedAndTheUnloadDoesNotWaitForIt)
+{
+    server.route (latestPath, Reply::text (200, nlohmann::json ({ { "version", "1.0.6" }, { "changelog", std::string (262144, '\n') } }).dump()));
+    const LogTail log;
+    CheckedInstance instance { std::make_unique<VeloxenAudioProcessor>(), nullptr };
+    ASSERT_TRUE (waitForService ([this]
+                                 { return server.countRequests (latestPath) > 0; },
+                                 20000));
+    unload (instance, log, "line breaks only");
+
+    const auto changelog = ZARFolders::getChangelogFile ("1.0.6");
+    EXPECT_TRUE (! changelog.exists() || changelog.getSize() <= (juce::int64) ZARChangelogWriter::maxBytes);
+    EXPECT_EQ (log.count ("Update check refused a changelog of 524288 bytes") + log.count ("status=EarlyTermination"), 1) << log.text().substring (0, 2000);
+}
+
+// A verified installer is read once: later instances trust its record while size and time hold. Each
+// instance offers the install and unloads at once. The content is changed behind the record's back, so
+// an instance that read the file again would offer the download instead.
+TEST_F (ZARReliabilityUpdateTest, AVerifiedInstallerIsNotReadAgainByLaterInstances)
+{
+    const juce::MemoryBlock zeros ((size_t) 64 << 20, true);
+    const auto installer = getInstallerFile ("1.0.6");
+    installer.getParentDirectory().createDirectory();
+    ASSERT_TRUE (installer.replaceWithData (zeros.getData(), zeros.getSize()));
+    const nlohmann::json answer { { "version", "1.0.6" }, { "changelog", "x" }, { "download_sha256_win", juce::SHA256 (zeros).toHexString().toStdString() } };
+
+    for (int load = 0; load < 3; ++load)
+    {
+        SCOPED_TRACE (load);
+        const LogTail log;
+        auto instance = loadAndCheck (server, answer);
+        EXPECT_NE (std::dynamic_pointer_cast<ZARIssues::InstallNewVersion> (instance.offer), nullptr);
+        unload (instance, log, "verified installer, load " + std::to_string (load));
+        EXPECT_TRUE (installer.getSiblingFile (installer.getFileName() + ".verified").existsAsFile());
+
+        const auto verifiedAt = installer.getLastModificationTime();
+        {
+            juce::FileOutputStream out (installer);
+            ASSERT_TRUE (out.setPosition (1000 + load));
+            out.writeByte ('x');
+        }
+        installer.setLastModificationTime (verifiedAt);
+    }
+    EXPECT_EQ (installer.getSize(), (juce::int64) zeros.getSize());
+}
+
+// Three versions announced one after another leave only the newest one's folder.
+TEST_F (ZARReliabilityUpdateTest, ThreeAnnouncedVersionsLeaveOnlyTheNewestFolder)
+{
+    for (const auto* version : { "1.0.5", "1.0.6", "1.0.7" })
+    {
+        SCOPED_TRACE (version);
+        getInstallerFile (version).create();
+        const LogTail log;
+        auto instance = loadAndCheck (server, { { "version", version }, { "changelog", "x" } });
+        EXPECT_NE (std::dynamic_pointer_cast<ZARIssues::DownloadNewVersion> (instance.offer), nullptr);
+        unload (instance, log, std::string ("announced ") + version);
+        EXPECT_EQ (log.count ("Update check"), 0) << log.text().substring (0, 2000);
+    }
+
+    const auto left = ZARFolders::getUpdatesFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    ASSERT_EQ (left.size(), 1);
+    EXPECT_EQ (left[0].getFileName(), "1.0.7");
+}
+
+// An installer just downloaded is being checked when the instance goes: the check stops, the installer
+// stays unverified (no record), and nothing is offered.
+TEST_F (ZARReliabilityUpdateTest, AnUnloadDuringTheChecksumOfAFreshDownloadIsPrompt)
+{
+    Reply installerReply;
+    installerReply.body = juce::MemoryBlock ((size_t) 128 << 20, true);
+    server.route (installerPath, installerReply);
+    server.route (latestPath, Reply::text (404, ""));
+    const nlohmann::json answer { { "version", "1.0.6" },
+                                  { "download_url_win", (server.getBaseAddress() + installerPath).toStdString() },
+                                  { "download_sha256_win", juce::SHA256 ("MZ", 2).toHexString().toStdString() } };
+    const LogTail log;
+
+    CheckedInstance instance { std::make_unique<VeloxenAudioProcessor>(), nullptr };
+    ASSERT_TRUE (waitForService ([this]
+                                 { return server.countRequests (latestPath) > 0; },
+                                 20000));
+    server.route (latestPath, Reply::text (200, answer.dump()));
+    instance.processor->getThreadPoolManager()->addJob (std::make_shared<ZARDownloadUpdateJob> (instance.processor.get()), {}, {});
+
+    // The download moves into place, then the check reads it.
+    const auto installer = getInstallerFile ("1.0.6");
+    ASSERT_TRUE (waitForService ([&installer]
+                                 { return installer.existsAsFile(); },
+                                 20000));
+    unload (instance, log, "unload during the checksum");
+
+    EXPECT_EQ (log.count ("Update download stopped before the installer was verified"), 1) << log.text().substring (0, 3000);
+    EXPECT_EQ (log.count ("does not match its checksum"), 0);
+    EXPECT_FALSE (installer.getSiblingFile (installer.getFileName() + ".verified").exists());
 }

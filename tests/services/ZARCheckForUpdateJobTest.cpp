@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 using json = nlohmann::json;
@@ -239,15 +241,15 @@ TEST_F (ZARCheckForUpdateJobTest, CleanUpKeepsOnlyTheInstallerInAnyLetterCase)
     folder.getChildFile (".hidden").replaceWithText ("x");
     folder.getChildFile ("Changelog.txt").replaceWithText ("old");
     folder.getChildFile ("VELOXEN V1.0.6.EXE").replaceWithText (installerBytes);
-    rig.updates().getChildFile ("1.0.5/other.txt").create();
+    rig.updates().getChildFile ("1.0.7/other.txt").create();
 
     rig.answer ({ { "version", "1.0.6" }, { "changelog", "new" }, { "download_sha256_win", sha256Of (installerBytes).toStdString() } });
     runCheck();
 
-    EXPECT_EQ (namesIn (folder), (juce::StringArray { "Changelog.txt", "sub", "VELOXEN V1.0.6.EXE" }));
+    EXPECT_EQ (namesIn (folder), (juce::StringArray { "Changelog.txt", "sub", "VELOXEN V1.0.6.EXE", "VELOXEN V1.0.6.EXE.verified" }));
     EXPECT_EQ (folder.getChildFile ("Changelog.txt").loadFileAsString(), "new");
     EXPECT_TRUE (folder.getChildFile ("sub/kept.txt").exists());
-    EXPECT_TRUE (rig.updates().getChildFile ("1.0.5/other.txt").exists());
+    EXPECT_TRUE (rig.updates().getChildFile ("1.0.7/other.txt").exists());
 
     const auto added = rig.issues.takeAdded();
     ASSERT_EQ (added.size(), 1u);
@@ -380,4 +382,142 @@ TEST_F (ZARCheckForUpdateJobTest, ChangelogWhoseCrLfFileWouldPassTheCapIsRefused
 
     EXPECT_FALSE (rig.updates().getChildFile ("1.0.5/Changelog.txt").exists());
     EXPECT_EQ (log.count ("refused a changelog of 524288 bytes"), 1);
+}
+
+// Each answer that ends the check says why on one line of its own, the server's text escaped and cut;
+// nothing of it is kept.
+TEST_F (ZARCheckForUpdateJobTest, EveryRefusedAnswerIsLoggedWithItsTrueReasonOnOneLine)
+{
+    using Reply = ZARLoopbackHttpServer::Reply;
+    auto withHugeHeader = Reply::text (200, json ({ { "version", "1.0.5" }, { "changelog", "x" } }).dump());
+    withHugeHeader.headers.set ("X-Filler", juce::String::repeatedString ("a", 200 * 1024));
+
+    struct Case
+    {
+        const char* name;
+        Reply reply;
+        juce::String line;
+        const char* misleading; // what was logged instead of the reason
+    };
+    const std::vector<Case> cases = {
+        { "HTTP/0.9", Reply::with (ZARLoopbackHttpServer::Behaviour::rawBytes, 200, "{\"version\":\"1.0.5\"}"), "failed: Received HTTP/0.9 when not allowed", "not http or https" },
+        { "header over the cap", withHugeHeader, "failed: an answer header passed the limit of 102400 bytes", "Out of memory" },
+        { "version with a line break", Reply::text (200, json ({ { "version", "1.0.5\nINFO forged" }, { "changelog", "x" } }).dump()), "malformed version: \"1.0.5\\nINFO forged\"", "" },
+        { "broken text", Reply::text (200, "version=1.0.9"), "Update check refused an answer that is not JSON: \"parse error at line 1, column 1", "" },
+        { "top-level array", Reply::text (200, "[\"1.0.9\"]"), "Update check refused an answer that is not a JSON object: an array", "" },
+        { "1e999", Reply::text (200, "{\"version\":\"1.0.5\",\"changelog\":\"x\",\"size\":1e999}"), "Update check refused an answer that is not JSON: \"number overflow parsing '1e999'\"", "" },
+    };
+
+    rig.settings.setProperty ("LAST_KNOWN_VERSION", "0.0.0");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const LogTail log;
+        rig.server.route (ZARUpdateRig::latestPath, c.reply);
+        runCheck();
+
+        EXPECT_EQ (log.count (c.line), 1) << log.text().substring (0, 2000);
+        if (*c.misleading != 0)
+            EXPECT_EQ (log.count (c.misleading), 0);
+        for (const auto& line : log.lines())
+            EXPECT_LT (line.length(), 400);
+        EXPECT_TRUE (namesIn (rig.updates()).isEmpty());
+        EXPECT_TRUE (rig.issues.takeAdded().empty());
+    }
+}
+
+// Once verified, an installer is known by its size and modification time: the next check does not read
+// it (a content swap that keeps both goes unseen, which only a re-hash could show), a changed one is read.
+TEST_F (ZARCheckForUpdateJobTest, AVerifiedInstallerIsReadAgainOnlyWhenItChanged)
+{
+    const auto installer = getInstallerFile ("1.0.6");
+    installer.create();
+    installer.replaceWithText (installerBytes);
+    rig.answer ({ { "version", "1.0.6" }, { "changelog", "x" }, { "download_sha256_win", sha256Of (installerBytes).toStdString() } });
+
+    const auto offered = [this]
+    {
+        runCheck();
+        const auto added = rig.issues.takeAdded();
+        for (const auto& a : added)
+            rig.issues.removeIssue (a.issue);
+        return added.size() == 1 && std::dynamic_pointer_cast<ZARIssues::InstallNewVersion> (added[0].issue) != nullptr;
+    };
+
+    EXPECT_TRUE (offered());
+    EXPECT_TRUE (installer.getSiblingFile (installer.getFileName() + ".verified").existsAsFile());
+
+    const auto verifiedAt = installer.getLastModificationTime();
+    installer.replaceWithText (juce::String (installerBytes).toUpperCase());
+    installer.setLastModificationTime (verifiedAt);
+    EXPECT_TRUE (offered()) << "read again although size and time are unchanged";
+
+    installer.setLastModificationTime (verifiedAt + juce::RelativeTime::seconds (2));
+    EXPECT_FALSE (offered()) << "a changed file must be read again";
+    EXPECT_FALSE (installer.getSiblingFile (installer.getFileName() + ".verified").exists());
+
+    // A record that is not ours counts for nothing.
+    installer.replaceWithText (installerBytes);
+    for (const auto& record : juce::StringArray { "garbage", "[]", "{\"size\":\"20\"}", juce::String::repeatedString ("{", 5000) })
+    {
+        installer.getSiblingFile (installer.getFileName() + ".verified").replaceWithText (record);
+        EXPECT_TRUE (offered()) << record.substring (0, 20);
+    }
+}
+
+// A stop asked for while a large installer is being checked ends the check at once, unverified: no issue,
+// no record, the installer left as it was.
+TEST_F (ZARCheckForUpdateJobTest, AStopDuringTheChecksumEndsTheCheckUnverified)
+{
+    const auto installer = getInstallerFile ("1.0.6");
+    installer.getParentDirectory().createDirectory();
+    std::filesystem::resize_file ((installer.create(), installer.getFullPathName().toStdString()), (std::uintmax_t) 1 << 30);
+    rig.answer ({ { "version", "1.0.6" }, { "changelog", "x" }, { "download_sha256_win", sha256Of ("other").toStdString() } });
+    const LogTail log;
+
+    ZARCheckForUpdateJob job (&rig);
+    juce::ThreadPool pool (1);
+    pool.addJob (&job, false);
+    // The changelog is the last thing written before the installer is read.
+    for (int i = 0; i < 20000 && ! ZARFolders::getChangelogFile ("1.0.6").existsAsFile(); ++i)
+        juce::Thread::sleep (1);
+    juce::Thread::sleep (20);
+
+    EXPECT_TRUE (pool.removeAllJobs (true, 5000)) << "the check went on reading after its stop";
+    EXPECT_EQ (log.count ("Update check stopped before the installer was verified: " + installer.getFullPathName()), 1) << log.text();
+    EXPECT_TRUE (rig.issues.takeAdded().empty());
+    EXPECT_FALSE (installer.getSiblingFile (installer.getFileName() + ".verified").exists());
+    EXPECT_EQ (installer.getSize(), (juce::int64) 1 << 30);
+}
+
+// Announcing a version removes the folders of older versions, and nothing else: not a folder whose name is
+// no version, not a newer one, not a file, and never what a link leads to.
+TEST_F (ZARCheckForUpdateJobTest, AnAnnouncedVersionRemovesOnlyTheFoldersOfOlderVersions)
+{
+    const auto outside = juce::File::createTempFile ("outside");
+    outside.createDirectory();
+    outside.getChildFile ("precious.txt").replaceWithText ("x");
+    const auto updates = rig.updates();
+    updates.getChildFile ("1.0.3").replaceWithText ("a file, not a folder");
+    updates.getChildFile ("notes/1.0.1").createDirectory();
+    updates.getChildFile ("1.0.9/Changelog.txt").create();
+    outside.createSymbolicLink (updates.getChildFile ("1.0.2"), true);
+    updates.getChildFile ("1.0.5").createDirectory();
+    outside.createSymbolicLink (updates.getChildFile ("1.0.5/link"), true);
+
+    for (const auto* version : { "1.0.5", "1.0.6", "1.0.7" })
+    {
+        getInstallerFile (version).create();
+        getInstallerFile (version).replaceWithText (installerBytes);
+        rig.answer ({ { "version", version }, { "changelog", "x" }, { "download_sha256_win", sha256Of (installerBytes).toStdString() } });
+        runCheck();
+        ASSERT_NE (rig.takeOnlyAdded<ZARIssues::InstallNewVersion> (true, true), nullptr) << version;
+    }
+
+    EXPECT_EQ (namesIn (updates), (juce::StringArray { "1.0.2", "1.0.3", "1.0.7", "1.0.9", "notes" }));
+    EXPECT_TRUE (updates.getChildFile ("1.0.2").isSymbolicLink());
+    EXPECT_TRUE (updates.getChildFile ("notes/1.0.1").isDirectory());
+    EXPECT_TRUE (outside.getChildFile ("precious.txt").existsAsFile());
+    EXPECT_TRUE (getInstallerFile ("1.0.7").existsAsFile());
+    outside.deleteRecursively();
 }

@@ -167,7 +167,8 @@ TEST_F (ZARDownloadUpdateJobTest, OnlyAnInstallerMatchingItsChecksumIsReady)
         runDownload();
 
         EXPECT_EQ (getInstallerFile ("1.0.6").existsAsFile(), c.ready) << c.name;
-        EXPECT_EQ (rig.updates().getChildFile ("1.0.6").findChildFiles (juce::File::findFiles, false, "*").size(), c.ready ? 1 : 0) << c.name;
+        // A ready installer has the record of its check beside it; a refused one leaves nothing.
+        EXPECT_EQ (rig.updates().getChildFile ("1.0.6").findChildFiles (juce::File::findFiles, false, "*").size(), c.ready ? 2 : 0) << c.name;
         if (c.ready)
         {
             EXPECT_NE (rig.onlyQueued<ZARIssues::InstallNewVersion>(), nullptr);

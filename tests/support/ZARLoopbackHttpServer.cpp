@@ -173,6 +173,12 @@ void ZARLoopbackHttpServer::waitForClientToLeave (juce::StreamingSocket& connect
 
 void ZARLoopbackHttpServer::answer (juce::StreamingSocket& connection, const Reply& reply)
 {
+    if (reply.behaviour == Behaviour::rawBytes)
+    {
+        sendAll (connection, reply.body.getData(), reply.body.getSize());
+        return;
+    }
+
     const bool endless = reply.behaviour == Behaviour::endlessBody || reply.behaviour == Behaviour::stallBody;
     auto declaredLength = endless ? (juce::int64) reply.body.getSize() + (1 << 30) : (juce::int64) reply.body.getSize();
     if (reply.declaredLength >= 0)

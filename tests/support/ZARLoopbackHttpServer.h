@@ -27,7 +27,8 @@ public:
         endlessBody,     // chunks as above for ever, under a length that is never reached
         stallBody,       // the body, then nothing more under a longer declared length
         closeConnection, // read the request, close without a word
-        silence          // read the request, never answer
+        silence,         // read the request, never answer
+        rawBytes         // the body alone, as the whole answer, without status line or headers
     };
 
     struct Reply

@@ -565,6 +565,10 @@ void PluginEditorHost::resizeInTheHostTo (double step)
         MessageLoop::runFor (100);
         EXPECT_EQ (window.getEditor().getWidth(), width);
         EXPECT_EQ (window.getEditor().getHeight(), height);
+        // The framework's embedding answers the plug-in window's resize with a call posted against itself:
+        // it has to run before the window goes, or it runs on a deleted embedding.
+        MessageLoop::runPostedMessages();
+        MessageLoop::runPostedMessages();
     }
 
     auto settings = EditorTestSupport::makeProcessor();

@@ -1,4 +1,5 @@
 #include "plugin/ZARProcessingContext.h"
+#include "support/MappingCounter.h"
 #include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +107,10 @@ struct Change
 
 // A state that changes the oversampling or the internal block size is applied by the next block. The
 // thread that loads the state builds the new rate's lines and makes them resident first, so that block
-// only takes them in: neither it nor the second after it waits for the system to hand over a page, and
-// the lines it replaces are not unmapped there either.
-TEST (ZARProcessorReprepare, TheBlockThatAppliesAStateAndTheSecondAfterItTakeNoPageFault)
+// only takes them in: neither it nor the second after it waits for the system to hand over a page, nor
+// maps or unmaps memory (which waits for the address space's lock while another thread maps and
+// pre-faults lines).
+TEST (ZARProcessorReprepare, TheBlockThatAppliesAStateAndTheSecondAfterItMapNothingAndTakeNoPageFault)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer maps its shadow of the lines on first use: the faults are its own";
@@ -139,17 +141,20 @@ TEST (ZARProcessorReprepare, TheBlockThatAppliesAStateAndTheSecondAfterItTakeNoP
         {
             restore (*processor, states[i]);
 
-            long faults = -1;
+            long faults = -1, mappings = -1;
             audio.run ([&]
                        {
+                           const ScopedMappingCounter mappingCalls;
                            const auto before = minorFaultsOfThisThread();
                            blocks.render (*processor, blocksPerSecond);
-                           faults = minorFaultsOfThisThread() - before; });
+                           faults = minorFaultsOfThisThread() - before;
+                           mappings = mappingCalls.count(); });
 
             EXPECT_EQ (processor->getProcessingContext().oversamplingFactor, 1 << cycle[i].oversamplingStages) << "change " << i;
             if (measured)
             {
                 EXPECT_EQ (faults, 0) << "change " << i;
+                EXPECT_EQ (mappings, 0) << "change " << i;
             }
         }
     }

@@ -108,7 +108,7 @@ void ZARVeloxen::stagePrepare (float newSampleRate)
     {
         // What could be made is still offered; the prepare allocates the rest itself, as without a stock.
     }
-    stagedLines.offer (std::move (stock));
+    stagedLines.offer (std::move (stock), (double) newSampleRate);
 }
 
 bool ZARVeloxen::freeReplacedLines()
@@ -128,7 +128,7 @@ void ZARVeloxen::prepare (float newSampleRate, float newBlockSize)
 
     // Lines staged for this rate are taken in, and the ones they replace kept for another thread to free:
     // this thread then neither maps nor unmaps memory, nor touches a page the system has yet to hand over.
-    auto* staged = stagedLines.take();
+    auto* staged = stagedLines.take ((double) newSampleRate);
     {
         const ZARZeroedFloatsStock::Scope drawing (staged, ZARZeroedFloatsStock::Use::draw);
         voices.prepare (newSampleRate, newBlockSize);

@@ -17,12 +17,14 @@ public:
     ZARZeroedFloatsHandOver (const ZARZeroedFloatsHandOver&) = delete;
     ZARZeroedFloatsHandOver& operator= (const ZARZeroedFloatsHandOver&) = delete;
 
-    /** Loading thread: leaves the stock for the next prepare. An earlier stock no prepare took is freed
-        here, and so is what earlier prepares gave back. Not real-time safe. */
-    void offer (std::unique_ptr<ZARZeroedFloatsStock> stock);
+    /** Loading thread: leaves the stock, made for the given purpose, for the next prepare for it. An
+        earlier stock no prepare took is freed here, and so is what earlier prepares gave back. Not
+        real-time safe. */
+    void offer (std::unique_ptr<ZARZeroedFloatsStock> stock, double madeFor);
 
-    /** Preparing thread: the stock left for it, or null. The caller gives it back with giveBack. */
-    ZARZeroedFloatsStock* take() noexcept;
+    /** Preparing thread: the stock left for this purpose, or null; one made for another stays offered.
+        The caller gives a stock back with giveBack. */
+    ZARZeroedFloatsStock* take (double wantedFor) noexcept;
 
     /** Preparing thread: returns a taken stock, which now holds what the prepare let go of. */
     void giveBack (ZARZeroedFloatsStock* stock) noexcept;

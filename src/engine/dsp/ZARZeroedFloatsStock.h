@@ -55,7 +55,9 @@ public:
         it is full, and the caller unmaps it itself. */
     static bool keep (ZARZeroedFloats& array) noexcept;
 
-    /** Chains stocks that prepares are done with (see ZARZeroedFloatsHandOver). */
+    /** What the arrays were made for (a sample rate, say), and the chain of stocks that prepares are done
+        with (see ZARZeroedFloatsHandOver). */
+    double madeFor = 0.0;
     ZARZeroedFloatsStock* next = nullptr;
 
 private:

@@ -93,11 +93,12 @@ TEST (ZARZeroedFloatsStock, TheHandOverFreesOnlyOffThePreparingThread)
 {
     ZARZeroedFloatsHandOver handOver;
     EXPECT_TRUE (handOver.isIdle());
-    EXPECT_EQ (handOver.take(), nullptr);
+    EXPECT_EQ (handOver.take (48000.0), nullptr);
 
-    handOver.offer (stockOf ({ 4096 }));
-    handOver.offer (stockOf ({ 8192 })); // the first, never taken, is freed here
+    handOver.offer (stockOf ({ 4096 }), 96000.0);
+    handOver.offer (stockOf ({ 8192 }), 48000.0); // the first, never taken, is freed here
     EXPECT_FALSE (handOver.isIdle());
+    EXPECT_EQ (handOver.take (44100.0), nullptr); // made for another prepare: it stays offered
 
     ZARZeroedFloats line;
     line.allocate (100);
@@ -105,7 +106,7 @@ TEST (ZARZeroedFloatsStock, TheHandOverFreesOnlyOffThePreparingThread)
 
     std::thread preparing ([&]
                            {
-                               auto* taken = handOver.take();
+                               auto* taken = handOver.take (48000.0);
                                {
                                    const ZARZeroedFloatsStock::Scope drawing (taken, Use::draw);
                                    line.allocate (8192);

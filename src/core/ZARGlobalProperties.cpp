@@ -27,6 +27,9 @@ void ZARGlobalProperties::applyPresetValues (int oversamplingFactor, int interna
 
     if (oversamplingFactor != (int) tree.getProperty (ZAROversamplingFactorId))
     {
+        if (stageFullPrepare)
+            stageFullPrepare (oversamplingFactor);
+
         tree.setProperty (ZAROversamplingFactorId, oversamplingFactor, nullptr);
         needsFullPrepare = true;
     }

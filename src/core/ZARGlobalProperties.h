@@ -5,6 +5,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
+#include <functional>
 
 // The instance's "Global_Properties" tree (oversampling and internal block size) and its hand-over to
 // the audio thread. The tree belongs to the message thread; the audio thread reads only the atomics,
@@ -19,8 +20,13 @@ public:
     juce::ValueTree& getTree() { return tree; }
 
     // A preset's values: stores each one that differs and raises its re-prepare flag after the new
-    // value is visible, so the audio thread never prepares with the old one.
+    // value is visible, so the audio thread never prepares with the old one. A new oversampling is
+    // staged first, on the calling thread.
     void applyPresetValues (int oversamplingFactor, int internalBlockSize);
+
+    // Set by the processor: builds, on the loading thread, what a full prepare with this many oversampling
+    // stages will need, so that the audio thread's prepare only takes it in.
+    std::function<void (int oversamplingStages)> stageFullPrepare;
 
     // Audio-thread reads, clamped to the tables they index.
     int getOversamplingFactor() const noexcept { return oversamplingMirror.load(); }

@@ -71,6 +71,18 @@ void ZARAudioGraphManager::prepareToPlay (double sampleRate, int maximumBlockSiz
     hasBeenPreparedFlag = true;
 }
 
+void ZARAudioGraphManager::stagePrepare (double sampleRate)
+{
+    for (auto* node : getProcessorNodes())
+        node->stagePrepare (sampleRate);
+}
+
+void ZARAudioGraphManager::reserveDisplays (double highestSampleRate)
+{
+    for (auto* node : getProcessorNodes())
+        node->reserveDisplays (highestSampleRate);
+}
+
 void ZARAudioGraphManager::renderingSequenceRebuilt()
 {
     // Always posted, also from the message thread: listeners never run inside a rebuild.

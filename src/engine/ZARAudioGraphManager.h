@@ -19,6 +19,12 @@ public:
     ~ZARAudioGraphManager() override;
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+
+    // Loading thread, before the audio thread is asked to prepare the graph at this rate: every processing
+    // node builds what its prepare there will need, so that prepare only takes it in. Not real-time safe.
+    void stagePrepare (double sampleRate);
+    // The host's prepare: room in every node's displays for the highest rate a later prepare may use.
+    void reserveDisplays (double highestSampleRate);
     void renderingSequenceRebuilt() override;
 
     using TarnwickAudio::AudioProcessorGraph::addConnection;

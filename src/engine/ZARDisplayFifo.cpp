@@ -13,6 +13,19 @@ void ZARDisplayFifo::prepare (double sampleRate)
     numWritten = 0;
 }
 
+void ZARDisplayFifo::reserve (double highestSampleRate)
+{
+    const auto highestCapacity = juce::jmax (0, (int) highestSampleRate);
+    if (highestCapacity <= buffer.getNumSamples())
+        return;
+
+    buffer.setSize (numChannels, highestCapacity, false, true, true);
+    // Written once here, so the system hands over every page now: a large block comes zeroed but not yet
+    // in memory, and the audio thread's prepare clears it.
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::clear (buffer.getWritePointer (channel), highestCapacity);
+}
+
 void ZARDisplayFifo::push (float value) noexcept
 {
     if (capacity <= 0)

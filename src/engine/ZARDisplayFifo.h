@@ -12,6 +12,10 @@ public:
     // Message thread or the node's prepare: holds one second of blocks at the most.
     void prepare (double sampleRate);
 
+    // The host's prepare: storage for a prepare at up to this rate, which then keeps it (a prepare asked of
+    // the audio thread at a higher oversampling allocates nothing). Not real-time safe.
+    void reserve (double highestSampleRate);
+
     // Audio thread; allocates nothing.
     void push (float value) noexcept;
 

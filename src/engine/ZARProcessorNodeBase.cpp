@@ -76,6 +76,12 @@ void ZARProcessorNodeBase::prepareToPlay (double sampleRate, int maximumBlockSiz
     prepared = true;
 }
 
+void ZARProcessorNodeBase::reserveDisplays (double highestSampleRate)
+{
+    for (auto& fifo : displayFifos)
+        fifo->reserve (highestSampleRate);
+}
+
 void ZARProcessorNodeBase::releaseResources()
 {
     prepared = false;

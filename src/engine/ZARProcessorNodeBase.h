@@ -47,6 +47,9 @@ public:
     virtual void attachPropertyListeners() = 0;
     virtual juce::String getNodeTypeName() const;
     virtual void perBlockUpdate() = 0;
+    // Loading thread, before a prepare at this rate is asked of the audio thread: builds what that prepare
+    // will need, so that it only takes it in. Not real-time safe.
+    virtual void stagePrepare (double) {}
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
@@ -54,6 +57,9 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ZARProcessorNodeDeepBase::processBlockBypassed;
     void reset() override;
+
+    // The host's prepare: room in the displays for the highest rate a later prepare may ask for.
+    void reserveDisplays (double highestSampleRate);
 
     // Applies a stored node state; properties locked for this node keep their present values unless
     // ignoreLocks is set.

@@ -20,6 +20,9 @@ namespace props = ZARVeloxenNodeProperties;
 // Parameters at or below this many decibels are silence.
 constexpr float silenceDb = -60.0f;
 
+// How soon lines replaced by a change of rate go back to the system: tens of megabytes are not kept long.
+constexpr int replacedLinesPollMs = 200;
+
 // Round half to even, as the stepped parameters' indexes are meant.
 int roundToEven (float value) noexcept
 {
@@ -78,6 +81,7 @@ ZARVeloxenNode::ZARVeloxenNode (ZARProcessorInterface* processorInterface)
 
 ZARVeloxenNode::~ZARVeloxenNode()
 {
+    stopTimerAndWait();
     getState().removeListener (this);
 }
 
@@ -123,6 +127,18 @@ void ZARVeloxenNode::prepareToPlay (double sampleRate, int maximumBlockSize)
     ZARProcessorNodeBase::prepareToPlay (sampleRate, maximumBlockSize);
     engine.prepare ((float) sampleRate, (float) maximumBlockSize);
     prepared = true;
+}
+
+void ZARVeloxenNode::stagePrepare (double sampleRate)
+{
+    engine.stagePrepare ((float) sampleRate);
+    startTimer (replacedLinesPollMs);
+}
+
+void ZARVeloxenNode::timerCallback()
+{
+    if (! engine.freeReplacedLines())
+        stopTimer();
 }
 
 void ZARVeloxenNode::refreshParameterMappings (bool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZARThreadSafeTimer.h"
 #include "engine/ZARAtomicVoiceDisplayState.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "engine/ZARReadOnlyCachedValue.h"
@@ -16,7 +17,8 @@
 // The product's processing node: ties the tuned flanger engine to the host parameters, the node's
 // switch properties, and the meters and LFO display the editor reads.
 class ZARVeloxenNode : public ZARProcessorNodeBase,
-                       private juce::ValueTree::Listener
+                       private juce::ValueTree::Listener,
+                       private ZARThreadSafeTimer
 {
 public:
     explicit ZARVeloxenNode (ZARProcessorInterface* processorInterface);
@@ -45,6 +47,8 @@ public:
     void peekParametersAlt() override;
     void attachPropertyListeners() override;
     void perBlockUpdate() override {}
+    // The engine's lines for the rate; the lines they replace are freed on the message thread soon after.
+    void stagePrepare (double sampleRate) override;
 
     // Audio thread: turns the value slots and switch properties into the engine's settings.
     void updateEngineSettings (int numSamples, bool force);
@@ -72,6 +76,8 @@ private:
     void switchPitchOffsetMapping (int mappingIndex);
     // Audio thread: the engine's voices as the display draws them.
     void publishVoices() noexcept;
+    // Message thread: frees the lines a prepare replaced, until none wait.
+    void timerCallback() override;
 
     ZARVeloxen engine;
     std::vector<std::pair<juce::int32, juce::Identifier>> lockableProperties;

@@ -71,10 +71,15 @@ ZARProcessorBase::ZARProcessorBase()
 
     assembleGraph();
     findInputSources();
+
+    getGlobalProperties()->stageFullPrepare = [this] (int oversamplingStages)
+    { stageFullPrepare (oversamplingStages); };
 }
 
 ZARProcessorBase::~ZARProcessorBase()
 {
+    if (auto* properties = getGlobalProperties())
+        properties->stageFullPrepare = nullptr;
     if (auto* graph = getGraph())
         graph->releaseResources();
 }
@@ -158,6 +163,8 @@ void ZARProcessorBase::prepareFrame (double sampleRate, int maximumBlockSize, bo
     fade->prepare ((float) sampleRate, (float) maximumBlockSize);
 
     getGraph()->setNonRealtime (isNonRealtime());
+    if (fromHost)
+        getGraph()->reserveDisplays (sampleRate * (double) (1 << ZARProcessingContext::maxStages));
     prepareGraph();
     reportLatency();
 
@@ -187,6 +194,17 @@ void ZARProcessorBase::prepareGraph()
     const auto blockSize = computeInternalBlockSize (getGlobalProperties()->getInternalBlockSizeIndex(),
                                                      context->oversampledSampleRate, context->oversampledBlockSize);
     getGraph()->prepareToPlay (context->oversampledSampleRate, blockSize);
+}
+
+void ZARProcessorBase::stageFullPrepare (int oversamplingStages)
+{
+    // Before the host's first prepare there is nothing to stage: that prepare allocates for itself.
+    const auto sampleRate = getSampleRate();
+    if (sampleRate <= 0.0 || ! getGraph()->hasBeenPrepared())
+        return;
+
+    const auto stages = juce::jlimit (0, ZARProcessingContext::maxStages, oversamplingStages);
+    getGraph()->stagePrepare (sampleRate * (double) (1 << stages));
 }
 
 void ZARProcessorBase::reportLatency()

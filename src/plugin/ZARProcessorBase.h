@@ -59,6 +59,8 @@ private:
     // the audio thread reuses what the host's call allocated.
     void prepareFrame (double sampleRate, int maximumBlockSize, bool fromHost);
     void prepareGraph();
+    // Loading thread, before a new oversampling is handed to the audio thread.
+    void stageFullPrepare (int oversamplingStages);
     void reportLatency();
     void resetBypassRing() noexcept;
 

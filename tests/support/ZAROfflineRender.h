@@ -2,6 +2,7 @@
 
 #include "core/ZARGlobalProperties.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
+#include "parameters/ZARVeloxenParameterTable.h"
 #include "plugin/VeloxenAudioProcessor.h"
 #include "support/BusLayouts.h"
 
@@ -62,6 +63,22 @@ inline juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
 inline void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+}
+
+// All eight voices sound: every delay line is written.
+inline void soundEightVoices (juce::AudioProcessor& processor)
+{
+    processor.getParameters()[numVoicesSlot]->setValueNotifyingHost (1.0f);
+}
+
+// A host state of eight voices with this oversampling and internal block size.
+inline juce::MemoryBlock stateWithProcessing (int oversamplingStages, int blockSizeIndex)
+{
+    auto source = makeProcessor();
+    soundEightVoices (*source);
+    setOversamplingStages (*source, oversamplingStages);
+    source->getGlobalProperties()->getTree().setProperty ("InternalBlockSize", blockSizeIndex, nullptr);
+    return stateOf (*source);
 }
 
 // Frame tests measure the processor around the effect: a bypassed effect node passes its input through.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -91,6 +93,30 @@ const std::array<float, ZARVeloxen::stepWindowSize>& ZARVeloxen::getStepWindowTa
     return ZARVeloxenSequencer::getWindowTable();
 }
 
+void ZARVeloxen::stagePrepare (float newSampleRate)
+{
+    auto stock = std::make_unique<ZARZeroedFloatsStock>();
+    try
+    {
+        // A spare engine's prepare allocates exactly the lines this one's will (they depend on the rate
+        // alone); they stay in the stock when it goes.
+        const ZARZeroedFloatsStock::Scope filling (stock.get(), ZARZeroedFloatsStock::Use::fill);
+        auto spare = std::make_unique<ZARVeloxen>();
+        spare->prepare (newSampleRate, (float) chunkSize);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What could be made is still offered; the prepare allocates the rest itself, as without a stock.
+    }
+    stagedLines.offer (std::move (stock), (double) newSampleRate);
+}
+
+bool ZARVeloxen::freeReplacedLines()
+{
+    stagedLines.freeGivenBack();
+    return ! stagedLines.isIdle();
+}
+
 std::vector<int> ZARVeloxen::getSpanDegrees (int type)
 {
     return ZARVoicingTable::getSpanDegrees (type);
@@ -100,11 +126,19 @@ void ZARVeloxen::prepare (float newSampleRate, float newBlockSize)
 {
     ZARDSPBase<4>::prepare (newSampleRate, newBlockSize);
 
-    voices.prepare (newSampleRate, newBlockSize);
-    sweep.prepare (newSampleRate, newBlockSize);
-    tuning.prepare (newSampleRate);
-    inputStage.prepare (newSampleRate, newBlockSize);
-    outputStage.prepare (newSampleRate, newBlockSize);
+    // Lines staged for this rate are taken in, and the ones they replace kept for another thread to free:
+    // this thread then neither maps nor unmaps memory, nor touches a page the system has yet to hand over.
+    auto* staged = stagedLines.take ((double) newSampleRate);
+    {
+        const ZARZeroedFloatsStock::Scope drawing (staged, ZARZeroedFloatsStock::Use::draw);
+        voices.prepare (newSampleRate, newBlockSize);
+        sweep.prepare (newSampleRate, newBlockSize);
+        tuning.prepare (newSampleRate);
+        inputStage.prepare (newSampleRate, newBlockSize);
+        outputStage.prepare (newSampleRate, newBlockSize);
+    }
+    stagedLines.giveBack (staged);
+
     sequencer.prepare();
 
     setSettings (ZARVeloxenSettings {}, true);

@@ -11,6 +11,7 @@
 #include "engine/dsp/ZARVeloxenVoice.h"
 #include "engine/dsp/ZARVoiceBank.h"
 #include "engine/dsp/ZARVoiceLanes.h"
+#include "engine/dsp/ZARZeroedFloatsHandOver.h"
 
 #include <array>
 #include <utility>
@@ -38,6 +39,15 @@ public:
         the audio thread takes no page fault on them; not real-time safe. If
         they cannot be allocated the engine passes audio through untouched. */
     void prepare (float newSampleRate, float newBlockSize) override;
+
+    /** Builds the lines of a prepare at this rate on the calling thread, resident, and leaves them for the
+        next prepare, which then only takes them in and keeps the lines they replace for
+        freeReplacedLines: for a change of rate asked of the audio thread. Not real-time safe. */
+    void stagePrepare (float newSampleRate);
+
+    /** On a thread that may wait: frees the lines that prepares replaced. True while staged lines still
+        wait for a prepare or replaced ones for freeing. */
+    bool freeReplacedLines();
 
     void setSettings (const ZARVeloxenSettings& newSettings, bool force) noexcept;
 
@@ -113,4 +123,6 @@ private:
     ZARVoiceLanes::Chunk chunk {};
     bool chunkIsSteady = false; // every per-sample value of the chunk the same
     bool recovering = false;    // a block came out non-finite: the next settings are applied at once
+
+    ZARZeroedFloatsHandOver stagedLines;
 };

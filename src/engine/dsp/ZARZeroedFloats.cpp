@@ -1,5 +1,7 @@
 #include "engine/dsp/ZARZeroedFloats.h"
 
+#include "engine/dsp/ZARZeroedFloatsStock.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <new>
@@ -165,7 +167,7 @@ void ZARZeroedFloats::allocate (size_t newCount)
 {
     release();
 
-    if (newCount == 0)
+    if (newCount == 0 || ZARZeroedFloatsStock::takeFresh (newCount, *this))
         return;
 
     auto* pages = mapZeroedPages (newCount * sizeof (float));
@@ -179,6 +181,9 @@ void ZARZeroedFloats::allocate (size_t newCount)
 
 void ZARZeroedFloats::release() noexcept
 {
+    if (floats != nullptr && ZARZeroedFloatsStock::keep (*this))
+        return;
+
     if (floats != nullptr)
         unmapPages (floats, count * sizeof (float));
 

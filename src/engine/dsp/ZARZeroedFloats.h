@@ -39,7 +39,8 @@ public:
     };
 
     /** Replaces the contents with count zeroed floats, resident on return (unless a PagesOnFirstUse lives on
-        this thread); not real-time safe. */
+        this thread); not real-time safe, except when a stock drawn on this thread holds an array of that size
+        (see ZARZeroedFloatsStock). */
     void allocate (size_t count);
     void release() noexcept;
 

@@ -1,6 +1,6 @@
 #include "MappingCounter.h"
 
-#if defined(__linux__) && ! defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ long ScopedMappingCounter::count() const noexcept
     return mappingCalls - startCount;
 }
 
-#if defined(__linux__) && ! defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 // The system calls themselves, as the C library's wrappers make them.
 extern "C" void* mmap (void* address, size_t length, int protection, int flags, int fd, off_t offset)
 {

@@ -3,8 +3,8 @@
 /** Counts the calls the current thread makes to mmap and munmap while armed, through definitions in the
     test executables that stand in for the C library's (the library's own allocator maps through other
     entry points and is not counted). Each call takes the process's lock on its address space, which a
-    thread that maps and pre-faults memory holds for milliseconds. Counts nothing under AddressSanitizer,
-    which intercepts these calls itself.
+    thread that maps and pre-faults memory holds for milliseconds. Counts nothing under AddressSanitizer
+    or ThreadSanitizer, which intercept these calls themselves.
 
         ScopedMappingCounter counter;
         processor.processBlock (...);

@@ -234,7 +234,8 @@ bool ZARPresetActions::canRecord (const juce::String& path, const juce::String& 
 
 void ZARPresetActions::applyNodeProperties (const juce::ValueTree& section, bool restoring)
 {
-    for (auto* node : processor->getAudioGraphManager()->getProcessorNodes())
+    auto* graph = processor->getAudioGraphManager();
+    for (auto* node : graph->getProcessorNodes())
     {
         const auto child = section.getChildWithName (node->getNodeTypeName());
 
@@ -249,6 +250,10 @@ void ZARPresetActions::applyNodeProperties (const juce::ValueTree& section, bool
 
         node->refreshParameterMappings (restoring);
         node->suspendProcessing (false);
+
+        // The graph follows the switch the node now holds, whether or not connections come with it.
+        const auto nodeId = (juce::uint32) node->getNodeId();
+        graph->setNodeBypassed (nodeId, graph->isNodeBypassed (nodeId));
     }
 }
 

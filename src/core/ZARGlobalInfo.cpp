@@ -6,7 +6,10 @@
 #include "core/ZARLogger.h"
 #include "core/ZARXmlReader.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -42,21 +45,30 @@ juce::ValueTree readSettingsFile (const juce::File& file, juce::String& error)
     return {};
 }
 
+// Whether the path, links followed, is a regular file or names nothing yet. The framework counts a
+// device as a file too.
+bool isRegularOrMissing (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG (info.st_mode);
+}
+
 // The file that "global.settings" stands for. A link to a regular file, or to one not made yet, is
 // followed, so that a write goes through it and the link stays; a link to anything else (a device, a
 // folder, a loop) stands for itself, and is what an unreadable file's keeping moves aside.
 juce::File followLinks (const juce::File& file)
 {
+    if (! file.isSymbolicLink() || ! isRegularOrMissing (file))
+        return file;
+
     constexpr int maximumLinks = 8;
     auto target = file;
     for (int i = 0; i < maximumLinks && target.isSymbolicLink(); ++i)
-    {
-        const auto next = target.getLinkedTarget();
-        if (next.isSymbolicLink() || next.existsAsFile() || ! next.exists())
-            target = next;
-        else
-            break;
-    }
+        target = target.getLinkedTarget();
     return target.isSymbolicLink() ? file : target;
 }
 

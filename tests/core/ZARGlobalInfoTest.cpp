@@ -182,6 +182,17 @@ TEST_F (ZARGlobalInfoTest, ALinkedFileIsWrittenThroughAndStaysALink)
     EXPECT_TRUE (settingsFile.isSymbolicLink());
     EXPECT_EQ (keptFile.loadFileAsString(), "garbage");
     EXPECT_TRUE (target.loadFileAsString().contains ("TOOLTIP_STATE=\"1\""));
+
+    // A link to a device is no settings file to write through: the link itself is what is kept aside.
+    removeSettings();
+    ASSERT_EQ (symlink ("/dev/zero", settingsFile.getFullPathName().toRawUTF8()), 0);
+    {
+        VeloxenAudioProcessor processor;
+    }
+    EXPECT_FALSE (settingsFile.isSymbolicLink());
+    EXPECT_TRUE (readSettings().contains ("TOOLTIP_STATE=\"1\""));
+    EXPECT_EQ (keptFile.getLinkedTarget(), juce::File ("/dev/zero"));
+    EXPECT_TRUE (juce::File ("/dev/zero").exists());
 }
 
 // The settings load before the logger makes its folder: the reason reaches the log all the same.

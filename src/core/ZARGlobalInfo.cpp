@@ -6,6 +6,11 @@
 #include "core/ZARLogger.h"
 #include "core/ZARXmlReader.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace
 {
 const juce::Identifier devFeaturesTreeType { "DEV_FEATURES_VALUE_TREE" };
@@ -38,6 +43,42 @@ juce::ValueTree readSettingsFile (const juce::File& file, juce::String& error)
     }
 
     return {};
+}
+
+// Whether the path, links followed, is a regular file or names nothing yet. The framework counts a
+// device as a file too.
+bool isRegularOrMissing (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG (info.st_mode);
+}
+
+// The file that "global.settings" stands for. A link to a regular file, or to one not made yet, is
+// followed, so that a write goes through it and the link stays; a link to anything else (a device, a
+// folder, a loop) stands for itself, and is what an unreadable file's keeping moves aside.
+juce::File followLinks (const juce::File& file)
+{
+    if (! file.isSymbolicLink() || ! isRegularOrMissing (file))
+        return file;
+
+    constexpr int maximumLinks = 8;
+    auto target = file;
+    for (int i = 0; i < maximumLinks && target.isSymbolicLink(); ++i)
+        target = target.getLinkedTarget();
+    return target.isSymbolicLink() ? file : target;
+}
+
+// What will not read is renamed, never copied (a copy of a device would not end), to one kept copy
+// beside the settings, so that the defaults written next lose nothing.
+bool keepAside (const juce::File& unreadable, const juce::File& kept)
+{
+    if (kept.isSymbolicLink() || kept.exists())
+        kept.deleteFile();
+    return std::rename (unreadable.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0;
 }
 } // namespace
 
@@ -81,12 +122,26 @@ void ZARGlobalInfo::save()
 {
     const juce::ScopedLock scope (lock);
     const juce::ScopedLock fileScope (settingsFileLock());
-    const auto file = getSettingsFile();
+    const auto file = followLinks (getSettingsFile());
 
     if (! ZARFolders::hasDiskAccess (file))
         ZARLogger::logUnfiltered ("Global settings file is not accessible: " + file.getFullPathName(), globalInfoErrorLevel);
 
-    const auto merged = mergeIntoFileTree (file);
+    juce::String unreadable;
+    auto onDisk = readSettingsFile (file, unreadable);
+    if (! onDisk.isValid() && (file.exists() || file.isSymbolicLink()))
+    {
+        const auto kept = getSettingsFile().getSiblingFile (keptSettingsFileName);
+        if (! keepAside (file, kept))
+        {
+            ZARLogger::logUnfiltered ("Unreadable global settings file left as it is, settings not written: " + file.getFullPathName() + " (" + unreadable + ")",
+                                      globalInfoErrorLevel);
+            return;
+        }
+        ZARLogger::logUnfiltered ("Unreadable global settings file kept as " + kept.getFullPathName() + " (" + unreadable + ")", globalInfoErrorLevel);
+    }
+
+    const auto merged = onDisk.isValid() ? mergeInto (onDisk) : tree.createCopy();
     const auto text = merged.isValid() ? merged.toXmlString() : juce::String();
 
     if (! file.replaceWithText (text))
@@ -99,14 +154,8 @@ void ZARGlobalInfo::save()
     pendingDevFeatures.clear();
 }
 
-juce::ValueTree ZARGlobalInfo::mergeIntoFileTree (const juce::File& file) const
+juce::ValueTree ZARGlobalInfo::mergeInto (juce::ValueTree onDisk) const
 {
-    // Another instance's file that will not read is replaced by ours whole.
-    juce::String unreadable;
-    auto onDisk = readSettingsFile (file, unreadable);
-    if (! onDisk.isValid())
-        return tree.createCopy();
-
     for (const auto& key : pendingKeys)
     {
         if (tree.hasProperty (key))

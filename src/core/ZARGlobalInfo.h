@@ -31,10 +31,14 @@ public:
     void setDevFeature (const juce::Identifier& key, bool value) override;
     juce::File getSettingsFile() override;
 
+    // Beside "global.settings": the one copy kept of a settings file that would not read.
+    static constexpr const char* keptSettingsFileName = "global.settings.unreadable";
+
 private:
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key) override;
     void updateFrameRate();
-    juce::ValueTree mergeIntoFileTree (const juce::File& file) const;
+    // This instance's pending keys written into the settings as the file holds them.
+    juce::ValueTree mergeInto (juce::ValueTree onDisk) const;
 
     juce::CriticalSection lock;
     juce::ValueTree tree { "GLOBAL_INFO" };

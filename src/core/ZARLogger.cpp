@@ -8,6 +8,8 @@
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARProductIdentity.h"
 
+#include <cstring>
+
 #include <sys/sysinfo.h>
 
 namespace
@@ -211,6 +213,10 @@ void ZARLogger::appendToFile (const juce::String& block)
 {
     const juce::ScopedLock lock (logFileLock);
     const auto file = getLogFile();
+    // Lines come before the first logger makes its folder (an unreadable settings file at start-up).
+    if (const auto folder = file.getParentDirectory(); ! folder.isDirectory())
+        folder.createDirectory();
+
     juce::int64 size = 0;
     {
         juce::FileOutputStream out (file, 1024);
@@ -253,7 +259,12 @@ void ZARLogger::limitLogFileSize (const juce::File& file)
     if (bytesRead != (int) keptLogFileBytes)
         return;
 
+    // The kept part starts at a line, not in the middle of the one the cut fell in.
+    const auto* bytes = static_cast<const char*> (newest.getData());
+    const auto* firstBreak = static_cast<const char*> (std::memchr (bytes, '\n', newest.getSize()));
+    const auto skipped = firstBreak != nullptr ? (size_t) (firstBreak - bytes) + 1 : 0;
+
     juce::TemporaryFile replacement (file);
-    if (replacement.getFile().replaceWithData (newest.getData(), newest.getSize()))
+    if (replacement.getFile().replaceWithData (bytes + skipped, newest.getSize() - skipped))
         replacement.overwriteTargetFileWithTemporary();
 }

@@ -27,6 +27,51 @@ bool isNameStart (char c)
     return isNameChar (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.';
 }
 
+bool isCharacter (juce::uint32 c)
+{
+    return c != 0 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
+}
+
+// Strict UTF-8: the framework's own check lets surrogates and overlong forms through, which then decode
+// to characters our writer cannot write back (a surrogate) or to a 0 that cuts a value short.
+bool isStrictUtf8 (const char* text, size_t numBytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*> (text);
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = s[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t extra = 0;
+        juce::uint32 code = 0, smallest = 0;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1, code = lead & 0x1fu, smallest = 0x80;
+        else if ((lead & 0xf0) == 0xe0)
+            extra = 2, code = lead & 0x0fu, smallest = 0x800;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            extra = 3, code = lead & 0x07u, smallest = 0x10000;
+        else
+            return false;
+
+        if (numBytes - i <= extra)
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((s[i + k] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (s[i + k] & 0x3fu);
+        }
+        if (code < smallest || ! isCharacter (code))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 void appendUtf8 (std::string& out, juce::uint32 c)
 {
     if (c < 0x80)
@@ -233,7 +278,7 @@ private:
                 return fail ("character reference out of range");
         }
         // A 0 would cut the framework's strings short; surrogates are no characters of their own.
-        if (code == 0 || (code >= 0xd800 && code <= 0xdfff))
+        if (! isCharacter (code))
             return fail ("character reference out of range");
 
         if (out != nullptr)
@@ -445,7 +490,7 @@ std::unique_ptr<juce::XmlElement> ZARXmlReader::parse (const char* text, size_t 
         return {};
     }
     // The framework's decoder reads past the end of a sequence cut short: check before anything decodes.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
+    if (! isStrictUtf8 (text, numBytes))
     {
         error = "text is not UTF-8";
         return {};
@@ -465,6 +510,17 @@ std::unique_ptr<juce::XmlElement> ZARXmlReader::parseFile (const juce::File& fil
     if (! ZARRegularFile::read (file, limits.maximumBytes, bytes, error))
         return {};
     return parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), limits, error);
+}
+
+bool ZARXmlReader::isWritableValue (const juce::String& value, const Limits& limits)
+{
+    int characters = 0;
+    for (auto p = value.getCharPointer(); ! p.isEmpty();)
+    {
+        if (! isCharacter ((juce::uint32) p.getAndAdvance()) || ++characters > limits.maximumAttributeLength)
+            return false;
+    }
+    return true;
 }
 
 bool ZARXmlReader::readsBackWithin (const juce::XmlElement& element, const Limits& limits, juce::String& error)

@@ -41,6 +41,10 @@ public:
     // Reads a file that must be a regular file no larger than the limit, then parses it.
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits, juce::String& error);
 
+    // Whether a text set as an attribute value is written in a form that reads back within the limits:
+    // names and paths from the file system may hold what no document of ours can.
+    static bool isWritableValue (const juce::String& value, const Limits& limits);
+
     // Whether the element, written the way we write states, reads back within the limits.
     static bool readsBackWithin (const juce::XmlElement& element, const Limits& limits, juce::String& error);
     static bool readsBackWithin (const juce::ValueTree& tree, const Limits& limits, juce::String& error);

@@ -4,13 +4,12 @@
 #include "core/ZARLifecycleJournal.h"
 #include "core/ZARLogMessage.h"
 #include "core/ZARProcessorInterface.h"
+#include "engine/ZARConnectionState.h"
 #include "engine/ZARNodeHandler_Parameters.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "engine/dsp/ZARZeroedFloats.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
 
 namespace
@@ -34,23 +33,6 @@ juce::String channelToText (juce::uint32 nodeId, int channel, const std::map<int
     return isIoNodeId (nodeId) ? juce::String (channel) : errorText;
 }
 
-// The I/O nodes' channels are plain numbers read like atol(): the leading integer, 0 without one;
-// the effect node's are port names, -1 for a name it does not have.
-int textToChannel (juce::uint32 nodeId, const juce::String& text, const std::map<juce::String, int>& portNames)
-{
-    if (nodeId == effectNodeId)
-    {
-        const auto found = portNames.find (text);
-        return found != portNames.end() ? found->second : -1;
-    }
-
-    errno = 0;
-    const auto value = std::strtol (text.toRawUTF8(), nullptr, 10);
-    // Out of range would wrap into some other channel: refuse it instead.
-    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return -1;
-    return (int) value;
-}
 } // namespace
 
 ZARAudioGraphManager::ZARAudioGraphManager (ZARProcessorInterface* processorInterface)
@@ -297,31 +279,18 @@ void ZARAudioGraphManager::setGraphState (const juce::ValueTree& state)
             continue;
         }
 
-        const auto sourceName = child[ZARConnectionIds::sourceNode].toString();
-        const auto destinationName = child[ZARConnectionIds::destinationNode].toString();
-        const auto sourceId = getNodeTypeId (sourceName);
-        const auto destinationId = getNodeTypeId (destinationName);
-
-        auto sourceChannel = -1;
-        auto destinationChannel = -1;
-        if (sourceId >= 0 && destinationId >= 0)
-        {
-            sourceChannel = textToChannel ((juce::uint32) sourceId, child[ZARConnectionIds::sourceChannel].toString(),
-                                           ZARNodePortNames::outputNameToNumber);
-            destinationChannel = textToChannel ((juce::uint32) destinationId, child[ZARConnectionIds::destinationChannel].toString(),
-                                                ZARNodePortNames::inputNameToNumber);
-        }
-
-        if (sourceChannel == -1 || destinationChannel == -1)
+        const auto entry = ZARConnectionState::read (child);
+        if (! entry.has_value())
         {
             if (processor != nullptr)
-                processor->log().setLevel (3).appendText ("Graph state: skipped the connection " + sourceName + " "
-                                                          + child[ZARConnectionIds::sourceChannel].toString() + " -> " + destinationName
-                                                          + " " + child[ZARConnectionIds::destinationChannel].toString());
+                processor->log().setLevel (3).appendText ("Graph state: skipped the connection " + child[ZARConnectionIds::sourceNode].toString() + " "
+                                                          + child[ZARConnectionIds::sourceChannel].toString() + " -> "
+                                                          + child[ZARConnectionIds::destinationNode].toString() + " "
+                                                          + child[ZARConnectionIds::destinationChannel].toString());
             continue;
         }
 
-        addConnection ((juce::uint32) sourceId, sourceChannel, (juce::uint32) destinationId, destinationChannel, false);
+        addConnection (entry->sourceNode, entry->sourceChannel, entry->destinationNode, entry->destinationChannel, false);
     }
 
     for (auto* node : getProcessorNodes())

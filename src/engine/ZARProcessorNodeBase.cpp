@@ -120,6 +120,11 @@ void ZARProcessorNodeBase::applyLockedProperties (const juce::ValueTree& newStat
         }
     }
 
+    // The switch is read as a bool and saved as it is held: a value of anyone's is held as the bool it
+    // reads as, so what is saved next is what this load made of it.
+    if (const auto& bypassedId = ZARNodeStateProperties[0]; incoming.hasProperty (bypassedId))
+        incoming.setProperty (bypassedId, (bool) incoming[bypassedId], nullptr);
+
     nodeState.copyPropertiesAndChildrenFrom (incoming, nullptr);
 }
 

@@ -2,10 +2,12 @@
 
 #include "constants/ZARConstants.h"
 #include "core/ZARLogMessage.h"
+#include "core/ZARLogger.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARSessionInfo.h"
 #include "core/ZARXmlReader.h"
 #include "parameters/ZARPresetManagerInterface.h"
+#include "state/ZARPresetActions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -111,6 +113,16 @@ void ZARStateChunk::restore (const void* data, int sizeInBytes)
         return;
     }
 
+    // A state the preset load would refuse (a newer version, no path through the effect) is refused
+    // whole: its session id and locks are not taken either.
+    auto* presets = processor->getPresetManager();
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (auto* actions = presets->getPresetActions(); actions != nullptr && ! actions->accepts (tree))
+    {
+        processor->log().setLevel (warningLevel).appendText ("Host state ignored: the preset load refuses it");
+        return;
+    }
+
     restoreSession (xml->getChildByName (ZARSessionInfoType));
 
     const auto* meta = xml->getChildByName (ZARSessionPresetMeta::element);
@@ -126,10 +138,22 @@ void ZARStateChunk::restore (const void* data, int sizeInBytes)
         if (const juce::File file (path); file.exists())
             name = file.getFileNameWithoutExtension();
 
+    // The record is saved with the next state as it stands: what that save could not write (a relative
+    // path grown past the attribute limit once made absolute, a file name the reader would refuse) is
+    // dropped here rather than making the next save one our load refuses.
+    const auto keptOrDropped = [this] (const juce::String& what, const juce::String& value, const juce::String& fallback)
+    {
+        if (ZARXmlReader::isWritableValue (value, ZARXmlReader::documentLimits))
+            return value;
+        processor->log().setLevel (warningLevel).appendText ("Saved preset " + what + " dropped, it would not save again: " + ZARLogger::cutValue (value));
+        return fallback;
+    };
+    path = keptOrDropped ("path", path, {});
+    name = keptOrDropped ("name", name, defaultPresetName);
     const auto pack = attribute (ZARSessionPresetMeta::filePack, defaultPresetPack);
     const auto uid = attribute (ZARSessionPresetMeta::fileUid, defaultPresetUid);
 
-    processor->getPresetManager()->loadPresetState (juce::ValueTree::fromXml (*xml), true, path, name, uid, pack);
+    presets->loadPresetState (tree, true, path, name, uid, pack);
 }
 
 void ZARStateChunk::restoreSession (const juce::XmlElement* sessionXml)

@@ -3,10 +3,12 @@
 #include "constants/ZARConstants.h"
 #include "core/ZARGlobalProperties.h"
 #include "core/ZARLogMessage.h"
+#include "core/ZARLogger.h"
 #include "core/ZARMessageManagerInterface.h"
 #include "core/ZARProcessorInterface.h"
 #include "core/ZARXmlReader.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
+#include "engine/ZARConnectionState.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARParameterManagerInterface.h"
 #include "parameters/ZARPresetManagerInterface.h"
@@ -114,12 +116,9 @@ bool ZARPresetActions::refuseNewerVersion (const juce::String& presetVersion)
 void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool restoring, juce::String path,
                                         juce::String name, juce::String uid, juce::String pack)
 {
+    if (! accepts (preset))
+        return;
     const auto presetVersion = preset.getChildWithName (MetaIds::meta).getProperty (MetaIds::version, "0.0.0").toString();
-    if (refuseNewerVersion (presetVersion))
-        return;
-
-    if (! isApplicable (preset))
-        return;
 
     auto* bus = processor->getMessageManager();
     auto* graph = processor->getAudioGraphManager();
@@ -177,6 +176,12 @@ void ZARPresetActions::loadPresetState (const juce::ValueTree& preset, bool rest
     processor->endStateChange();
 }
 
+bool ZARPresetActions::accepts (const juce::ValueTree& preset)
+{
+    const auto presetVersion = preset.getChildWithName (MetaIds::meta).getProperty (MetaIds::version, "0.0.0").toString();
+    return ! refuseNewerVersion (presetVersion) && isApplicable (preset);
+}
+
 bool ZARPresetActions::isApplicable (const juce::ValueTree& preset)
 {
     // Without its sections a tree would clear the node states and every connection, and silence the
@@ -185,6 +190,15 @@ bool ZARPresetActions::isApplicable (const juce::ValueTree& preset)
     if (! appState.isValid())
     {
         processor->log().setLevel (3).appendText ("Preset has no App_State, not loaded");
+        return false;
+    }
+
+    // The graph is one chain: connections that do not carry input through the effect to output would
+    // silence the plug-in until another state loads. Without the section the present ones stay.
+    const auto connectionState = appState.getChildWithName (ZARStateSectionNames[connections]);
+    if (connectionState.isValid() && ! ZARConnectionState::carriesInputThroughEffect (connectionState))
+    {
+        processor->log().setLevel (3).appendText ("Preset has no connection from input through the effect to output, not loaded");
         return false;
     }
 
@@ -203,9 +217,25 @@ bool ZARPresetActions::isApplicable (const juce::ValueTree& preset)
     return true;
 }
 
+bool ZARPresetActions::canRecord (const juce::String& path, const juce::String& name, const juce::String& pack)
+{
+    // The file's path, name and pack are saved with the host's state: a name the file system allows but
+    // no document of ours can hold would make that state one our load refuses.
+    for (const auto* value : { &path, &name, &pack })
+    {
+        if (! ZARXmlReader::isWritableValue (*value, ZARXmlReader::documentLimits))
+        {
+            processor->log().setLevel (3).appendText ("Preset not loaded, its file name or pack cannot be saved with the state: " + ZARLogger::cutValue (path));
+            return false;
+        }
+    }
+    return true;
+}
+
 void ZARPresetActions::applyNodeProperties (const juce::ValueTree& section, bool restoring)
 {
-    for (auto* node : processor->getAudioGraphManager()->getProcessorNodes())
+    auto* graph = processor->getAudioGraphManager();
+    for (auto* node : graph->getProcessorNodes())
     {
         const auto child = section.getChildWithName (node->getNodeTypeName());
 
@@ -220,6 +250,10 @@ void ZARPresetActions::applyNodeProperties (const juce::ValueTree& section, bool
 
         node->refreshParameterMappings (restoring);
         node->suspendProcessing (false);
+
+        // The graph follows the switch the node now holds, whether or not connections come with it.
+        const auto nodeId = (juce::uint32) node->getNodeId();
+        graph->setNodeBypassed (nodeId, graph->isNodeBypassed (nodeId));
     }
 }
 
@@ -301,7 +335,7 @@ void ZARPresetActions::loadDiskBasedPresetFile (const juce::String& path, const 
     const auto tree = juce::ValueTree::fromXml (*xml);
 
     // A preset that would not load (a node state too large to keep) is refused here, where the user hears why.
-    if (! isApplicable (tree))
+    if (! canRecord (path, file.getFileNameWithoutExtension(), pack) || ! isApplicable (tree))
     {
         offerToReveal();
         return;

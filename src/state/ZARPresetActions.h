@@ -23,6 +23,10 @@ public:
     void loadPresetState (const juce::ValueTree& preset, bool restoring, juce::String path, juce::String name,
                           juce::String uid, juce::String pack);
 
+    // Whether loadPresetState would apply the tree. A refusal is logged here, and one for a newer version
+    // is shown to the user; the host state asks first, so that a refused state changes nothing at all.
+    bool accepts (const juce::ValueTree& preset);
+
     static juce::String getRunningVersion();
     // Stamps the product and the running version into a preset or sub-preset tree's "Meta" child.
     static void stampProductAndVersion (juce::ValueTree& tree);
@@ -34,6 +38,7 @@ public:
 
 private:
     bool isApplicable (const juce::ValueTree& preset);
+    bool canRecord (const juce::String& path, const juce::String& name, const juce::String& pack);
     void applyNodeProperties (const juce::ValueTree& section, bool restoring);
     void applyGlobalProperties (const juce::ValueTree& section);
     bool refuseNewerVersion (const juce::String& presetVersion);

@@ -7,13 +7,25 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 class ZARGlobalInfoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { settingsFile.deleteFile(); }
-    void TearDown() override { settingsFile.deleteFile(); }
+    void SetUp() override { removeSettings(); }
+    void TearDown() override { removeSettings(); }
+
+    void removeSettings()
+    {
+        for (const auto& file : { settingsFile, keptFile, elsewhere })
+        {
+            chmod (file.getFullPathName().toRawUTF8(), 0700);
+            file.deleteRecursively (false);
+        }
+    }
 
     std::unique_ptr<ZARGlobalInfo> startInstance()
     {
@@ -30,6 +42,8 @@ protected:
     bool fileIsUnwritten() const { return readSettings() == unwrittenMarker; }
 
     const juce::File settingsFile = ZARFolders::getProductFile ("global.settings");
+    const juce::File keptFile = settingsFile.getSiblingFile (ZARGlobalInfo::keptSettingsFileName);
+    const juce::File elsewhere = settingsFile.getSiblingFile ("elsewhere");
     const juce::String unwrittenMarker { "<GLOBAL_INFO MARKER=\"untouched\"/>" };
 };
 
@@ -95,6 +109,101 @@ TEST_F (ZARGlobalInfoTest, AFileThatIsNotXmlIsLoggedAndRewrittenValidByTheFirstD
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("GLOBAL_INFO"));
     EXPECT_EQ (xml->getStringAttribute ("TOOLTIP_STATE"), "1");
+}
+
+// Settings that will not read, met at the first start: they are moved to the one kept copy beside the
+// settings before the defaults are written, and the reason is logged.
+TEST_F (ZARGlobalInfoTest, AnUnreadableFileIsKeptAsideBeforeTheDefaultsAreWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // empty: an empty folder in its place
+        bool unreadableByMode = false;
+    };
+    const Case cases[] = {
+        { "repeated attribute", "<GLOBAL_INFO FRAME_RATE_INDEX=\"0\" FRAME_RATE_INDEX=\"1\"/>" },
+        { "garbage", "\x01\x02 not { settings" },
+        { "newer layout in UTF-16", std::string ("\xff\xfe<\0G\0/\0>\0", 10) },
+        { "surrogate", "<GLOBAL_INFO LAST_KNOWN_VERSION=\"\xed\xa0\x80\"/>" },
+        { "mode 000", "<GLOBAL_INFO TOOLTIP_STATE=\"0\" A=\"1\" A=\"2\"/>", true },
+        { "empty folder", "" },
+    };
+    for (const auto& c : cases)
+    {
+        removeSettings();
+        if (c.bytes.empty())
+            ASSERT_TRUE (settingsFile.createDirectory());
+        else
+            ASSERT_TRUE (settingsFile.replaceWithData (c.bytes.data(), c.bytes.size()));
+        if (c.unreadableByMode)
+            ASSERT_EQ (chmod (settingsFile.getFullPathName().toRawUTF8(), 0), 0);
+
+        const auto logged = logWrittenDuring ([]
+                                              { VeloxenAudioProcessor processor; });
+
+        if (c.bytes.empty())
+        {
+            EXPECT_TRUE (keptFile.isDirectory()) << c.name;
+        }
+        else
+        {
+            chmod (keptFile.getFullPathName().toRawUTF8(), 0600);
+            juce::MemoryBlock kept;
+            EXPECT_TRUE (keptFile.loadFileAsData (kept)) << c.name;
+            EXPECT_EQ (kept, juce::MemoryBlock (c.bytes.data(), c.bytes.size())) << c.name;
+        }
+        EXPECT_TRUE (readSettings().contains ("TOOLTIP_STATE=\"1\"")) << c.name;
+        EXPECT_TRUE (logged.contains ("Unreadable global settings file kept as " + keptFile.getFullPathName())) << c.name << logged;
+    }
+}
+
+// A settings file that is a link is read and written through it: the link stays, its target changes.
+TEST_F (ZARGlobalInfoTest, ALinkedFileIsWrittenThroughAndStaysALink)
+{
+    ASSERT_TRUE (elsewhere.createDirectory());
+    const auto target = elsewhere.getChildFile ("my.settings");
+    ASSERT_TRUE (target.replaceWithText ("<GLOBAL_INFO FRAME_RATE_INDEX=\"0\"/>"));
+    ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), settingsFile.getFullPathName().toRawUTF8()), 0);
+
+    {
+        VeloxenAudioProcessor processor;
+        EXPECT_DOUBLE_EQ (processor.getGlobalInfo()->getFrameRate(), 15.0);
+    }
+    EXPECT_TRUE (settingsFile.isSymbolicLink());
+    EXPECT_TRUE (target.loadFileAsString().contains ("TOOLTIP_STATE=\"1\""));
+    EXPECT_TRUE (target.loadFileAsString().contains ("FRAME_RATE_INDEX=\"0\""));
+
+    // A target that will not read is kept aside, and the defaults go through the link to a new target.
+    ASSERT_TRUE (target.replaceWithText ("garbage"));
+    {
+        VeloxenAudioProcessor processor;
+    }
+    EXPECT_TRUE (settingsFile.isSymbolicLink());
+    EXPECT_EQ (keptFile.loadFileAsString(), "garbage");
+    EXPECT_TRUE (target.loadFileAsString().contains ("TOOLTIP_STATE=\"1\""));
+
+    // A link to a device is no settings file to write through: the link itself is what is kept aside.
+    removeSettings();
+    ASSERT_EQ (symlink ("/dev/zero", settingsFile.getFullPathName().toRawUTF8()), 0);
+    {
+        VeloxenAudioProcessor processor;
+    }
+    EXPECT_FALSE (settingsFile.isSymbolicLink());
+    EXPECT_TRUE (readSettings().contains ("TOOLTIP_STATE=\"1\""));
+    EXPECT_EQ (keptFile.getLinkedTarget(), juce::File ("/dev/zero"));
+    EXPECT_TRUE (juce::File ("/dev/zero").exists());
+}
+
+// The settings load before the logger makes its folder: the reason reaches the log all the same.
+TEST_F (ZARGlobalInfoTest, TheReasonIsLoggedInAFreshFolder)
+{
+    ASSERT_TRUE (ZARLogger::getLogFile().getParentDirectory().deleteRecursively());
+    writeSettings ("garbage");
+
+    startInstance();
+
+    EXPECT_TRUE (ZARLogger::getLogFile().loadFileAsString().contains ("Failed to parse global.settings file. path=" + settingsFile.getFullPathName()));
 }
 
 TEST_F (ZARGlobalInfoTest, AForeignRootIsTakenAsTheSettingsAndWrittenBackUnderItsName)

@@ -203,6 +203,36 @@ TEST (ZARLogger, TrimsOnlyFilesLargerThanTenMebibytesToTheirLastMebibyte)
     }
 }
 
+// The cut falls inside some line: what is kept starts with the next one, never with the rest of that line.
+TEST (ZARLogger, TrimmingKeepsWholeLines)
+{
+    const juce::TemporaryFile temp (".log");
+    const auto file = temp.getFile();
+    juce::MemoryOutputStream text;
+    for (int i = 0; text.getDataSize() <= (size_t) ZARLogger::maxLogFileBytes; ++i)
+        text << "[line " << i << "] " << juce::String::repeatedString ("x", i % 97) << "\n";
+    ASSERT_TRUE (file.replaceWithData (text.getData(), text.getDataSize()));
+
+    ZARLogger::limitLogFileSize (file);
+
+    const auto kept = file.loadFileAsString();
+    EXPECT_LE (kept.getNumBytesAsUTF8(), (size_t) ZARLogger::keptLogFileBytes);
+    EXPECT_GT (kept.getNumBytesAsUTF8(), (size_t) ZARLogger::keptLogFileBytes - 200);
+    EXPECT_TRUE (kept.startsWith ("[line ")) << kept.substring (0, 40);
+    EXPECT_TRUE (text.toString().endsWith ("\n" + kept));
+}
+
+// A line written before any logger made the folder (the settings load first) still reaches the log.
+TEST (ZARLogger, AnInstanceIndependentLineMakesTheLogFolder)
+{
+    const auto folder = ZARLogger::getLogFile().getParentDirectory();
+    ASSERT_TRUE (folder.deleteRecursively());
+
+    ZARLogger::logUnfiltered ("written before any logger", 4);
+
+    EXPECT_TRUE (ZARLogger::getLogFile().loadFileAsString().contains ("[ERROR] written before any logger"));
+}
+
 TEST (ZARLogger, LinesOfConcurrentWritersNeverInterleave)
 {
     LogTail tail;

@@ -128,11 +128,53 @@ TEST (ZARXmlReader, RefusesWhatNoneOfOurFormatsHolds)
     }
 
     juce::String error;
-    const char badUtf8[] = { '<', 'r', ' ', 'a', '=', '"', (char) 0xc3, '"', '/', '>' };
-    EXPECT_EQ (ZARXmlReader::parse (badUtf8, sizeof (badUtf8), ZARXmlReader::documentLimits, error), nullptr);
-    EXPECT_EQ (error, "text is not UTF-8");
     const char withZero[] = { '<', 'r', '/', '>', 0, ' ' };
     EXPECT_EQ (ZARXmlReader::parse (withZero, sizeof (withZero), ZARXmlReader::documentLimits, error), nullptr);
+}
+
+// Bytes that are no UTF-8, or decode to no character, in a value: each would come back from our save as
+// something our load refuses, or cut the value short.
+TEST (ZARXmlReader, RefusesAnythingButStrictUtf8)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "cut short", "\xc3" },
+        { "surrogate", "\xed\xa0\x80" },
+        { "low surrogate", "\xed\xbf\xbf" },
+        { "overlong zero", "\xc0\x80" },
+        { "overlong slash", "\xc1\xaf" },
+        { "overlong three bytes", "\xe0\x80\xaf" },
+        { "overlong four bytes", "\xf0\x80\x80\xaf" },
+        { "beyond Unicode", "\xf4\x90\x80\x80" },
+        { "lead byte past F4", "\xf5\x80\x80\x80" },
+        { "lone continuation", "\x80" },
+        { "continuation missing", "\xe2\x82x" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = "<r a=\"x" + c.bytes + "y\"/>";
+        juce::String error;
+        EXPECT_EQ (ZARXmlReader::parse (text.data(), text.size(), ZARXmlReader::documentLimits, error), nullptr) << c.name;
+        EXPECT_EQ (error, "text is not UTF-8") << c.name;
+    }
+
+    // The largest character of each length reads.
+    const std::string widest = "<r a=\"\x7f\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf\xee\x80\x80\"/>";
+    juce::String error;
+    const auto parsed = ZARXmlReader::parse (widest.data(), widest.size(), ZARXmlReader::documentLimits, error);
+    ASSERT_NE (parsed, nullptr) << error;
+    EXPECT_EQ (parsed->getStringAttribute ("a").length(), 5);
+}
+
+TEST (ZARXmlReader, WritableValuesAreCharactersWithinTheLength)
+{
+    EXPECT_TRUE (ZARXmlReader::isWritableValue (repeat (juce::String::fromUTF8 ("\xe2\x82\xac"), 65536), ZARXmlReader::documentLimits));
+    EXPECT_FALSE (ZARXmlReader::isWritableValue (repeat ("a", 65537), ZARXmlReader::documentLimits));
+    EXPECT_FALSE (ZARXmlReader::isWritableValue (juce::String::charToString ((juce::juce_wchar) 0xd800), ZARXmlReader::documentLimits));
 }
 
 // Each limit holds at its value and refuses one past it.

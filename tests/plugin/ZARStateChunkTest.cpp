@@ -274,6 +274,12 @@ TEST (ZARStateChunk, BadChunksChangeNothingAndLeaveOneClearLine)
         { "invalid UTF-8", chunkAroundBytes (juce::MemoryBlock ("<Veloxen name=\"\xff\xfe\"/>", 17)) },
         { "cut inside a UTF-8 sequence", withLengthField (chunkAround (juce::String::fromUTF8 ("<Veloxen>\xe2\x82\xac")), 11) },
         { "nested past any state of ours", deeplyNested (200000) },
+        // Refused by the preset load: the session they carry is not taken either.
+        { "a newer version", chunkAround ("<Veloxen><Meta VERSION=\"2.0.0\"/><App_State/><SessionInfo SESSION_ID=\"theirs\" GLOBAL_BPM_SCALAR=\"4\"/></Veloxen>") },
+        { "no App_State", chunkAround ("<Veloxen><SessionInfo SESSION_ID=\"theirs\"/></Veloxen>") },
+        { "input straight to output", chunkAround ("<Veloxen><App_State><Connections><Connection SourceNode=\"AudioInputNode\" SourceChannel=\"0\" "
+                                                   "DestinationNode=\"AudioOutputNode\" DestinationChannel=\"0\"/></Connections></App_State>"
+                                                   "<SessionInfo SESSION_ID=\"theirs\"/></Veloxen>") },
     };
 
     for (const auto& [label, chunk] : cases)

@@ -1,4 +1,6 @@
 #include "core/ZARFolders.h"
+#include "core/ZARGlobalInfo.h"
+#include "core/ZARXmlReader.h"
 #include "engine/ZARAudioGraphManagerInterface.h"
 #include "engine/ZARProcessorNodeBase.h"
 #include "parameters/ZARPresetManagerInterface.h"
@@ -129,6 +131,8 @@ TEST_F (ReliabilityHostileFiles, SubPresetsFromAnyone)
     const auto folder = ZARFolders::getUserSubPresetFolder ("Veloxen");
     for (const auto& document : HostileDocuments::table())
     {
+        if (document.wholeStateOnly)
+            continue;
         const auto file = folder.getChildFile (juce::String (document.name) + ".xml");
         ASSERT_TRUE (file.replaceWithText (document.text (shape)));
         const auto before = nodeStateText (*processor);
@@ -217,12 +221,28 @@ TEST_F (ReliabilityHostileFiles, SettingsAndFavoritesFromAnyone)
         checkAfterLoad (*instance, name);
     };
 
+    // What will not read is kept aside whole before the defaults replace it.
+    const auto kept = settings.getSiblingFile (ZARGlobalInfo::keptSettingsFileName);
     const HostileDocuments::Shape shape { "GLOBAL_INFO", true };
     for (const auto& document : HostileDocuments::table())
     {
-        ASSERT_TRUE (settings.replaceWithText (document.text (shape)));
+        if (document.wholeStateOnly)
+            continue;
+        kept.deleteFile();
+        const auto text = document.text (shape);
+        ASSERT_TRUE (settings.replaceWithText (text));
+        juce::String error;
+        const bool reads = ZARXmlReader::parse (text, ZARXmlReader::keptPartLimits, error) != nullptr;
+
         constructAndCheck (juce::String ("settings ") + document.name);
+
+        if (! reads)
+        {
+            EXPECT_EQ (kept.loadFileAsString(), text) << document.name;
+        }
+        EXPECT_NE (ZARXmlReader::parseFile (settings, ZARXmlReader::keptPartLimits, error), nullptr) << document.name << ": " << error;
     }
+    kept.deleteFile();
 
     for (const auto kind : { Special::fifo, Special::devZero })
     {

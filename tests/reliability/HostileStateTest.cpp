@@ -121,6 +121,8 @@ juce::String markerOf (const juce::String& name)
         return "e7=\"&amp;&amp;";
     if (name == "DeepestNodeStateThatSaves")
         return "<n><n><n>";
+    if (name == "HostileBypassed")
+        return "Bypassed=\"1\"";
     return "<n>";
 }
 } // namespace

@@ -7,11 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 // A structure-aware fuzzer over the state chunk's XML, as a seeded loop: it starts from the committed
 // corpus and from a state the plug-in saved, changes values, structure, comments, CDATA, DTDs, escapes
 // and depth, and hands each document to a real processor. Whatever it does, the processor stays whole,
-// its parameters stay in range, and what it saves next is taken by its own load.
+// its parameters stay in range, and what it saves next is taken by its own load and loads to the same state.
 // VELOXEN_FUZZ_CASES raises the number of cases for a longer run.
 namespace
 {
@@ -36,6 +37,21 @@ public:
         for (int i = 0; i < textual; ++i)
             text = mutateText (text);
         return text;
+    }
+
+    // The text as bytes, now and then with a sequence that is no UTF-8 or decodes to no character put
+    // somewhere: a surrogate, overlong forms, a code past U+10FFFF, stray bytes.
+    juce::MemoryBlock bytesOf (const juce::String& text)
+    {
+        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        if (below (4) != 0)
+            return bytes;
+
+        static const char* const sequences[] = { "\xed\xa0\x80", "\xed\xbf\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf",
+                                                 "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\x80", "\xff", "\xc3" };
+        const auto* sequence = sequences[below ((int) std::size (sequences))];
+        bytes.insert (sequence, std::strlen (sequence), (size_t) below ((int) bytes.getSize() + 1));
+        return bytes;
     }
 
 private:
@@ -151,6 +167,13 @@ private:
     juce::Random random;
 };
 
+// The XML text of a chunk of ours.
+std::string textOf (const juce::MemoryBlock& chunk)
+{
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    return chunk.getSize() > 9 ? std::string (bytes + 8, chunk.getSize() - 9) : std::string();
+}
+
 int caseCount()
 {
     if (const auto* env = std::getenv ("VELOXEN_FUZZ_CASES"))
@@ -175,6 +198,7 @@ std::vector<std::unique_ptr<juce::XmlElement>> corpus (juce::AudioProcessor& pro
 TEST (ReliabilityStateFuzz, StructureAwareDocumentsNeverBreakTheStateOrItsSave)
 {
     auto processor = ZAROfflineRender::makeProcessor();
+    auto reopened = ZAROfflineRender::makeProcessor();
     const auto seeds = corpus (*processor);
     ASSERT_GE (seeds.size(), 4u);
     for (const auto& seed : seeds)
@@ -186,7 +210,7 @@ TEST (ReliabilityStateFuzz, StructureAwareDocumentsNeverBreakTheStateOrItsSave)
     for (int i = 0; i < cases; ++i)
     {
         const auto document = mutator.mutate (*seeds[(size_t) i % seeds.size()]);
-        const auto chunk = chunkAround (document);
+        const auto chunk = chunkAroundBytes (mutator.bytesOf (document));
         juce::String error;
         accepted += ZARStateChunk::parse (chunk.getData(), (int) chunk.getSize(), error) != nullptr ? 1 : 0;
 
@@ -199,6 +223,17 @@ TEST (ReliabilityStateFuzz, StructureAwareDocumentsNeverBreakTheStateOrItsSave)
 
         const auto saved = ZAROfflineRender::stateOf (*processor);
         ASSERT_NE (ZARStateChunk::parse (saved.getData(), (int) saved.getSize(), error), nullptr) << "case " << i << ": our own save is refused: " << error;
+
+        // And it loads again to the same state: another instance given it saves the same bytes.
+        reopened->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto again = ZAROfflineRender::stateOf (*reopened);
+        const auto savedXml = ZARStateChunk::parse (saved.getData(), (int) saved.getSize(), error);
+        const auto againXml = ZARStateChunk::parse (again.getData(), (int) again.getSize(), error);
+        ASSERT_NE (againXml, nullptr) << "case " << i << ": " << error;
+        // Attributes come in the order the live tree first held them, which differs between instances.
+        ASSERT_TRUE (againXml->isEquivalentTo (savedXml.get(), true)) << "case " << i << ": the save does not load again to the same state\n"
+                                                                      << textOf (saved) << "\n"
+                                                                      << textOf (again);
     }
     // Both sides of the reader are reached.
     EXPECT_GT (accepted, cases / 10);

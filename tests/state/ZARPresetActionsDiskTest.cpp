@@ -5,6 +5,8 @@
 #include "state/ZARPresetActions.h"
 #include "parameters/ZARPresetManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
+#include "plugin/ZARStateChunk.h"
+#include "state/ZARPackActions.h"
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "support/LogTail.h"
 #include "support/MessageLoop.h"
@@ -152,6 +154,37 @@ TEST_F (ZARPresetActionsDiskTest, PresetWithANodeStateTooLargeToKeepOffersToReve
     EXPECT_EQ (queued[0]->getTitle(), "Error loading preset");
     EXPECT_EQ (queued[0]->getDescription(), "\"Crowded.xml\" may be corrupted or an unsupported format.");
     EXPECT_TRUE (tail.text().contains ("is too large"));
+}
+
+// The file system allows names that no document of ours can hold (here a UTF-16 surrogate written as
+// UTF-8): the preset's path, name and pack are saved with the host's state, so such a preset is refused
+// rather than leaving a state our own load refuses.
+TEST_F (ZARPresetActionsDiskTest, PresetWhoseNameOrPackCannotBeSavedIsRefused)
+{
+    const auto surrogate = juce::String::fromUTF8 ("\xed\xa0\x80");
+    for (const auto& relativePath : { "Pack/Name" + surrogate + ".xml", "Pack" + surrogate + "/Name.xml", "Pack/Deep" + surrogate + "/Name.xml" })
+    {
+        clearPresets();
+        writePreset (relativePath);
+        const auto packs = ZARPackActions (processor.get()).getPacks();
+        ASSERT_EQ (packs.size(), 1) << relativePath;
+        ASSERT_EQ (packs[0].presets.size(), 1) << relativePath;
+
+        LogTail tail;
+        loaded().name = "Kept";
+        actions().loadDiskBasedPresetFile (packs[0].presets[0], packs[0].name);
+        ASSERT_TRUE (MessageLoop::runPostedMessages());
+        EXPECT_EQ (loaded().name, "Kept") << relativePath;
+        EXPECT_TRUE (tail.text().contains ("cannot be saved with the state")) << relativePath;
+        const auto queued = issues();
+        ASSERT_FALSE (queued.empty());
+        EXPECT_EQ (queued.back()->getTitle(), "Error loading preset");
+
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        juce::String error;
+        EXPECT_NE (ZARStateChunk::parse (saved.getData(), (int) saved.getSize(), error), nullptr) << relativePath << ": " << error;
+    }
 }
 
 TEST_F (ZARPresetActionsDiskTest, QueuedIssueOutlivedByNothingWhenTheInstanceIsGone)

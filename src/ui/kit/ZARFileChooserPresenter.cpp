@@ -19,10 +19,11 @@ public:
     {
         state->handler = nullptr;
 
-        // A host that takes the instance apart on its own thread, holding the message manager's lock, may
-        // have ended the dialog's modal state already: the chooser then goes on the message thread, where
-        // the framework finishes that dialog, and not under the framework's feet.
-        if (! juce::MessageManager::existsAndIsCurrentThread())
+        // A VST2 host that closes the editor while the dialog is open has the framework end the dialog's
+        // modal state and finish it later on the message thread: that dialog is left to it, as the
+        // framework expects. One still open closes here, before the framework can outlive it.
+        const auto endedByTheFramework = box != nullptr && ! box->isCurrentlyModal (false);
+        if (endedByTheFramework)
             juce::MessageManager::callAsync ([keep = std::shared_ptr<juce::FileChooser> (std::move (chooser))] {});
     }
 
@@ -35,6 +36,8 @@ public:
                                   shared->open = false;
                                   if (shared->handler)
                                       shared->handler (finished.getResults()); });
+        // The framework's own dialog box enters its modal state at once; a desktop dialog has none.
+        box = juce::Component::getCurrentlyModalComponent();
     }
 
     bool isOpen() const override { return state->open; }
@@ -50,6 +53,7 @@ private:
 
     std::shared_ptr<State> state = std::make_shared<State>();
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::Component::SafePointer<juce::Component> box;
     bool asks = false;
 };
 } // namespace

@@ -21,6 +21,7 @@
 #include "services/ZARAnalyticsManager.h"
 #include "services/ZARPingTestRequest.h"
 #include "services/ZARRequestManager.h"
+#include "services/ZARServerAddresses.h"
 #include "services/ZARThreadPoolManager.h"
 #include "services/issues/NoDiskAccess.h"
 
@@ -79,6 +80,19 @@ ZARProcessorManagers::ZARProcessorManagers()
 
 void ZARProcessorManagers::queueStartUpRequests()
 {
+    // Without a configured server each request could only fail: the session says so once instead.
+    const auto api = ZARServerAddresses::hasApiServer (this);
+    const auto events = ZARServerAddresses::hasEventsServer (this);
+    if (! api && ! events)
+        log().setLevel (2).appendText ("Online services are off: no server address is configured");
+    else if (! api)
+        log().setLevel (2).appendText ("Connectivity and update checks are off: no API server address is configured");
+    else if (! events)
+        log().setLevel (2).appendText ("Usage events are off: no event server address is configured");
+
+    if (! api)
+        return;
+
     requestManager->addRequest (std::make_shared<ZARPingTestRequest> (this));
     checkForUpdates();
 }

@@ -8,6 +8,7 @@
 #include "parameters/ZARPresetManagerInterface.h"
 #include "services/ZAREventRequest.h"
 #include "services/ZARRequestManagerInterface.h"
+#include "services/ZARServerAddresses.h"
 #include "services/ZARUpdateSettings.h"
 #include "services/ZARUserRegion.h"
 #include "services/ZARVersionCompare.h"
@@ -65,6 +66,10 @@ void ZARAnalyticsManager::stopTicking()
 
 void ZARAnalyticsManager::sendEvent (std::string_view eventName, nlohmann::json properties)
 {
+    // No event server configured: the event would only fail, and log the whole body as it did.
+    if (! ZARServerAddresses::hasEventsServer (processor))
+        return;
+
     if (! properties.is_object())
         properties = nlohmann::json::object();
 

@@ -48,3 +48,13 @@ juce::String ZARServerAddresses::makeEventsAddress (ZARProcessorInterface* proce
 {
     return join (getEventsBase (isPointingToStaging (processorInterface)), path);
 }
+
+bool ZARServerAddresses::hasApiServer (ZARProcessorInterface* processorInterface)
+{
+    return getApiBase (isPointingToStaging (processorInterface)).isNotEmpty();
+}
+
+bool ZARServerAddresses::hasEventsServer (ZARProcessorInterface* processorInterface)
+{
+    return getEventsBase (isPointingToStaging (processorInterface)).isNotEmpty();
+}

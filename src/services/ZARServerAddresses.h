@@ -15,4 +15,8 @@ juce::String getWebsite();
 // The base the instance points at ("POINT_TO_STAGING") followed by the path; empty when that base is.
 juce::String makeApiAddress (ZARProcessorInterface* processorInterface, const juce::String& path);
 juce::String makeEventsAddress (ZARProcessorInterface* processorInterface, const juce::String& path);
+
+// Whether the base the instance points at is configured; without one no request of that server is made.
+bool hasApiServer (ZARProcessorInterface* processorInterface);
+bool hasEventsServer (ZARProcessorInterface* processorInterface);
 } // namespace ZARServerAddresses

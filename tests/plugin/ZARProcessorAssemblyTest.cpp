@@ -10,6 +10,8 @@
 #include "parameters/ZARParameterManagerInterface.h"
 #include "plugin/VeloxenAudioProcessor.h"
 #include "services/ZARActionableIssueManagerInterface.h"
+#include "support/ZARLoopbackHttpServer.h"
+#include "support/ZARScopedServerAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,10 @@ juce::StringArray repeated (const char* entry, int count)
 
 TEST (ZARProcessorAssembly, StartsAndShutsDownServicesInTheirOwnOrders)
 {
+    // With a server configured the start-up also queues its update check.
+    ZARLoopbackHttpServer server;
+    ZARScopedServerAddresses addresses (server.getBaseAddress());
+
     ZARLifecycleJournal::take();
     ZARLifecycleJournal::setEnabled (true);
     std::unique_ptr<ZARProcessorInterface> processor (new VeloxenAudioProcessor());

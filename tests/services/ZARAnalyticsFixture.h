@@ -7,6 +7,7 @@
 
 #include "support/ZARRecordingMessageBus.h"
 #include "support/ZARServicesTestProcessor.h"
+#include "support/ZARScopedServerAddresses.h"
 #include "support/ZARTestRequestManager.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,8 @@ struct AnalyticsFixture : public ::testing::Test
         return funnel();
     }
 
+    // Events are only sent to a configured server; the recording request manager keeps them from it.
+    ZARScopedServerAddresses addresses { "http://events.invalid" };
     int64_t nowMs = 1'700'000'000'000;
     ZARRecordingMessageBus bus;
     Locator locator;

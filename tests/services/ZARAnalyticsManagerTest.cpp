@@ -227,3 +227,13 @@ TEST_F (ZARAnalyticsManagerTest, EndingFoldsWhatWasStillInFlightAndTheDestructor
     EXPECT_FALSE (second->isTicking());
     EXPECT_EQ (requests.queued.size(), 3u); // the start only
 }
+
+TEST_F (ZARAnalyticsManagerTest, WithoutAnEventServerNoEventIsQueued)
+{
+    {
+        ZARScopedServerAddresses unconfigured ("");
+        analytics->sendEvent ("Test Event", { { "detail", "unconfigured" } });
+        startFunnel();
+    }
+    EXPECT_TRUE (requests.queued.empty()) << requests.eventNames().size();
+}

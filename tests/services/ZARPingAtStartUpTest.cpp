@@ -1,5 +1,6 @@
 #include "plugin/VeloxenAudioProcessor.h"
 
+#include "support/LogTail.h"
 #include "support/ZARLoopbackHttpServer.h"
 #include "support/ZARScopedProxy.h"
 #include "support/ZARScopedServerAddresses.h"
@@ -46,4 +47,20 @@ TEST (ZARPingAtStartUp, InstancesWithoutAServerComeAndGoWithoutTraffic)
     }
     ASSERT_FALSE (server.getRequests().empty());
     EXPECT_TRUE (server.getRequests()[0].path.startsWith ("http://unconfigured.invalid/")) << server.getRequests()[0].path;
+}
+
+TEST (ZARPingAtStartUp, AnUnconfiguredSessionSaysOnceThatOnlineServicesAreOffAndWarnsOfNothing)
+{
+    LogTail tail;
+    {
+        VeloxenAudioProcessor processor;
+        // A usage event, as the editor and the session funnel send them.
+        processor.getAnalyticsManager()->sendEvent ("Test Event", { { "detail", "unconfigured" } });
+        juce::Thread::sleep (300);
+    }
+
+    EXPECT_EQ (tail.count ("Online services are off"), 1) << tail.text();
+    EXPECT_EQ (tail.count ("[WARN"), 0) << tail.text();
+    EXPECT_EQ (tail.count ("[ERROR"), 0) << tail.text();
+    EXPECT_EQ (tail.count ("Ping Test"), 0) << tail.text();
 }

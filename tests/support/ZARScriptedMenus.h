@@ -4,6 +4,7 @@
 #include "ui/kit/ZARMenuPresenter.h"
 
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,8 @@ private:
     ZARMenuPresenter::ScopedOverride route { *this };
 };
 
-// The same for file dialogs: the test picks the files, or cancels.
+// The same for file dialogs: the test picks the files, or cancels. A dialog whose owner dropped it is
+// closed: it is no longer pending and its handler is never called.
 class ZARScriptedFileDialogs : public ZARFileDialogPresenter
 {
 public:
@@ -60,26 +62,50 @@ public:
     {
         Request request;
         ResultHandler onClosed;
+        std::shared_ptr<bool> open;
     };
 
-    void present (const Request& request, ResultHandler onClosed) override
+    std::unique_ptr<Dialog> present (const Request& request, ResultHandler onClosed) override
     {
-        requests.push_back ({ request, std::move (onClosed) });
+        auto open = std::make_shared<bool> (true);
+        requests.push_back ({ request, std::move (onClosed), open });
+        return std::make_unique<ScriptedDialog> (open, (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0);
     }
 
-    bool hasPending() const { return ! requests.empty(); }
-    const Pending& pending() const { return requests.front(); }
+    bool hasPending() { return (purge(), ! requests.empty()); }
+    size_t numPending() { return (purge(), requests.size()); }
+    const Pending& pending() { return (purge(), requests.front()); }
 
     void choose (const juce::Array<juce::File>& files)
     {
+        purge();
         auto next = std::move (requests.front());
         requests.pop_front();
+        *next.open = false;
         next.onClosed (files);
     }
 
     void cancel() { choose ({}); }
 
 private:
+    struct ScriptedDialog : Dialog
+    {
+        ScriptedDialog (std::shared_ptr<bool> isOpenFlag, bool asksFirst)
+            : open (std::move (isOpenFlag))
+            , asks (asksFirst) {}
+        ~ScriptedDialog() override { *open = false; }
+        bool isOpen() const override { return *open; }
+        bool asksBeforeOverwriting() const override { return asks; }
+        std::shared_ptr<bool> open;
+        bool asks;
+    };
+
+    void purge()
+    {
+        while (! requests.empty() && ! *requests.front().open)
+            requests.pop_front();
+    }
+
     std::deque<Pending> requests;
     ZARFileDialogPresenter::ScopedOverride route { *this };
 };

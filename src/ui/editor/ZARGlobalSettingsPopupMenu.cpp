@@ -282,7 +282,7 @@ void ZARGlobalSettingsPopupMenu::addDevStandaloneTestSampleItem()
     auto* access = processor;
     rootMenu.addItem (addItem (
         "Dev | Choose standalone test sample",
-        [access]
+        [this, access]
         {
             auto start = juce::File();
             for (auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
@@ -300,12 +300,14 @@ void ZARGlobalSettingsPopupMenu::addDevStandaloneTestSampleItem()
             request.initialFileOrDirectory = start;
             request.filePatterns = "*.wav";
             request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-            ZARFileDialogPresenter::show (request,
-                                          [access] (const juce::Array<juce::File>& chosen)
-                                          {
-                                              if (! chosen.isEmpty())
-                                                  access->getGlobalInfo()->setProperty (testSampleKey, chosen.getFirst().getFullPathName());
-                                          });
+            if (fileDialog != nullptr && fileDialog->isOpen())
+                return;
+            fileDialog = ZARFileDialogPresenter::show (request,
+                                                       [access] (const juce::Array<juce::File>& chosen)
+                                                       {
+                                                           if (! chosen.isEmpty())
+                                                               access->getGlobalInfo()->setProperty (testSampleKey, chosen.getFirst().getFullPathName());
+                                                       });
         },
         [access]
         {

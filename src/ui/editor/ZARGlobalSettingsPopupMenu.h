@@ -2,6 +2,9 @@
 
 #include "ui/editor/ZAREditorBase.h"
 #include "ui/editor/ZARGlobalSettingsPopupMenuBase.h"
+#include "ui/kit/ZARFileDialogPresenter.h"
+
+#include <memory>
 
 // The menu behind the preset bar's settings button: what has no control of its own on the panel.
 // Builders named add... place their items in the root menu; those named _create... return an item or
@@ -36,4 +39,8 @@ public:
     void initializeFromDefault (const juce::String& folderName, int nodeId);
     void packageSupportFiles (int nodeId);
     void resaveAllSubPresets (const juce::String& folderName, int nodeId);
+
+private:
+    // The menu's own dialog: it closes with the menu, which goes with the editor.
+    std::unique_ptr<ZARFileDialogPresenter::Dialog> fileDialog;
 };

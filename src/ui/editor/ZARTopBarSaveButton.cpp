@@ -7,23 +7,34 @@
 #include "services/ZARActionableIssueManagerInterface.h"
 #include "services/ZARAnalyticsManagerInterface.h"
 #include "services/issues/Notification.h"
+#include "services/issues/YesNo.h"
 #include "state/ZARPresetActions.h"
 #include "state/ZARSubPresetActions.h"
 #include "ui/editor/ZARPresetBarServices.h"
 #include "ui/editor/ZARTopBarLook.h"
-#include "ui/kit/ZARFileDialogPresenter.h"
 
 namespace
 {
 const juce::String forbiddenCharacters { "<>:\"/\\|?*" };
+const juce::String presetExtension { ".xml" };
 constexpr int saveButtonActivity = 6;
 
 // Written beside the target and moved over it, so a failed write never leaves a half-written preset
-// where a good one was.
+// where a good one was. The temporary has a short name of its own: one made from the target's name
+// would pass the file system's limit for a name that just fits.
 bool replaceFileContent (const juce::File& target, const juce::String& text)
 {
-    juce::TemporaryFile temporary (target);
-    return temporary.getFile().replaceWithText (text, false, false, "\r\n") && temporary.overwriteTargetFileWithTemporary();
+    juce::TemporaryFile temporary (target.getSiblingFile ("preset" + presetExtension));
+    return temporary.getFile().replaceWithText (text, false, false, "\r\n") && temporary.getFile().replaceFileIn (target);
+}
+
+// Only "*.xml" files are listed and stepped through, and a dialog the framework draws itself saves
+// exactly the name typed: the extension is added to any other name.
+juce::File withPresetExtension (const juce::File& chosen)
+{
+    if (chosen.getFileName().endsWithIgnoreCase (presetExtension))
+        return chosen;
+    return chosen.getSiblingFile (chosen.getFileName() + presetExtension);
 }
 } // namespace
 
@@ -47,10 +58,15 @@ void ZARTopBarSaveButton::mouseDown (const juce::MouseEvent& event)
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    ZARFileDialogPresenter::show (request, [safeThis = juce::Component::SafePointer<ZARTopBarSaveButton> (this)] (const juce::Array<juce::File>& chosen)
-                                  {
-                                      if (safeThis != nullptr && ! chosen.isEmpty())
-                                          safeThis->_saveAs (chosen.getFirst()); });
+    // One dialog at a time; while it is open it holds the mouse anyway.
+    if (isDialogOpen())
+        return;
+
+    // The handler runs only while the dialog, a member, lives.
+    saveDialog = ZARFileDialogPresenter::show (request, [this] (const juce::Array<juce::File>& chosen)
+                                               {
+                                                   if (! chosen.isEmpty())
+                                                       _saveAs (chosen.getFirst()); });
 }
 
 bool ZARTopBarSaveButton::_isAllowedTarget (const juce::File& file)
@@ -68,7 +84,8 @@ bool ZARTopBarSaveButton::_isAllowedTarget (const juce::File& file)
         return false;
 
     const auto fileName = file.getFileName().trim();
-    if (fileName == ".xml")
+    const auto stem = fileName.dropLastCharacters (presetExtension.length());
+    if (stem.removeCharacters (".").trim().isEmpty())
     {
         _notify ("Empty preset name", "Enter a name for your preset, and try again.");
         return false;
@@ -85,17 +102,57 @@ bool ZARTopBarSaveButton::_isAllowedTarget (const juce::File& file)
         return false;
     }
 
+    if ((int) file.getFileName().getNumBytesAsUTF8() > maxFileNameBytes)
+    {
+        _notify ("Preset name too long",
+                 "The file system cannot hold a preset name this long. Use at most "
+                     + juce::String (maxFileNameBytes - presetExtension.length()) + " characters, and try again.");
+        return false;
+    }
+
     return true;
 }
 
-void ZARTopBarSaveButton::_saveAs (const juce::File& file)
+void ZARTopBarSaveButton::_saveAs (const juce::File& chosen)
 {
     auto* services = getProcessorInterface();
     auto* actions = ZARPresetBarServices::getSubPresetActions (services);
     if (services == nullptr || actions == nullptr)
+    {
+        if (services != nullptr)
+            services->log().setLevel (3).appendText ("Sub-preset not saved: no sub-preset actions for " + chosen.getFullPathName());
+        _notify ("Preset not saved", "The preset could not be saved. Close and reopen the plug-in window, and try again.");
+        return;
+    }
+
+    const auto file = withPresetExtension (chosen);
+    if (! _isAllowedTarget (file))
         return;
 
-    if (! _isAllowedTarget (file))
+    // The dialog asked before overwriting, if at all, only of the very file it handed back.
+    const auto asked = saveDialog != nullptr && saveDialog->asksBeforeOverwriting() && file == chosen;
+    if (file.exists() && ! asked)
+    {
+        // The editor drops its questions when it closes, so the answer never reaches a button gone.
+        if (auto* issues = services->getActionableIssueManager())
+            issues->addIssue (std::make_shared<ZARIssues::YesNo> (
+                                  services, "Replace preset",
+                                  "A preset named \"" + file.getFileNameWithoutExtension() + "\" already exists.",
+                                  "Do you want to replace it?", [this, file]
+                                  { _write (file); },
+                                  nullptr, "Replace", "Cancel"),
+                              true, true);
+        return;
+    }
+
+    _write (file);
+}
+
+void ZARTopBarSaveButton::_write (const juce::File& file)
+{
+    auto* services = getProcessorInterface();
+    auto* actions = ZARPresetBarServices::getSubPresetActions (services);
+    if (services == nullptr || actions == nullptr)
         return;
 
     // Building the tree names the node after the new file, so it waits for the checks; a failed write

@@ -6,5 +6,5 @@
 class ZARFileChooserPresenter : public ZARFileDialogPresenter
 {
 public:
-    void present (const Request& request, ResultHandler onClosed) override;
+    std::unique_ptr<Dialog> present (const Request& request, ResultHandler onClosed) override;
 };

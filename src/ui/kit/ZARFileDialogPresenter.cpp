@@ -11,13 +11,13 @@ ZARFileDialogPresenter*& overridingDialogPresenter()
 }
 } // namespace
 
-void ZARFileDialogPresenter::show (const Request& request, ResultHandler onClosed)
+std::unique_ptr<ZARFileDialogPresenter::Dialog> ZARFileDialogPresenter::show (const Request& request, ResultHandler onClosed)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     static ZARFileChooserPresenter framework;
     auto* presenter = overridingDialogPresenter();
-    (presenter != nullptr ? *presenter : framework).present (request, std::move (onClosed));
+    return (presenter != nullptr ? *presenter : framework).present (request, std::move (onClosed));
 }
 
 ZARFileDialogPresenter::ScopedOverride::ScopedOverride (ZARFileDialogPresenter& presenter)

@@ -3,11 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
-// The one way the editor asks the user for a file. Dialogs never block: launch returns at once and the
+// The one way the editor asks the user for a file. Dialogs never block: show returns at once and the
 // handler runs later on the message thread with the chosen files, empty when the user cancelled. The
-// presenter is the seam through which tests choose the file; the default one runs the framework's
-// asynchronous file chooser. Message thread only.
+// caller owns the dialog it gets back: dropping it closes the dialog, and the handler is never called
+// after that, so no dialog outlives the component that opened it. The presenter is the seam through
+// which tests choose the file; the default one runs the framework's asynchronous file chooser.
+// Message thread only.
 class ZARFileDialogPresenter
 {
 public:
@@ -22,12 +25,24 @@ public:
 
     using ResultHandler = std::function<void (const juce::Array<juce::File>& chosenFiles)>;
 
+    // An open dialog, or one that has closed; destroying it closes it first. The owner must not destroy
+    // it from inside its own handler.
+    class Dialog
+    {
+    public:
+        virtual ~Dialog() = default;
+        virtual bool isOpen() const = 0;
+        // Whether the dialog itself asked before handing back an existing file; where it did not, the
+        // caller asks.
+        virtual bool asksBeforeOverwriting() const = 0;
+    };
+
     virtual ~ZARFileDialogPresenter() = default;
 
-    virtual void present (const Request& request, ResultHandler onClosed) = 0;
+    virtual std::unique_ptr<Dialog> present (const Request& request, ResultHandler onClosed) = 0;
 
-    // What every caller uses; onClosed must capture whatever it needs alive.
-    static void show (const Request& request, ResultHandler onClosed);
+    // What every caller uses.
+    static std::unique_ptr<Dialog> show (const Request& request, ResultHandler onClosed);
 
     // Routes every dialog through another presenter while it lives (tests).
     class ScopedOverride

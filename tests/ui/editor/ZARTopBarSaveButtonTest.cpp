@@ -1,8 +1,11 @@
 #include "ui/editor/ZARTopBarSaveButton.h"
 
 #include "services/issues/DiskPermissionsFailed.h"
+#include "state/ZARSubPresetActions.h"
+#include "support/MessageLoop.h"
 #include "support/ZARScriptedMenus.h"
 #include "ui/editor/PresetBarTestServices.h"
+#include "ui/kit/ZARFileChooserPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,94 @@ protected:
     TestPresetBarOwner panel;
     ZARScriptedFileDialogs dialogs;
     ZARTopBarSaveButton button { &services };
+};
+
+juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+        if (auto* nested = findButton (*child, text))
+            return nested;
+    }
+    return nullptr;
+}
+
+template <typename ComponentType>
+ComponentType* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* match = dynamic_cast<ComponentType*> (child))
+            return match;
+        if (auto* nested = findChild<ComponentType> (*child))
+            return nested;
+    }
+    return nullptr;
+}
+
+// The framework's own chooser, drawn by the framework as on a machine without a desktop dialog helper.
+class FrameworkDrawnDialogs : public ZARFileChooserPresenter
+{
+public:
+    std::unique_ptr<Dialog> present (const Request& request, ResultHandler onClosed) override
+    {
+        auto drawn = request;
+        drawn.useNativeDialogs = false;
+        return ZARFileChooserPresenter::present (drawn, std::move (onClosed));
+    }
+
+    // Closes the open dialog with its cancel button.
+    static void cancel()
+    {
+        if (auto* box = openBox())
+            if (auto* button = findButton (*box, TRANS ("Cancel")))
+                button->triggerClick();
+        for (int i = 0; i < 4 && openBox() != nullptr; ++i)
+            MessageLoop::runPostedMessages();
+    }
+
+    static juce::FileChooserDialogBox* openBox()
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (modal.getModalComponent (i)))
+                return box;
+        return nullptr;
+    }
+
+    // Types the name into the open dialog and presses its save button, as a user would; false when the
+    // button cannot be pressed.
+    static bool typeAndSave (const juce::String& name)
+    {
+        auto* box = openBox();
+        auto* browser = box != nullptr ? findChild<juce::FileBrowserComponent> (*box) : nullptr;
+        if (browser == nullptr)
+            return false;
+        browser->setFileName (name);
+        // The name box reports its change as a message.
+        MessageLoop::runPostedMessages();
+
+        auto* save = findButton (*box, browser->getActionVerb());
+        if (save == nullptr || ! save->isEnabled())
+            return false;
+        save->triggerClick();
+        // The click, then the end of the modal state, each arrive as a message.
+        for (int i = 0; i < 4 && openBox() != nullptr; ++i)
+            MessageLoop::runPostedMessages();
+        MessageLoop::runPostedMessages();
+        return true;
+    }
+
+private:
+    ZARFileDialogPresenter::ScopedOverride route { *this };
+};
+
+class ZARTopBarSaveButtonFrameworkDialog : public ZARTopBarSaveButtonTest
+{
+protected:
+    FrameworkDrawnDialogs frameworkDialogs;
 };
 } // namespace
 
@@ -194,4 +285,111 @@ TEST_F (ZARTopBarSaveButtonTest, CancelOrNoSubPresetModeDoesNothing)
     EXPECT_EQ (countFiles (panel.folder()), 0);
     EXPECT_TRUE (services.log.events.empty());
     EXPECT_EQ (services.subPresetName(), "Before");
+}
+
+TEST_F (ZARTopBarSaveButtonFrameworkDialog, TypedNamesAreSavedAsListedPresetsOrRefusedWithTheirReason)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String typed;
+        juce::String savedAs; // empty when refused
+        const char* refusal = nullptr;
+    };
+    const Case cases[] = {
+        { "a plain name", "Plain Sweep", "Plain Sweep.xml" },
+        { "a name with a dot", "Sweep v1.2", "Sweep v1.2.xml" },
+        { "the extension typed", "Typed.xml", "Typed.xml" },
+        { "the longest name that fits", juce::String::repeatedString ("n", 251), juce::String::repeatedString ("n", 251) + ".xml" },
+        { "spaces only", "   ", {}, "Empty preset name" },
+        { "dots only", "...", {}, "Empty preset name" },
+        { "300 characters", juce::String::repeatedString ("x", 300), {}, "Preset name too long" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = panel.folder().findChildFiles (juce::File::findFiles, true, "*").size();
+        button.mouseDown (pressOn (button));
+        ASSERT_NE (FrameworkDrawnDialogs::openBox(), nullptr);
+        ASSERT_TRUE (FrameworkDrawnDialogs::typeAndSave (c.typed));
+        EXPECT_EQ (FrameworkDrawnDialogs::openBox(), nullptr);
+        EXPECT_FALSE (button.isDialogOpen());
+
+        if (c.refusal != nullptr)
+        {
+            EXPECT_TRUE (services.hasIssueTitled (c.refusal));
+            EXPECT_EQ (panel.folder().findChildFiles (juce::File::findFiles, true, "*").size(), before) << "nothing written";
+            for (const auto& issue : services.issues().getIssues())
+                services.issues().removeIssue (issue);
+            continue;
+        }
+
+        const auto file = userFolder().getChildFile (c.savedAs);
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (services.subPresetName(), file.getFileNameWithoutExtension());
+        EXPECT_EQ (services.issues().getNumIssues(), 0);
+        // Listed in the preset menu's user folder and among the presets that stepping walks.
+        EXPECT_TRUE (ZARFolders::getXmlFilesInFolder (userFolder()).contains (file));
+        EXPECT_TRUE (services.presets.getSubPresetActions()->getSubPresetFiles (panel.getSubPresetFolderName()).contains (file.getFullPathName()));
+    }
+}
+
+// The framework's own dialog greys its save button while the name is empty: nothing can be confirmed,
+// so nothing is written or lost, and the user can still cancel.
+TEST_F (ZARTopBarSaveButtonFrameworkDialog, AnEmptyNameCannotBeConfirmed)
+{
+    button.mouseDown (pressOn (button));
+    ASSERT_NE (FrameworkDrawnDialogs::openBox(), nullptr);
+    EXPECT_FALSE (FrameworkDrawnDialogs::typeAndSave (""));
+    EXPECT_TRUE (button.isDialogOpen());
+
+    FrameworkDrawnDialogs::cancel();
+    EXPECT_EQ (FrameworkDrawnDialogs::openBox(), nullptr);
+    EXPECT_FALSE (button.isDialogOpen());
+    EXPECT_EQ (panel.folder().findChildFiles (juce::File::findFiles, true, "*").size(), 0);
+    EXPECT_TRUE (services.log.events.empty());
+}
+
+// The dialog asks before overwriting the name it was given; with the extension added, the button asks.
+TEST_F (ZARTopBarSaveButtonFrameworkDialog, APresetTakenOnlyWithTheAddedExtensionIsReplacedOnceTheUserSaysSo)
+{
+    const auto taken = userFolder().getChildFile ("Taken.xml");
+    taken.replaceWithText ("<keep/>");
+
+    button.mouseDown (pressOn (button));
+    ASSERT_TRUE (FrameworkDrawnDialogs::typeAndSave ("Taken"));
+    EXPECT_EQ (taken.loadFileAsString(), "<keep/>") << "not before the answer";
+    EXPECT_EQ (services.log.count ("SUB_PRESET_SAVED"), 0);
+
+    const auto question = services.issues().getCurrentIssue();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getTitle(), "Replace preset");
+    const auto buttons = question->getButtonDescriptions();
+    ASSERT_EQ (buttons.size(), 2u);
+    EXPECT_EQ (buttons[0].label, "Replace");
+    buttons[0].action();
+
+    EXPECT_EQ (juce::ValueTree::fromXml (taken.loadFileAsString()).getChildWithName ("Node_Properties")["SubPresetName"].toString(), "Taken");
+    EXPECT_EQ (services.log.count ("SUB_PRESET_SAVED"), 1);
+}
+
+TEST_F (ZARTopBarSaveButtonFrameworkDialog, TheDialogClosesWithItsButtonAndSavesNothing)
+{
+    auto owner = std::make_unique<ZARTopBarSaveButton> (&services);
+    owner->setSubPresetMode (true, panel.getNodeId(), panel.getSubPresetFolderName());
+    owner->setBounds (0, 0, 24, 24);
+    owner->setVisible (true);
+    owner->mouseDown (pressOn (*owner));
+    auto* box = FrameworkDrawnDialogs::openBox();
+    ASSERT_NE (box, nullptr);
+    ASSERT_TRUE (owner->isDialogOpen());
+
+    const juce::Component::SafePointer<juce::Component> watched (box);
+    owner.reset();
+    MessageLoop::runPostedMessages();
+
+    EXPECT_EQ (watched.getComponent(), nullptr) << "the dialog went with the button";
+    EXPECT_EQ (FrameworkDrawnDialogs::openBox(), nullptr);
+    EXPECT_EQ (panel.folder().findChildFiles (juce::File::findFiles, true, "*").size(), 0);
 }

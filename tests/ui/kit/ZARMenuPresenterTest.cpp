@@ -77,8 +77,8 @@ TEST (FileDialogPresenterTest, ChosenFilesReachTheHandlerLater)
 
     const ZARFileDialogPresenter::Request request { "Save Preset", juce::File::getSpecialLocation (juce::File::tempDirectory), "*.xml",
                                                     juce::FileBrowserComponent::saveMode, true };
-    ZARFileDialogPresenter::show (request, [&] (const juce::Array<juce::File>& files)
-                                  { received = files; ++calls; });
+    auto dialog = ZARFileDialogPresenter::show (request, [&] (const juce::Array<juce::File>& files)
+                                                { received = files; ++calls; });
     ASSERT_TRUE (dialogs.hasPending());
     EXPECT_EQ (calls, 0);
     EXPECT_EQ (dialogs.pending().request.title, "Save Preset");
@@ -89,10 +89,18 @@ TEST (FileDialogPresenterTest, ChosenFilesReachTheHandlerLater)
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (received, juce::Array<juce::File> { file });
 
-    ZARFileDialogPresenter::show (request, [&] (const juce::Array<juce::File>& files)
-                                  { received = files; ++calls; });
+    dialog = ZARFileDialogPresenter::show (request, [&] (const juce::Array<juce::File>& files)
+                                           { received = files; ++calls; });
     dialogs.cancel();
     EXPECT_EQ (calls, 2);
     EXPECT_TRUE (received.isEmpty());
+
+    // Its owner gone, a dialog is closed and answers no more.
+    dialog = ZARFileDialogPresenter::show (request, [&] (const juce::Array<juce::File>&)
+                                           { ++calls; });
+    EXPECT_TRUE (dialog->isOpen());
+    dialog.reset();
+    EXPECT_FALSE (dialogs.hasPending());
+    EXPECT_EQ (calls, 2);
 }
 } // namespace

@@ -368,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P (Sizes, ZARChangelogBytesTest,
                                              ZARChangelogBytesCase { "loneCarriageReturns", 500, 10, "\r" },
                                              // 64 Ki lines of 2 bytes: two bytes short of the cap once each break is CR LF
                                              ZARChangelogBytesCase { "atTheCap", 65536, 0, "\n" }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 TEST_F (ZARCheckForUpdateJobTest, ChangelogWhoseCrLfFileWouldPassTheCapIsRefused)
 {

@@ -2,6 +2,7 @@
 #include "core/ZARLogger.h"
 #include "support/CrashInChild.h"
 #include "support/LogTail.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ bool handlerIsOurs (int signalNumber)
 
 TEST (ZARCrashReporter, ReportsTheCrashThenPassesItOnSoTheChildStillDies)
 {
+    SKIP_UNDER_SANITIZER ("the sanitizer takes the deliberate crash before the crash reporter can");
     int pipeFds[2];
     ASSERT_EQ (pipe (pipeFds), 0);
     markerFd = pipeFds[1];

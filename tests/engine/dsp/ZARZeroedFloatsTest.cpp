@@ -1,4 +1,5 @@
 #include "engine/dsp/ZARZeroedFloats.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ TEST (ZARZeroedFloats, AChildProcessLeavesThePagesWritableWithoutFaults)
 // The audio thread writes the lines from the first block on: every page must already be in memory.
 TEST (ZARZeroedFloats, EveryPageIsResidentBeforeTheFirstWrite)
 {
+    SKIP_UNDER_SANITIZER ("its shadow memory faults pages in beside the ones counted");
     for (const size_t count : { (size_t) 1000, (size_t) 1 << 20, ((size_t) 1 << 21) + 4160 })
     {
         ZARZeroedFloats floats;

@@ -45,7 +45,7 @@ std::unique_ptr<VeloxenAudioProcessor> makeEightVoices (double sampleRate, int b
 // the plug-in's code are in place.
 TEST (ReliabilityResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
 {
-    SKIP_UNDER_SANITIZER ("its shadow memory faults pages in beside the ones counted");
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
     std::atomic<bool> finished { false };
     long faults = -1;
 

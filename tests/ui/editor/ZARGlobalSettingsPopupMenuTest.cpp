@@ -390,7 +390,7 @@ TEST_F (ZARGlobalSettingsPopupMenuTest, WebPagesOpenFromTheConfiguredAddressOnly
 
 TEST_F (ZARGlobalSettingsPopupMenuTest, CrashReportsSwitchedOffWriteNoReport)
 {
-    SKIP_UNDER_SANITIZER ("the sanitizer takes the deliberate crash before the crash reporter can");
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::deliberateCrash);
     build();
     const auto reportsOfOneCrash = [&]
     {

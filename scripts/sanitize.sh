@@ -49,14 +49,23 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 cd "$root/build-$preset"
 # The checks labelled "static" run no test program (source rules, link and symbol checks): the Release
 # build runs them.
-run_tests() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$test_jobs" --timeout 900 -LE static "$@"; }
+run_tests() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$test_jobs" --timeout 900 "$@"; }
 
 if [ "$sanitizer" = address ]; then
+    # A full run starts the unit tests (label "unit") as one process: a process per test would spend most of
+    # the stage starting the sanitizer's run-time and the framework, some 1,800 times. The report still names
+    # the test it stopped in; the tests that need a screen of their own still run from ctest.
+    skipped="static"
+    if [ "$regex" = . ]; then
+        skipped="static|unit"
+        timeout 3600 xvfb-run -a -s "-screen 0 1280x1024x24" ./tests/veloxen_tests \
+            --gtest_filter="-ZAREditorScreenFit.*:PluginEditorHostOnLargeScreen.*"
+    fi
     # Tests that load the built plug-in leave its message thread running at exit, and LeakSanitizer's
     # stop-the-world tracer can crash on it: run those without the exit-time leak check.
     hosted="ReliabilityHost|ReliabilityIdentity|PluginHost"
-    run_tests -R "$regex" -E "$hosted"
-    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" run_tests -R "$hosted"
+    run_tests -LE "$skipped" -R "$regex" -E "$hosted"
+    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" run_tests -LE static -R "$hosted"
 else
-    run_tests -R "$regex"
+    run_tests -LE static -R "$regex"
 fi

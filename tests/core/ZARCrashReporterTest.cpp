@@ -2,6 +2,7 @@
 #include "core/ZARLogger.h"
 #include "support/CrashInChild.h"
 #include "support/LogTail.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ bool handlerIsOurs (int signalNumber)
 
 TEST (ZARCrashReporter, ReportsTheCrashThenPassesItOnSoTheChildStillDies)
 {
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::deliberateCrash);
     int pipeFds[2];
     ASSERT_EQ (pipe (pipeFds), 0);
     markerFd = pipeFds[1];
@@ -109,6 +111,12 @@ TEST (ZARCrashReporter, ReportsTheCrashThenPassesItOnSoTheChildStillDies)
 
 TEST (ZARCrashReporter, EnablingTwiceInstallsOnceAndEveryLoggerMustLetGo)
 {
+    // The handler in place before: the default one, or a sanitizer's.
+    struct sigaction before
+    {
+    };
+    sigaction (SIGSEGV, nullptr, &before);
+
     ZARLogger first (nullptr);
     {
         ZARLogger second (nullptr);
@@ -125,7 +133,7 @@ TEST (ZARCrashReporter, EnablingTwiceInstallsOnceAndEveryLoggerMustLetGo)
     {
     };
     sigaction (SIGSEGV, nullptr, &now);
-    EXPECT_EQ (now.sa_handler, SIG_DFL);
+    EXPECT_EQ (now.sa_handler, before.sa_handler);
 }
 
 TEST (ZARCrashReporter, WritesTheNullLineAndStillTheStack)

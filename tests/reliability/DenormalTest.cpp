@@ -1,4 +1,5 @@
 #include "reliability/ReliabilityHarness.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,7 @@ TEST (ReliabilityDenormals, SilenceAfterLoudInputAtFullFeedbackStaysCleanAndChea
     {
         GTEST_SKIP() << "no instruction counter here: the per-block cost was not compared";
     }
+    SKIP_UNDER_SANITIZER ("its checks add instructions to every block: the per-block cost was not compared");
 
     // The first second of the tail (still ringing) against the last second.
     const auto perSecond = (size_t) (sampleRate / blockSize);

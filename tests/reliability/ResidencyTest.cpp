@@ -1,6 +1,7 @@
 #include "parameters/ZARVeloxenParameterTable.h"
 #include "reliability/ReliabilityHarness.h"
 #include "support/MessageLoop.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@ std::unique_ptr<VeloxenAudioProcessor> makeEightVoices (double sampleRate, int b
 // the plug-in's code are in place.
 TEST (ReliabilityResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps its shadow of the lines on first use: the faults are its own";
-#endif
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
     std::atomic<bool> finished { false };
     long faults = -1;
 

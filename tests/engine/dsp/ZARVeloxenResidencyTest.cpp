@@ -1,4 +1,5 @@
 #include "engine/dsp/ZARVeloxen.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,7 @@ class ZARVeloxenResidency : public ::testing::TestWithParam<ResidencyCase>
 // has played before.
 TEST_P (ZARVeloxenResidency, TheFirstTwelveSecondsAfterAPrepareTakeNoPageFault)
 {
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
     const auto [sampleRate, mode] = GetParam();
     long faults = -1;
 

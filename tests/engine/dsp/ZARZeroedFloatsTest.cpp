@@ -1,4 +1,5 @@
 #include "engine/dsp/ZARZeroedFloats.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ TEST (ZARZeroedFloats, AChildProcessLeavesThePagesWritableWithoutFaults)
 // The audio thread writes the lines from the first block on: every page must already be in memory.
 TEST (ZARZeroedFloats, EveryPageIsResidentBeforeTheFirstWrite)
 {
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
     for (const size_t count : { (size_t) 1000, (size_t) 1 << 20, ((size_t) 1 << 21) + 4160 })
     {
         ZARZeroedFloats floats;
@@ -114,9 +116,10 @@ TEST (ZARZeroedFloats, PagesOnFirstUseLeavesTheLinesToFaultInForItsScopeOnly)
     resident.allocate (count);
 
     EXPECT_GT (faultsWritingEveryPage (onFirstUse), 0);
-    EXPECT_EQ (faultsWritingEveryPage (resident), 0);
     EXPECT_EQ (onFirstUse[0], 1.0f);
     EXPECT_EQ (onFirstUse[count - 1], 0.0f);
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
+    EXPECT_EQ (faultsWritingEveryPage (resident), 0);
 }
 
 // A write to memory left for first use brings in one small page: a huge one would be zeroed whole, a

@@ -3,6 +3,7 @@
 #include "core/ZARLogger.h"
 #include "core/ZARProductIdentity.h"
 #include "support/CrashInChild.h"
+#include "support/SanitizerSkip.h"
 #include "support/LogTail.h"
 #include "support/ZARScopedRevealHook.h"
 #include "support/ZARScriptedMenus.h"
@@ -389,6 +390,7 @@ TEST_F (ZARGlobalSettingsPopupMenuTest, WebPagesOpenFromTheConfiguredAddressOnly
 
 TEST_F (ZARGlobalSettingsPopupMenuTest, CrashReportsSwitchedOffWriteNoReport)
 {
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::deliberateCrash);
     build();
     const auto reportsOfOneCrash = [&]
     {

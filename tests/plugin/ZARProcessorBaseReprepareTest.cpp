@@ -1,5 +1,6 @@
 #include "plugin/ZARProcessingContext.h"
 #include "support/MappingCounter.h"
+#include "support/SanitizerSkip.h"
 #include "support/ZAROfflineRender.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +113,7 @@ struct Change
 // pre-faults lines).
 TEST (ZARProcessorReprepare, TheBlockThatAppliesAStateAndTheSecondAfterItMapNothingAndTakeNoPageFault)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps its shadow of the lines on first use: the faults are its own";
-#endif
+    SKIP_UNDER_SANITIZER (SanitizerSkipReason::pageFaults);
     const Change cycle[] = { { 1, 5 }, { 2, 5 }, { 0, 5 }, { 0, 0 }, { 0, 5 } };
     std::vector<juce::MemoryBlock> states;
     for (const auto& change : cycle)

@@ -1,5 +1,6 @@
 #include "engine/dsp/ZARZeroedFloatsHandOver.h"
 #include "engine/dsp/ZARZeroedFloatsStock.h"
+#include "support/SanitizerSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,9 @@ TEST (ZARZeroedFloatsStock, ADrawingThreadTakesArraysOfItsSizesAndKeepsWhatItLet
         line.allocate (large);
         other.allocate (small);
         unstocked.allocate (12345); // no array of its size: mapped the ordinary way
-        [[maybe_unused]] const auto faults = faultsWritingEveryPage (line) + faultsWritingEveryPage (other);
-#if ! defined(__SANITIZE_ADDRESS__) // its shadow of the arrays comes in on first use
-        EXPECT_EQ (faults, 0);
-#endif
+        const auto faults = faultsWritingEveryPage (line) + faultsWritingEveryPage (other);
+        if (testSanitizer == nullptr) // a sanitizer's shadow of the arrays comes in on first use
+            EXPECT_EQ (faults, 0);
     }
 
     EXPECT_EQ (line.size(), large);

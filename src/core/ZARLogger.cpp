@@ -213,18 +213,22 @@ void ZARLogger::appendToFile (const juce::String& block)
 {
     const juce::ScopedLock lock (logFileLock);
     const auto file = getLogFile();
-    // Lines come before the first logger makes its folder (an unreadable settings file at start-up).
-    if (const auto folder = file.getParentDirectory(); ! folder.isDirectory())
-        folder.createDirectory();
-
-    juce::int64 size = 0;
+    const auto append = [&]() -> juce::int64
     {
         juce::FileOutputStream out (file, 1024);
         if (! out.openedOk())
-            return;
+            return -1;
         out << block << "\n";
-        size = out.getPosition();
-    }
+        return out.getPosition();
+    };
+
+    // Lines can come before the first logger makes its folder (an unreadable settings file at start-up):
+    // the folder is made when a line cannot be written, not looked for at every line.
+    auto size = append();
+    if (size < 0 && file.getParentDirectory().createDirectory().wasOk())
+        size = append();
+    if (size < 0)
+        return;
 
     // A host that runs for weeks must not grow the file past the limit that a new instance would apply.
     if (size > maxLogFileBytes)

@@ -14,13 +14,14 @@
 
 namespace
 {
-constexpr juce::uint32 effectNodeId = 3;
+constexpr auto effectNodeId = ZARAudioGraphManagerInterface::effectNodeId;
 constexpr juce::uint32 noNode = std::numeric_limits<juce::uint32>::max();
 const juce::String errorText { "ERROR" };
 
 bool isIoNodeId (juce::uint32 nodeId)
 {
-    return nodeId == 1 || nodeId == 2 || nodeId == 4 || nodeId == 5;
+    using Ids = ZARAudioGraphManagerInterface;
+    return nodeId == Ids::audioInNodeId || nodeId == Ids::midiInNodeId || nodeId == Ids::audioOutNodeId || nodeId == Ids::midiOutNodeId;
 }
 
 juce::String channelToText (juce::uint32 nodeId, int channel, const std::map<int, juce::String>& portNames)

@@ -25,6 +25,9 @@ public:
         int channel = 0;
     };
 
+    // The fixed ids of the graph's five nodes.
+    static constexpr juce::uint32 audioInNodeId = 1, midiInNodeId = 2, effectNodeId = 3, audioOutNodeId = 4, midiOutNodeId = 5;
+
     virtual ~ZARAudioGraphManagerInterface() = default;
 
     virtual ZARProcessorNodeBase* getProcessorNode (juce::uint32 nodeId) = 0;

@@ -1,6 +1,7 @@
 #include "engine/ZARConnectionState.h"
 
 #include "constants/ZARConstants.h"
+#include "engine/ZARAudioGraphManagerInterface.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,9 +9,9 @@
 
 namespace
 {
-constexpr juce::uint32 chainInputNodeId = 1;
-constexpr juce::uint32 chainEffectNodeId = 3;
-constexpr juce::uint32 chainOutputNodeId = 4;
+constexpr auto chainInputNodeId = ZARAudioGraphManagerInterface::audioInNodeId;
+constexpr auto chainEffectNodeId = ZARAudioGraphManagerInterface::effectNodeId;
+constexpr auto chainOutputNodeId = ZARAudioGraphManagerInterface::audioOutNodeId;
 constexpr int stereoChannelsPerNode = 2;
 
 // The I/O nodes' channels are plain numbers read like atol(): the leading integer, 0 without one;

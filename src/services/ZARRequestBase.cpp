@@ -47,11 +47,6 @@ juce::String ZARRequestBase::makeRequestId()
     return juce::Uuid (bytes).toDashedString().toLowerCase();
 }
 
-bool ZARRequestBase::isStopRequested()
-{
-    return isStopRequestedOnThisThread();
-}
-
 juce::ThreadPoolJob::JobStatus ZARRequestBase::runJob()
 {
     perform();
@@ -160,7 +155,7 @@ ZARRequestResponse ZARRequestBase::_performWebRequest()
     for (;;)
     {
         const auto result = _attemptWebExchange();
-        if (result.hasCode200() || isStopRequested() || ! shouldRetryAfterResponse (result) || hasRetried)
+        if (result.hasCode200() || isStopRequestedOnThisThread() || ! shouldRetryAfterResponse (result) || hasRetried)
             return result;
 
         _logRetry (result);
@@ -257,7 +252,7 @@ ZARRequestResponse ZARRequestBase::_performDownload()
 {
     for (;;)
     {
-        if (isStopRequested())
+        if (isStopRequestedOnThisThread())
             return { ZARRequestStatus::EarlyTermination, std::nullopt };
 
         // Refused before anything on disk is touched.
@@ -340,7 +335,7 @@ void ZARRequestBase::_handleResponse (ZARRequestResponse result)
     if (! result.hasCode200())
         _logFailure (result);
 
-    if (! isStopRequested())
+    if (! isStopRequestedOnThisThread())
         if (auto* requests = processor->getRequestManager())
             requests->updateNetworkState (*this, result);
 }

@@ -79,8 +79,6 @@ public:
     static constexpr juce::int64 maxDownloadBytes = juce::int64 (512) << 20;
     static constexpr int maxDownloadRedirects = 5;
 
-    // True when the pool job running on this thread was asked to stop; no pool job means no stop signal.
-    static bool isStopRequested();
     static juce::String makeRequestId();
 
     // "[" + name padded with "-" to 22 characters + the first 8 characters of the id + "] ".

@@ -33,7 +33,7 @@ public:
     ZARRequestResponse performCustomRequest() override
     {
         while (! release.wait (1))
-            if (isStopRequested())
+            if (isStopRequestedOnThisThread())
                 break;
         return { ZARRequestStatus::Unknown, std::nullopt };
     }

@@ -356,7 +356,12 @@ TEST_F (ZARReliabilityUpdateTest, AChangelogOfLineBreaksOnlyIsRefusedAndTheUnloa
 
     const auto changelog = ZARFolders::getChangelogFile ("1.0.6");
     EXPECT_TRUE (! changelog.exists() || changelog.getSize() <= (juce::int64) ZARChangelogWriter::maxBytes);
-    EXPECT_EQ (log.count ("Update check refused a changelog of 524288 bytes") + log.count ("status=EarlyTermination"), 1) << log.text().substring (0, 2000);
+    // Either the check refused the changelog, or the unload ended its request first; the ping may end early too.
+    int updateRequestsEnded = 0;
+    for (const auto& line : log.lines())
+        if (line.contains ("[Update Request") && line.contains ("status=EarlyTermination"))
+            ++updateRequestsEnded;
+    EXPECT_EQ (log.count ("Update check refused a changelog of 524288 bytes") + updateRequestsEnded, 1) << log.text().substring (0, 2000);
 }
 
 // A verified installer is read once: later instances trust its record while size and time hold. Each
